@@ -1,0 +1,4 @@
+#include "colorset/color_file.h"
+
+SaveResult Save(const char*) { return {false, "not built yet"}; }
+void Load(const char*) {}

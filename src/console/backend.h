@@ -1,0 +1,44 @@
+// What presents the in-memory screen and supplies keys: the terminal back end
+// for users, the headless one for tests. Every hook but ReadKeyCode is a
+// no-op by default.
+#pragma once
+
+#include <stdexcept>
+
+#include "console/text_screen.h"
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  // The screen switched between 25 and 50 rows.
+  virtual void ModeChanged(const TextScreen&) {}
+  // Blocks for the next PC key code; an extended key is returned as 0 by one
+  // call and its scan code by the next. `screen` is what to show meanwhile.
+  // Throws ConsoleClosed when the session must end without a key.
+  virtual int ReadKeyCode(const TextScreen& screen) = 0;
+  // The program waits for `milliseconds` showing `screen`.
+  virtual void Delay(unsigned /*milliseconds*/, const TextScreen& /*screen*/) {}
+  virtual void Tone(unsigned /*frequency*/) {}
+  virtual void NoTone() {}
+  // A bell byte was written to the screen.
+  virtual void Bell() {}
+  // The program is ending: show `screen` for the last time and give the
+  // terminal back.
+  virtual void Finish(const TextScreen& /*screen*/) {}
+};
+
+// The session must end while the program waits for a key: a signal came
+// (`signal` is its number) or the terminal went away (SIGHUP).
+struct ConsoleClosed : std::runtime_error {
+  explicit ConsoleClosed(int sig, const char* why) : std::runtime_error(why), signal(sig) {}
+  int signal;
+};
+
+// The console that the services work on. Installing a back end resets the
+// screen and the console state to what a program finds at start.
+void InstallConsoleBackend(ConsoleBackend* backend);
+ConsoleBackend& CurrentConsoleBackend();
+const TextScreen& ConsoleScreen();
+// Shows the screen for the last time and gives the terminal back.
+void FinishConsole();

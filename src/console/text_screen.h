@@ -1,0 +1,62 @@
+// The in-memory text screen: the single truth of what the console shows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+class TextScreen {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kMaxRows = 50;
+  // What a terminal shows before the program touches it: light grey on black.
+  static constexpr std::uint8_t kStartAttribute = 0x07;
+
+  // Switches to a mode of `rows` rows (25 or 50) as a mode change does:
+  // blank screen, cursor home and visible, attribute back to the start one.
+  void SetMode(int rows);
+
+  int Rows() const { return rows_; }
+  bool OnScreen(int column, int row) const {
+    return column >= 1 && column <= kColumns && row >= 1 && row <= rows_;
+  }
+  // 1-based; the position must be on the screen.
+  const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
+  Cell& At(int column, int row) { return cells_[Index(column, row)]; }
+
+  int CursorColumn() const { return cursor_column_; }
+  int CursorRow() const { return cursor_row_; }
+  void MoveCursor(int column, int row);  // ignored off the screen
+  bool CursorVisible() const { return cursor_visible_; }
+  void SetCursorVisible(bool visible) { cursor_visible_ = visible; }
+
+  std::uint8_t Attribute() const { return attribute_; }
+  void SetAttribute(std::uint8_t attribute) { attribute_ = attribute; }
+
+  // Fills the screen with blanks in the current attribute; cursor to (1,1).
+  void Clear();
+
+  enum class Effect { kNone, kBell };
+  // Writes one byte at the cursor by the console's output rules: "\n" down a
+  // row in the same column (scrolling on the last row), "\r" to column 1,
+  // bell, backspace (not past column 1); any other byte is drawn as its
+  // glyph. Past column 80 the cursor goes on in the next row when `wrap` is
+  // set, scrolling at the bottom, or else in column 1 of the same row.
+  Effect Write(std::uint8_t byte, bool wrap);
+
+ private:
+  static int Index(int column, int row) { return (row - 1) * kColumns + (column - 1); }
+  void ScrollUp();
+
+  std::array<Cell, kColumns * kMaxRows> cells_{};
+  int rows_ = 25;
+  int cursor_column_ = 1;
+  int cursor_row_ = 1;
+  bool cursor_visible_ = true;
+  std::uint8_t attribute_ = kStartAttribute;
+};

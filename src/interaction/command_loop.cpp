@@ -1,0 +1,4 @@
+#include "interaction/command_loop.h"
+
+std::int16_t x, y, ch;
+void GetKey() {}

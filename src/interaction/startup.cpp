@@ -1,0 +1,5 @@
+#include "interaction/startup.h"
+
+namespace huecrafterium {
+int main() { return kExitOk; }
+}  // namespace huecrafterium

@@ -1,0 +1,18 @@
+// Start-up and shutdown around the command loop, on whatever console back end
+// is installed.
+#pragma once
+
+namespace huecrafterium {
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitAutoSaveFailed = 1;
+inline constexpr int kExitCannotStart = 2;
+
+// The editor's whole run: start-up, the command loop, shutdown with the
+// autosave and the closing messages. Returns the exit status: kExitOk,
+// kExitAutoSaveFailed, or 128 + the signal number when a signal or a lost
+// terminal ended the session (the colour set is autosaved all the same).
+int main();
+
+}  // namespace huecrafterium

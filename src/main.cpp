@@ -1,0 +1,3 @@
+#include "interaction/startup.h"
+
+int main() { return huecrafterium::main(); }

@@ -1,0 +1,3 @@
+#include "screen/frame.h"
+
+void DrawFrame() {}

@@ -1,0 +1,4 @@
+// The static frame: boxes, labelled rows, the footer with its key summary.
+#pragma once
+
+void DrawFrame();

@@ -1,0 +1,7 @@
+// The general help window over columns 7-73 of the whole screen.
+#pragma once
+
+// The save area for the screen under the window.
+extern char Buffer[8001];
+
+void PopDwnGeneralHelp();
