@@ -1,0 +1,139 @@
+// The harness itself, on programs whose output is known: what a cell shows
+// and in which colours, keys in both cursor-key modes, bells, the alternate
+// screen, resizing, exit statuses.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "editor_screens.h"
+#include "editor_session.h"
+#include "pty_harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::kDeadline;
+
+pty::Options Printf(const std::string& format) {
+  pty::Options options;
+  options.program = "/usr/bin/printf";
+  options.args = {format};
+  options.columns = 20;
+  options.rows = 5;
+  return options;
+}
+
+pty::Options Probe(std::vector<std::string> args) {
+  pty::Options options;
+  options.program = HUE_PTY_PROBE;
+  options.args = std::move(args);
+  options.columns = 40;
+  options.rows = 6;
+  return options;
+}
+
+TEST(PtyHarness, ReadsCharactersColoursAndBells) {
+  pty::Session session(Printf("\\033[38;5;37;48;5;248mA\\033[1;7m\\342\\224\\214\\033[0m\\a\\a"));
+  const auto status = session.WaitExit(kDeadline);
+  ASSERT_TRUE(status) << session.Dump();
+  EXPECT_EQ(status->AsShellStatus(), 0);
+
+  const pty::Cell a = session.CellAt(1, 1);
+  EXPECT_EQ(a.ch, "A");
+  EXPECT_EQ(a.fg, (pty::Rgb{0, 175, 175}));
+  EXPECT_EQ(a.bg, (pty::Rgb{168, 168, 168}));
+  EXPECT_EQ(a.fg_index, 37);
+  EXPECT_FALSE(a.bold);
+  EXPECT_TRUE(e2e::LooksLike(a.fg, e2e::kCyan));
+  EXPECT_TRUE(e2e::LooksLike(a.bg, e2e::kLightGrey));
+
+  const pty::Cell corner = session.CellAt(2, 1);
+  EXPECT_EQ(corner.ch, "┌");
+  EXPECT_TRUE(corner.bold);
+  EXPECT_TRUE(corner.reverse);
+  EXPECT_TRUE(session.CellAt(3, 1).default_bg);
+  EXPECT_EQ(session.RowText(1), "A┌                  ");
+  EXPECT_EQ(session.bells(), 2);
+  EXPECT_GT(session.bytes_read(), 20u);
+}
+
+TEST(PtyHarness, TranslatesDecLineDrawing) {
+  pty::Session session(Printf("\\033(0lqk\\033(Bx"));
+  ASSERT_TRUE(session.WaitExit(kDeadline));
+  EXPECT_EQ(e2e::TrimRight(session.RowText(1)), "┌─┐x");
+}
+
+TEST(PtyHarness, TracksTheAlternateScreen) {
+  pty::Session session(Printf("normal\\033[?1049h\\033[Halt\\033[?25l"));
+  ASSERT_TRUE(session.WaitExit(kDeadline));
+  EXPECT_TRUE(session.alt_screen());
+  EXPECT_FALSE(session.cursor_visible());
+  EXPECT_EQ(e2e::TrimRight(session.RowText(1)), "alt");
+
+  pty::Session back(Printf("normal\\033[?1049h\\033[Halt\\033[?1049l"));
+  ASSERT_TRUE(back.WaitExit(kDeadline));
+  EXPECT_FALSE(back.alt_screen());
+  EXPECT_EQ(e2e::TrimRight(back.RowText(1)), "normal");
+}
+
+// Arrow keys as xterm sends them: CSI in normal mode, SS3 once the program
+// asks for application cursor keys.
+TEST(PtyHarness, SendsKeysInTheTerminalsCurrentMode) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string up_hex;
+  };
+  for (const Case& c : {Case{{}, "1b5b41"}, Case{{"ckm"}, "1b4f41"}}) {
+    pty::Session session(Probe(c.args));
+    ASSERT_TRUE(session.WaitForText(1, 1, "size 40x6", kDeadline)) << session.Dump();
+    session.Key(VTERM_KEY_UP);
+    EXPECT_TRUE(session.WaitForText(2, 1, c.up_hex, kDeadline)) << session.Dump();
+    session.Char('b');
+    EXPECT_TRUE(session.WaitFor([&] { return session.bells() == 1; }, kDeadline));
+    session.Char('q');
+    const auto status = session.WaitExit(kDeadline);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->AsShellStatus(), 3);
+  }
+}
+
+TEST(PtyHarness, ResizesAndSignals) {
+  pty::Session session(Probe({"alt"}));
+  ASSERT_TRUE(session.WaitForText(1, 1, "size 40x6", kDeadline)) << session.Dump();
+  EXPECT_TRUE(session.alt_screen());
+  session.Resize(50, 8);
+  EXPECT_TRUE(session.WaitForText(1, 1, "size 50x8", kDeadline)) << session.Dump();
+  EXPECT_EQ(session.RowText(8).size(), 50u);
+
+  session.Signal(SIGTERM);
+  const auto status = session.WaitExit(kDeadline);
+  ASSERT_TRUE(status);
+  EXPECT_FALSE(status->exited);
+  EXPECT_EQ(status->AsShellStatus(), 128 + SIGTERM);
+}
+
+TEST(PtyHarness, RedirectsStandardInputAndError) {
+  pty::Options options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "test -t 0 || echo not a terminal >&2; exit 5"};
+  options.stdin_from = pty::Stdin::kDevNull;
+  options.capture_stderr = true;
+  pty::Session session(options);
+  EXPECT_EQ(session.ReadStderr(kDeadline), "not a terminal\n");
+  const auto status = session.WaitExit(kDeadline);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->AsShellStatus(), 5);
+}
+
+TEST(PtyHarness, BuildsTheEnvironment) {
+  pty::Options options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "printf '%s|%s|%s|%s' \"$TERM\" \"$LANG\" \"$LC_ALL\" \"${COLORTERM-unset}\""};
+  options.env["LANG"] = "C";
+  options.env["LC_ALL"] = std::nullopt;
+  pty::Session session(options);
+  ASSERT_TRUE(session.WaitExit(kDeadline));
+  EXPECT_EQ(e2e::TrimRight(session.RowText(1)), "xterm-256color|C||unset");
+}
+
+}  // namespace

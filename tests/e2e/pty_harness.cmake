@@ -1,0 +1,8 @@
+# The pseudo-terminal harness, shared by the end-to-end tests and the
+# benchmarks.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+add_library(huepty STATIC ${CMAKE_CURRENT_LIST_DIR}/pty_harness.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor_screens.cpp)
+target_include_directories(huepty PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(huepty PUBLIC PkgConfig::VTERM util)

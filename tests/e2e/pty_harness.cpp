@@ -1,0 +1,472 @@
+#include "pty_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace pty {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+int MillisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Entries 16-255 as xterm paints them: a 6 x 6 x 6 cube, then 24 greys.
+Rgb XtermColour(int index) {
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return {grey, grey, grey};
+  }
+  static constexpr std::uint8_t kLevels[6] = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return {kLevels[cube / 36], kLevels[(cube / 6) % 6], kLevels[cube % 6]};
+}
+
+Rgb Paint(const VTermScreen* screen, VTermColor colour, int& index) {
+  index = -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) {
+    index = colour.indexed.idx;
+    if (index >= 16) return XtermColour(index);
+    vterm_screen_convert_color_to_rgb(screen, &colour);
+  }
+  return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+}
+
+void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+int OpenPidFd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+}  // namespace
+
+std::string ToString(Rgb colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.r, colour.g, colour.b);
+  return text;
+}
+
+std::string ToString(const ExitStatus& status) {
+  if (status.exited) return "exit status " + std::to_string(status.code);
+  return "killed by signal " + std::to_string(status.signal);
+}
+
+Session::Session(Options options) : columns_(options.columns), rows_(options.rows) {
+  vt_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(
+      vt_, [](const char* s, std::size_t len, void* user) {
+        static_cast<std::string*>(user)->append(s, len);
+      },
+      &terminal_output_);
+  screen_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks kCallbacks = {
+      .damage = nullptr,
+      .moverect = nullptr,
+      .movecursor = nullptr,
+      .settermprop = &Session::OnTermProp,
+      .bell = &Session::OnBell,
+      .resize = nullptr,
+      .sb_pushline = nullptr,
+      .sb_popline = nullptr,
+  };
+  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+  Spawn(options);
+}
+
+Session::~Session() {
+  if (!status_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    Reap(true);
+  }
+  if (master_ >= 0) close(master_);
+  if (stderr_pipe_ >= 0) close(stderr_pipe_);
+  if (stdin_pipe_ >= 0) close(stdin_pipe_);
+  vterm_free(vt_);
+}
+
+void Session::Spawn(const Options& options) {
+  std::map<std::string, std::string> env = {
+      {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+  for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env[name] = value;
+  }
+  for (const auto& [name, value] : options.env) {
+    if (value) {
+      env[name] = *value;
+    } else {
+      env.erase(name);
+    }
+  }
+  std::vector<std::string> env_strings;
+  for (const auto& [name, value] : env) env_strings.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (auto& s : env_strings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  std::vector<std::string> arg_strings = {options.program};
+  arg_strings.insert(arg_strings.end(), options.args.begin(), options.args.end());
+  std::vector<char*> argv;
+  for (auto& s : arg_strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  int err_pipe[2] = {-1, -1};
+  if (options.capture_stderr && pipe2(err_pipe, O_CLOEXEC) != 0) Fail("pipe");
+  int in_pipe[2] = {-1, -1};
+  if (options.stdin_from == Stdin::kPipe && pipe2(in_pipe, O_CLOEXEC) != 0) Fail("pipe");
+
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns_);
+  size.ws_row = static_cast<unsigned short>(rows_);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) Fail("forkpty");
+  if (pid_ == 0) {
+    if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) {
+      _exit(127);
+    }
+    if (options.stdin_from == Stdin::kDevNull) {
+      const int fd = open("/dev/null", O_RDONLY);
+      if (fd < 0 || dup2(fd, 0) < 0) _exit(127);
+      close(fd);
+    } else if (options.stdin_from == Stdin::kPipe) {
+      if (dup2(in_pipe[0], 0) < 0) _exit(127);
+    }
+    if (options.capture_stderr && dup2(err_pipe[1], 2) < 0) _exit(127);
+    // The test runner's dispositions and mask must not leak into the child.
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (options.before_exec) options.before_exec();
+    execve(options.program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  SetNonBlocking(master_);
+  if (options.capture_stderr) {
+    close(err_pipe[1]);
+    stderr_pipe_ = err_pipe[0];
+  }
+  if (options.stdin_from == Stdin::kPipe) {
+    close(in_pipe[0]);
+    stdin_pipe_ = in_pipe[1];
+  }
+}
+
+int Session::OnBell(void* user) {
+  ++static_cast<Session*>(user)->bells_;
+  return 1;
+}
+
+int Session::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto* self = static_cast<Session*>(user);
+  if (prop == VTERM_PROP_ALTSCREEN) self->alt_screen_ = value->boolean;
+  if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = value->boolean;
+  return 1;
+}
+
+void Session::Send(std::string_view bytes) {
+  if (master_ < 0) return;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      // The child is not reading; take its output meanwhile so that it can.
+      ReadOnce(milliseconds(1));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the child's side is gone
+    }
+  }
+}
+
+std::string Session::KeyBytes(VTermKey key, VTermModifier modifiers) {
+  FlushTerminalOutput();
+  vterm_keyboard_key(vt_, key, modifiers);
+  std::string bytes;
+  bytes.swap(terminal_output_);
+  return bytes;
+}
+
+void Session::Key(VTermKey key, VTermModifier modifiers) { Send(KeyBytes(key, modifiers)); }
+
+void Session::Char(char32_t c, VTermModifier modifiers) {
+  FlushTerminalOutput();
+  vterm_keyboard_unichar(vt_, c, modifiers);
+  std::string bytes;
+  bytes.swap(terminal_output_);
+  Send(bytes);
+}
+
+void Session::FlushTerminalOutput() {
+  // Answers of the emulated terminal to the child's queries go back as a
+  // real terminal would send them.
+  if (terminal_output_.empty()) return;
+  std::string bytes;
+  bytes.swap(terminal_output_);
+  Send(bytes);
+}
+
+void Session::Feed(const char* bytes, std::size_t size) {
+  bytes_read_ += size;
+  if (recording_) output_.append(bytes, size);
+  vterm_input_write(vt_, bytes, size);
+  FlushTerminalOutput();
+}
+
+bool Session::ReadOnce(milliseconds timeout) {
+  if (eof_ || master_ < 0) return false;
+  pollfd fd{master_, POLLIN, 0};
+  const int ready = poll(&fd, 1, static_cast<int>(timeout.count()));
+  if (ready <= 0) return true;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+      Feed(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return true;
+    eof_ = true;  // EIO: every holder of the child's side has closed it
+    return false;
+  }
+}
+
+void Session::Drain(milliseconds timeout, milliseconds quiet) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const std::uint64_t before = bytes_read_;
+    const int left = MillisecondsLeft(deadline);
+    if (left == 0) return;
+    if (!ReadOnce(milliseconds(std::min<int>(left, static_cast<int>(quiet.count()))))) return;
+    if (bytes_read_ == before) return;
+  }
+}
+
+bool Session::WaitFor(const std::function<bool()>& done, milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (done()) return true;
+    const int left = MillisecondsLeft(deadline);
+    if (left == 0) return false;
+    if (!ReadOnce(milliseconds(left))) return done();
+  }
+}
+
+bool Session::WaitForText(int row, int column, std::string_view text, milliseconds timeout) {
+  return WaitFor([&] { return Text(column, row, static_cast<int>(text.size())).starts_with(text); },
+                 timeout);
+}
+
+bool Session::WaitForRow(int row, std::string_view text, milliseconds timeout) {
+  return WaitFor([&] { return RowText(row) == text; }, timeout);
+}
+
+void Session::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  vterm_set_size(vt_, rows, columns);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void Session::Signal(int signal) {
+  if (!status_) kill(pid_, signal);
+}
+
+void Session::CloseMaster() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  eof_ = true;
+}
+
+void Session::CloseStdinPipe() {
+  if (stdin_pipe_ >= 0) close(stdin_pipe_);
+  stdin_pipe_ = -1;
+}
+
+void Session::Reap(bool block) {
+  int raw = 0;
+  pid_t got;
+  do {
+    got = waitpid(pid_, &raw, block ? 0 : WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  if (got != pid_) return;
+  ExitStatus status;
+  status.exited = WIFEXITED(raw);
+  status.code = status.exited ? WEXITSTATUS(raw) : 0;
+  status.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+  status_ = status;
+}
+
+std::optional<ExitStatus> Session::WaitExit(milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  const int pidfd = status_ ? -1 : OpenPidFd(pid_);
+  while (!status_) {
+    Reap(false);
+    if (status_) break;
+    const int left = MillisecondsLeft(deadline);
+    if (left == 0) break;
+    // The child may be blocked writing to the terminal: keep reading.
+    pollfd fds[2];
+    int count = 0;
+    if (!eof_ && master_ >= 0) fds[count++] = {master_, POLLIN, 0};
+    if (pidfd >= 0) fds[count++] = {pidfd, POLLIN, 0};
+    if (count == 0) {
+      std::this_thread::sleep_for(milliseconds(1));
+      continue;
+    }
+    poll(fds, static_cast<nfds_t>(count), pidfd >= 0 ? left : std::min(left, 5));
+    if (!eof_ && master_ >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      ReadOnce(milliseconds(0));
+    }
+  }
+  if (pidfd >= 0) close(pidfd);
+  // What the child wrote last may still be in the terminal's buffer.
+  if (status_) ReadOnce(milliseconds(0));
+  return status_;
+}
+
+std::string Session::ReadStderr(milliseconds timeout) {
+  std::string text;
+  if (stderr_pipe_ < 0) return text;
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    pollfd fd{stderr_pipe_, POLLIN, 0};
+    if (poll(&fd, 1, MillisecondsLeft(deadline)) <= 0) return text;
+    char buffer[4096];
+    const ssize_t n = read(stderr_pipe_, buffer, sizeof buffer);
+    if (n <= 0) return text;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+Cell Session::CellAt(int column, int row) const {
+  Cell cell;
+  VTermScreenCell raw{};
+  if (!vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw)) {
+    cell.ch = " ";
+    return cell;
+  }
+  if (raw.chars[0] == 0) {
+    cell.ch = " ";
+  } else if (raw.chars[0] != static_cast<std::uint32_t>(-1)) {
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
+      AppendUtf8(cell.ch, raw.chars[i]);
+    }
+  }
+  cell.default_fg = VTERM_COLOR_IS_DEFAULT_FG(&raw.fg);
+  cell.default_bg = VTERM_COLOR_IS_DEFAULT_BG(&raw.bg);
+  cell.fg = Paint(screen_, raw.fg, cell.fg_index);
+  cell.bg = Paint(screen_, raw.bg, cell.bg_index);
+  cell.bold = raw.attrs.bold;
+  cell.reverse = raw.attrs.reverse;
+  return cell;
+}
+
+std::string Session::Text(int column, int row, int length) const {
+  std::string text;
+  for (int c = column; c < column + length && c <= columns_; ++c) text += CellAt(c, row).ch;
+  return text;
+}
+
+std::string Session::RowText(int row) const { return Text(1, row, columns_); }
+
+std::string Session::Dump() const {
+  std::ostringstream out;
+  out << "Emulated screen " << columns_ << " x " << rows_ << (alt_screen_ ? " (alternate)" : "")
+      << ", cursor " << (cursor_visible_ ? "visible" : "hidden") << ", " << bells_ << " bells, "
+      << bytes_read_ << " bytes read:\n";
+  for (int row = 1; row <= rows_; ++row) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%2d", row);
+    out << number << "|" << RowText(row) << "|\n";
+  }
+  return out.str();
+}
+
+TempDir::TempDir() {
+  std::string base;
+  if (const char* dir = std::getenv("HUE_TEST_TMP")) {
+    base = dir;
+  } else if (const char* dir = std::getenv("TMPDIR")) {
+    base = dir;
+  } else {
+    base = "/tmp";
+  }
+  std::filesystem::create_directories(base);
+  std::string pattern = base + "/e2e-XXXXXX";
+  if (!mkdtemp(pattern.data())) Fail("mkdtemp " + pattern);
+  path_ = std::filesystem::canonical(pattern).string();
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace pty

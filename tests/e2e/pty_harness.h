@@ -1,0 +1,176 @@
+// Runs a program on a pseudo-terminal and reads its screen back through
+// libvterm, as a user's terminal would show it. Keys are sent as the
+// emulated terminal encodes them in its current modes (an Up key is
+// "\x1b[A" or, once the program has switched on application cursor keys,
+// "\x1bOA"). Waiting is always for a state, until a deadline: never a
+// fixed sleep.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vterm.h>
+
+namespace pty {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+std::string ToString(Rgb colour);  // "#RRGGBB"
+
+// One cell of the emulated screen. Colours are what the terminal would
+// paint: entries 16-255 of the 256-colour palette as xterm defines them,
+// direct colours as given, the default colours and entries 0-15 as
+// libvterm's own palette (a user's theme may change those).
+struct Cell {
+  std::string ch;  // UTF-8; a blank for an empty cell
+  Rgb fg, bg;
+  int fg_index = -1, bg_index = -1;  // palette entry, -1 for a direct colour
+  bool default_fg = false, default_bg = false;
+  bool bold = false, reverse = false;
+  bool operator==(const Cell&) const = default;
+};
+
+enum class Stdin { kTerminal, kDevNull, kPipe };
+
+struct Options {
+  std::string program;
+  std::vector<std::string> args;
+  int columns = 80;
+  int rows = 50;
+  // The child's whole environment is built from these, nothing inherited
+  // but PATH and the sanitizers' options. A value of nullopt unsets.
+  // Defaults: TERM=xterm-256color, LANG=LC_ALL=C.UTF-8, COLORTERM unset.
+  std::map<std::string, std::optional<std::string>> env;
+  std::string working_directory;  // empty: the caller's
+  Stdin stdin_from = Stdin::kTerminal;
+  bool capture_stderr = false;  // to a pipe instead of the terminal
+  // Runs in the child after the terminal is set up, right before exec
+  // (e.g. setrlimit). Must be async-signal-safe.
+  std::function<void()> before_exec;
+};
+
+// How a process ended: exit status, or 128 + signal when killed.
+struct ExitStatus {
+  bool exited = false;  // false: killed by `signal`
+  int code = 0;
+  int signal = 0;
+  int AsShellStatus() const { return exited ? code : 128 + signal; }
+};
+std::string ToString(const ExitStatus& status);
+
+class Session {
+ public:
+  explicit Session(Options options);
+  ~Session();  // kills a child that is still running
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  pid_t pid() const { return pid_; }
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+
+  // Bytes as they are, in one write.
+  void Send(std::string_view bytes);
+  // A key as the terminal encodes it now, in one write.
+  void Key(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
+  void Char(char32_t c, VTermModifier modifiers = VTERM_MOD_NONE);
+  // What Key would send, without sending it.
+  std::string KeyBytes(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
+
+  // Reads whatever the child has written, for at most `timeout`, returning
+  // as soon as nothing more arrives within `quiet`.
+  void Drain(milliseconds timeout, milliseconds quiet = milliseconds(0));
+  // Reads the child's output until `done()` holds or the deadline passes.
+  // True when it holds.
+  bool WaitFor(const std::function<bool()>& done, milliseconds timeout);
+  bool WaitForText(int row, int column, std::string_view text, milliseconds timeout);
+  bool WaitForRow(int row, std::string_view text, milliseconds timeout);
+
+  // Resizes the terminal; the kernel sends SIGWINCH.
+  void Resize(int columns, int rows);
+  void Signal(int signal);
+  // Reads the rest of the output and waits for the process to end.
+  std::optional<ExitStatus> WaitExit(milliseconds timeout);
+  bool Running() const { return !status_; }
+  // Closes the terminal's side of the pseudo-terminal: the user closed the
+  // window. The kernel sends SIGHUP; reads after this see nothing.
+  void CloseMaster();
+
+  // Positions are 1-based (column, row), as the program's screen counts.
+  Cell CellAt(int column, int row) const;
+  std::string RowText(int row) const;
+  std::string Text(int column, int row, int length) const;
+  std::string Dump() const;  // every row, numbered, for a failing test
+
+  int bells() const { return bells_; }
+  std::uint64_t bytes_read() const { return bytes_read_; }
+  const std::string& output() const { return output_; }  // when recording
+  void Record(bool on) { recording_ = on; }
+  void ClearRecording() { output_.clear(); }
+  bool alt_screen() const { return alt_screen_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  // The child's standard error (capture_stderr) until it closes it or the
+  // deadline passes.
+  std::string ReadStderr(milliseconds timeout);
+  int stdin_pipe() const { return stdin_pipe_; }
+  void CloseStdinPipe();
+
+ private:
+  void Spawn(const Options& options);
+  // One poll and read; false when the child's side is closed.
+  bool ReadOnce(milliseconds timeout);
+  void Feed(const char* bytes, std::size_t size);
+  void FlushTerminalOutput();
+  void Reap(bool block);
+  static int OnBell(void* user);
+  static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int stderr_pipe_ = -1;
+  int stdin_pipe_ = -1;
+  bool eof_ = false;
+  int columns_, rows_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int bells_ = 0;
+  std::uint64_t bytes_read_ = 0;
+  bool recording_ = false;
+  std::string output_;
+  std::string terminal_output_;  // what the emulated terminal sends
+  bool alt_screen_ = false;
+  bool cursor_visible_ = true;
+  std::optional<ExitStatus> status_;
+};
+
+// A fresh empty directory, removed with everything in it on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+std::optional<std::string> ReadFile(const std::string& path);
+void WriteFile(const std::string& path, std::string_view bytes);
+
+}  // namespace pty
