@@ -1,4 +1,155 @@
+// The command loop: reads one key at a time, moves the selection bar over the
+// value cells and runs the commands.
 #include "interaction/command_loop.h"
 
+#include <string>
+
+#include "colorset/color_file.h"
+#include "console/conio.h"
+#include "console/pc_keys.h"
+#include "interaction/beep.h"
+#include "interaction/edit_mode.h"
+#include "interaction/reason_text.h"
+#include "screen/help_window.h"
+#include "screen/value_cells.h"
+
 std::int16_t x, y, ch;
-void GetKey() {}
+
+namespace {
+
+// Each hint covers the whole of the one before it: 58 characters, from
+// column 21 of the command help line to column 78.
+constexpr std::size_t kHintLength = 58;
+constexpr int kHintColumn = 21;
+constexpr int kHintRow = 46;
+constexpr int kHintAttribute = 0x7F;
+
+constexpr char kSaveHint[] = "S= Save your changes to Kelvar.Col                        ";
+constexpr char kLoadHint[] = "L= Load the current Kelvar.Col file.                      ";
+constexpr char kEnterHint[] = "ENTER= Edit mode,use up/down keys to change.ENTER Accepts.";
+constexpr char kUpHint[] = " up arrow= move selection bar up.                         ";
+constexpr char kDownHint[] = "DOWN= move selection bar down.                            ";
+constexpr char kLeftHint[] = "LEFT= move selection bar Left.                            ";
+constexpr char kRightHint[] = "RIGHT= move selection bar Right.                          ";
+static_assert(sizeof kSaveHint - 1 == kHintLength);
+static_assert(sizeof kLoadHint - 1 == kHintLength);
+static_assert(sizeof kEnterHint - 1 == kHintLength);
+static_assert(sizeof kUpHint - 1 == kHintLength);
+static_assert(sizeof kDownHint - 1 == kHintLength);
+static_assert(sizeof kLeftHint - 1 == kHintLength);
+static_assert(sizeof kRightHint - 1 == kHintLength);
+
+constexpr std::int16_t kFirstBarRow = 8;
+constexpr std::int16_t kLastBarRow = 42;
+
+void PrintHint(const char* hint) {
+  gotoxy(kHintColumn, kHintRow);
+  textattr(kHintAttribute);
+  cprintf("%s", hint);
+}
+
+// The S hint would claim a save that did not happen; say why instead.
+void PrintSaveFailedHint(const std::string& why) {
+  const std::string hint = FitTo("S= SAVE FAILED: " + ToScreenCodes(why), kHintLength);
+  PrintHint(hint.c_str());
+}
+
+void DrawBar(std::int16_t sCol) {
+  DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 0);
+}
+void EraseBar(std::int16_t sCol) {
+  DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 1);
+}
+
+void ActOnScanCode(std::int16_t& sCol) {
+  switch (ch) {
+    case kScanUp:
+      EraseBar(sCol);
+      if (--y < kFirstBarRow) y = kFirstBarRow;
+      DrawBar(sCol);
+      PrintHint(kUpHint);
+      break;
+    case kScanDown:
+      EraseBar(sCol);
+      if (++y > kLastBarRow) y = kLastBarRow;
+      DrawBar(sCol);
+      PrintHint(kDownHint);
+      break;
+    case kScanLeft:
+      // One DrawItem redraws both cells of the row, so no erasing is needed.
+      sCol = 0;
+      DrawBar(sCol);
+      PrintHint(kLeftHint);
+      break;
+    case kScanRight:
+      sCol = 1;
+      DrawBar(sCol);
+      PrintHint(kRightHint);
+      break;
+    default:
+      Beep();
+      break;
+  }
+}
+
+}  // namespace
+
+void GetKey() {
+  std::int16_t sCol;
+  x = 69;
+  y = kFirstBarRow;
+  gotoxy(x, y);
+  sCol = 1;
+  DrawBar(sCol);
+
+  for (;;) {
+    textattr(kHintAttribute);
+    ch = static_cast<std::int16_t>(getch());
+    // Plain codes only: a scan code is looked at only after the 0 before it,
+    // so plain H (72) opens help while Up (0, 72) moves the bar.
+    switch (ch) {
+      case kKeyEsc:
+        return;
+      case kKeyEnter:
+        PrintHint(kEnterHint);
+        Countit(static_cast<std::int16_t>(y - 8), sCol, x, y, sCol);
+        break;
+      case 'H':
+      case 'h':
+        PopDwnGeneralHelp();
+        break;
+      case 'L':
+      case 'l':
+        Load(kColorFileName);
+        DrawBar(sCol);
+        PrintHint(kLoadHint);
+        break;
+      case 'R':
+      case 'r':
+        Drawlist();
+        DrawBar(sCol);
+        break;
+      case 'S':
+      case 's': {
+        const SaveResult saved = Save(kColorFileName);
+        DrawBar(sCol);
+        if (saved.ok) {
+          PrintHint(kSaveHint);
+        } else {
+          PrintSaveFailedHint(saved.why);
+          Beep();
+        }
+        break;
+      }
+      case kExtendedKey:
+        ch = static_cast<std::int16_t>(getch());
+        gotoxy(x, y);
+        _setcursortype(_NOCURSOR);
+        ActOnScanCode(sCol);
+        break;
+      default:
+        Beep();
+        break;
+    }
+  }
+}

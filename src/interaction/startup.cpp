@@ -1,5 +1,90 @@
+// Start-up and shutdown around the command loop. Every way out of the loop
+// ends the same way: the colour set goes to "AutoSave.Col", the console is
+// put back to 80 x 25 with the cursor shown, and the closing messages say
+// what happened to the autosave.
 #include "interaction/startup.h"
 
+#include <csignal>
+#include <optional>
+#include <string>
+
+#include "colorset/color_file.h"
+#include "console/backend.h"
+#include "console/conio.h"
+#include "interaction/command_loop.h"
+#include "interaction/reason_text.h"
+#include "screen/frame.h"
+#include "screen/value_cells.h"
+
 namespace huecrafterium {
-int main() { return kExitOk; }
+namespace {
+
+std::string SignalName(int sig) {
+  switch (sig) {
+    case SIGHUP:
+      return "SIGHUP (hang-up)";
+    case SIGINT:
+      return "SIGINT";
+    case SIGQUIT:
+      return "SIGQUIT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "signal " + std::to_string(sig);
+  }
+}
+
+void PrintClosingMessages(const char* pName, const SaveResult& autosaved,
+                          std::optional<int> endedBy) {
+  // A reason longer than the rest of its line goes on in the next row
+  // instead of overwriting the start of its own.
+  _wscroll = 1;
+  if (endedBy) cprintf("\r\nSession ended by %s.", SignalName(*endedBy).c_str());
+  if (autosaved.ok) {
+    cprintf("\r\nLast Color Set AutoSaved as \"%s\".", pName);
+  } else {
+    cprintf("\r\nCould not AutoSave the Color Set as \"%s\": %s.", pName,
+            ToScreenCodes(autosaved.why).c_str());
+  }
+  cprintf("\r\n(Incase you forgot to save!  Simply rename to \"KELVAR.COL\")\r\n");
+  cprintf("\r\nThank You For Using MARLOX!");
+  cprintf("\r\nByBy!\r\n\r\n");
+}
+
+}  // namespace
+
+int main() {
+  const char* pName = kAutoSaveFileName;
+
+  _setcursortype(_NOCURSOR);
+  textmode(C80);
+  textmode(C4350);
+  Load(kColorFileName);
+  DrawFrame();
+  Drawlist();
+  DrawColors();
+
+  SaveResult autosaved;
+  std::optional<int> endedBy;
+  try {
+    GetKey();
+  } catch (const ConsoleClosed& closed) {
+    // The session ends without Esc, maybe with the terminal gone: save first,
+    // before anything else is tried.
+    nosound();
+    autosaved = Save(pName);
+    endedBy = closed.signal;
+  }
+
+  clrscr();
+  textmode(C80);
+  _setcursortype(_NORMALCURSOR);
+  if (!endedBy) autosaved = Save(pName);
+  PrintClosingMessages(pName, autosaved, endedBy);
+  FinishConsole();
+
+  if (endedBy) return 128 + *endedBy;
+  return autosaved.ok ? kExitOk : kExitAutoSaveFailed;
+}
+
 }  // namespace huecrafterium

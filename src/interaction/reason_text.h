@@ -1,0 +1,13 @@
+// Turns a failure reason (which may come from the C library, in the user's
+// locale) into text the PC screen can show.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// UTF-8 in, CP437 codes out: control characters become blanks and characters
+// the PC font lacks become '?', so the text can never move the cursor.
+std::string ToScreenCodes(std::string_view utf8);
+
+// `text` cut or padded with blanks to exactly `width` characters.
+std::string FitTo(std::string text, std::size_t width);
