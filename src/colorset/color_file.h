@@ -9,11 +9,15 @@ inline constexpr char kAutoSaveFileName[] = "AutoSave.Col";
 
 struct SaveResult {
   bool ok = true;
-  std::string why;  // a few words for the user when !ok, e.g. "disk full"
+  // When !ok, the system's words for the cause ("No space left on device",
+  // "File too large", "Is a directory"), at most 36 characters.
+  std::string why;
 };
 
 // Writes gColorSet to Path, replacing the file only once the new one is
-// complete; on failure the old file stays as it was.
+// complete and on the disk; on failure the old file stays as it was. A
+// symbolic link stays a link and the file it points to gets the content; an
+// existing file keeps its permission bits.
 SaveResult Save(const char* Path);
 
 // Replaces gColorSet with the file's colours when it begins with the header,
