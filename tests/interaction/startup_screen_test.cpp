@@ -120,9 +120,9 @@ const std::vector<std::string> kStartupAttributes = {
     "KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK",
 };
 
-class StartupScreen : public EditorTest {};
+class HeadlessStartupScreen : public EditorTest {};
 
-TEST_F(StartupScreen, WithoutColorFileShowsFrameDefaultsPaletteAndBar) {
+TEST_F(HeadlessStartupScreen, WithoutColorFileShowsFrameDefaultsPaletteAndBar) {
   console
       .Check([](const TextScreen& screen) {
         ASSERT_EQ(screen.Rows(), 50);
