@@ -1,5 +1,614 @@
+// How terminal input becomes PC keys, and the choices behind it:
+//
+// - Only one ESC byte followed by kSequenceTimeoutMs of silence is the Esc key
+//   (27): everything else that starts with ESC is a key of its own or refused,
+//   so a sequence the decoder does not know can never end the program.
+// - ESC before a key is Alt (meta): ESC q is Alt-Q, ESC ESC [ A is Alt-Up.
+//   ESC ESC alone is Alt-Esc, which the PC does not have: one refused key.
+//   ESC before anything with no Alt code on the PC (punctuation, controls, a
+//   non-ASCII character) is one refused key for both.
+// - An introducer left alone is the Alt key it also is: ESC O, ESC P, ESC X
+//   timed out or cut short are Alt-O, Alt-P, Alt-X; ESC [ is refused.
+// - Every other complete sequence, and every sequence cut short by silence or
+//   by a byte that cannot continue it, is one refused key. A cutting byte is
+//   then read as a key of its own (it cannot be a letter inside CSI, where
+//   every printable byte belongs to the sequence).
+// - A gap of kSequenceTimeoutMs or more between two bytes ends a sequence.
+//   Control sequences are also cut after kMaxControlLength bytes and strings
+//   (OSC, DCS, ...) after kMaxStringLength bytes; what follows is input again.
+// - Bracketed paste: each marker is one refused key and the text between them
+//   is dropped, since pasted text typed as commands could load over the edits.
+//   A paste whose end marker never comes ends at the first silence.
+// - Modifiers resolve as the PC keyboard does: Alt before Ctrl before Shift,
+//   and Shift leaves the grey keys unchanged.
+// - LF is Enter like CR, so Enter works whether or not the terminal maps CR;
+//   DEL and BS are Backspace; NUL (Ctrl-@, Ctrl-Space) is the PC's 0, 3.
+// - A character whose CP437 code is one of the control-code pictures (♪ is
+//   13, ← is 27) is refused: typing ♪ must not press Enter.
+// - A broken UTF-8 character (bad lead, overlong, surrogate, out of range,
+//   cut short) is one refused key, with up to kMaxUtf8Tail continuation bytes
+//   after the bad byte swallowed into it.
 #include "console/key_decoder.h"
 
-void KeyDecoder::Feed(std::uint8_t byte, std::int64_t, std::vector<int>& keys) { keys.push_back(byte); }
-void KeyDecoder::Expire(std::int64_t, std::vector<int>&) {}
-int KeyDecoder::MillisecondsUntilExpiry(std::int64_t) const { return -1; }
+#include <array>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "console/pc_keys.h"
+
+namespace {
+
+// A key code is a character code 1-255, or kExtended | scan code.
+constexpr int kExtended = 0x100;
+constexpr int Ext(int scan) {
+  return kExtended | scan;
+}
+constexpr int kRefused = Ext(kRefusedScanCode);
+
+constexpr int kMaxControlLength = 256;  // longer than any terminal reply
+constexpr int kMaxStringLength = 4096;
+constexpr int kMaxUtf8Tail = 5;  // the old six-byte forms
+
+// Modifier bits as xterm's modifier parameter minus one carries them; meta
+// (8) counts as Alt.
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+constexpr int kMeta = 8;
+
+int ModifierBits(int parameter) {
+  const int bits = parameter > 1 ? parameter - 1 : 0;
+  return (bits & (kShift | kAlt | kCtrl)) | ((bits & kMeta) ? kAlt : 0);
+}
+
+// What a key gives alone and with each modifier on the PC.
+struct KeyCodes {
+  int plain, shift, ctrl, alt;
+};
+
+constexpr KeyCodes kUp{Ext(kScanUp), Ext(kScanUp), Ext(0x8D), Ext(0x98)};
+constexpr KeyCodes kDown{Ext(kScanDown), Ext(kScanDown), Ext(0x91), Ext(0xA0)};
+constexpr KeyCodes kLeft{Ext(kScanLeft), Ext(kScanLeft), Ext(0x73), Ext(0x9B)};
+constexpr KeyCodes kRight{Ext(kScanRight), Ext(kScanRight), Ext(0x74), Ext(0x9D)};
+constexpr KeyCodes kHome{Ext(kScanHome), Ext(kScanHome), Ext(0x77), Ext(0x97)};
+constexpr KeyCodes kEnd{Ext(kScanEnd), Ext(kScanEnd), Ext(0x75), Ext(0x9F)};
+constexpr KeyCodes kPgUp{Ext(kScanPgUp), Ext(kScanPgUp), Ext(0x84), Ext(0x99)};
+constexpr KeyCodes kPgDn{Ext(kScanPgDn), Ext(kScanPgDn), Ext(0x76), Ext(0xA1)};
+constexpr KeyCodes kIns{Ext(kScanIns), Ext(kScanIns), Ext(0x92), Ext(0xA2)};
+constexpr KeyCodes kDel{Ext(kScanDel), Ext(kScanDel), Ext(0x93), Ext(0xA3)};
+constexpr KeyCodes kBackTab{Ext(0x0F), Ext(0x0F), Ext(0x94), Ext(0xA5)};  // Shift-Tab
+constexpr std::array<KeyCodes, 12> kF = {{
+    {Ext(kScanF1 + 0), Ext(0x54), Ext(0x5E), Ext(0x68)},
+    {Ext(kScanF1 + 1), Ext(0x55), Ext(0x5F), Ext(0x69)},
+    {Ext(kScanF1 + 2), Ext(0x56), Ext(0x60), Ext(0x6A)},
+    {Ext(kScanF1 + 3), Ext(0x57), Ext(0x61), Ext(0x6B)},
+    {Ext(kScanF1 + 4), Ext(0x58), Ext(0x62), Ext(0x6C)},
+    {Ext(kScanF1 + 5), Ext(0x59), Ext(0x63), Ext(0x6D)},
+    {Ext(kScanF1 + 6), Ext(0x5A), Ext(0x64), Ext(0x6E)},
+    {Ext(kScanF1 + 7), Ext(0x5B), Ext(0x65), Ext(0x6F)},
+    {Ext(kScanF1 + 8), Ext(0x5C), Ext(0x66), Ext(0x70)},
+    {Ext(kScanF1 + 9), Ext(0x5D), Ext(0x67), Ext(0x71)},
+    {Ext(kScanF11), Ext(0x87), Ext(0x89), Ext(0x8B)},
+    {Ext(kScanF12), Ext(0x88), Ext(0x8A), Ext(0x8C)},
+}};
+// Keypad keys in application keypad mode give their characters.
+constexpr KeyCodes Pad(int c) {
+  return {c, c, kRefused, kRefused};
+}
+
+int Pick(const KeyCodes& key, int modifiers) {
+  if (modifiers & kAlt) return key.alt;
+  if (modifiers & kCtrl) return key.ctrl;
+  if (modifiers & kShift) return key.shift;
+  return key.plain;
+}
+
+// CSI or SS3 [1;modifier] <final>. rxvt's shifted arrows are CSI a-d and its
+// Ctrl arrows SS3 a-d. CSI 1;m R (modified F3) looks like a cursor position
+// report for row 1; the program never asks for one.
+struct FinalKey {
+  char final_byte;
+  KeyCodes key;
+  int implied;
+};
+
+constexpr FinalKey kCsiFinals[] = {
+    {'A', kUp, 0},        {'B', kDown, 0},       {'C', kRight, 0},     {'D', kLeft, 0},
+    {'H', kHome, 0},      {'F', kEnd, 0},        {'P', kF[0], 0},      {'Q', kF[1], 0},
+    {'R', kF[2], 0},      {'S', kF[3], 0},       {'Z', kBackTab, 0},   {'a', kUp, kShift},
+    {'b', kDown, kShift}, {'c', kRight, kShift}, {'d', kLeft, kShift},
+};
+
+constexpr FinalKey kSs3Finals[] = {
+    {'A', kUp, 0},        {'B', kDown, 0},     {'C', kRight, 0},         {'D', kLeft, 0},
+    {'H', kHome, 0},      {'F', kEnd, 0},      {'P', kF[0], 0},          {'Q', kF[1], 0},
+    {'R', kF[2], 0},      {'S', kF[3], 0},     {'a', kUp, kCtrl},        {'b', kDown, kCtrl},
+    {'c', kRight, kCtrl}, {'d', kLeft, kCtrl}, {'M', Pad(kKeyEnter), 0}, {'X', Pad('='), 0},
+    {'j', Pad('*'), 0},   {'k', Pad('+'), 0},  {'l', Pad(','), 0},       {'m', Pad('-'), 0},
+    {'n', Pad('.'), 0},   {'o', Pad('/'), 0},  {'p', Pad('0'), 0},       {'q', Pad('1'), 0},
+    {'r', Pad('2'), 0},   {'s', Pad('3'), 0},  {'t', Pad('4'), 0},       {'u', Pad('5'), 0},
+    {'v', Pad('6'), 0},   {'w', Pad('7'), 0},  {'x', Pad('8'), 0},       {'y', Pad('9'), 0},
+};
+
+// CSI <number>[;modifier] ~, or rxvt's CSI <number> $ (Shift), ^ (Ctrl),
+// @ (Ctrl-Shift). 1/4 are Home/End on the Linux console, screen and tmux, 7/8
+// on rxvt. 25-34 are F13-F20, which rxvt and the Linux console send for
+// Shift-F3..F10 (their Shift-F1/F2 collide with F11/F12).
+struct TildeKeyEntry {
+  int number;
+  KeyCodes key;
+  int implied;
+};
+
+constexpr TildeKeyEntry kTildeKeys[] = {
+    {1, kHome, 0},       {2, kIns, 0},        {3, kDel, 0},        {4, kEnd, 0},
+    {5, kPgUp, 0},       {6, kPgDn, 0},       {7, kHome, 0},       {8, kEnd, 0},
+    {11, kF[0], 0},      {12, kF[1], 0},      {13, kF[2], 0},      {14, kF[3], 0},
+    {15, kF[4], 0},      {17, kF[5], 0},      {18, kF[6], 0},      {19, kF[7], 0},
+    {20, kF[8], 0},      {21, kF[9], 0},      {23, kF[10], 0},     {24, kF[11], 0},
+    {25, kF[2], kShift}, {26, kF[3], kShift}, {28, kF[4], kShift}, {29, kF[5], kShift},
+    {31, kF[6], kShift}, {32, kF[7], kShift}, {33, kF[8], kShift}, {34, kF[9], kShift},
+};
+constexpr int kPasteStart = 200;
+constexpr std::string_view kPasteEnd = "\033[201~";
+
+// The Linux console's F1-F5: CSI [ A .. CSI [ E.
+constexpr std::string_view kLinuxFKeyFinals = "ABCDE";
+
+// ESC <char>: the PC's Alt codes, by the rows of the keyboard; letters in
+// either case.
+constexpr std::array<int, 128> MakeAltCodes() {
+  std::array<int, 128> codes{};
+  for (int& code : codes) code = kRefused;
+  const auto row = [&codes](std::string_view keys, int first_scan) {
+    for (char c : keys) {
+      codes[static_cast<unsigned char>(c)] = Ext(first_scan);
+      if (c >= 'a' && c <= 'z') codes[static_cast<unsigned char>(c - 'a' + 'A')] = Ext(first_scan);
+      ++first_scan;
+    }
+  };
+  row("qwertyuiop", 0x10);
+  row("asdfghjkl", 0x1E);
+  row("zxcvbnm", 0x2C);
+  row("1234567890-=", 0x78);
+  return codes;
+}
+constexpr std::array<int, 128> kAltCodes = MakeAltCodes();
+
+int AltKey(std::uint8_t byte) {
+  return byte < 0x80 ? kAltCodes[byte] : kRefused;
+}
+
+// A byte below 0x80 outside any sequence.
+int AsciiKey(std::uint8_t byte) {
+  switch (byte) {
+    case 0x00:
+      return Ext(0x03);  // the PC's Ctrl-@
+    case '\n':
+      return kKeyEnter;
+    case 0x7F:
+      return kKeyBackspace;
+    default:
+      return byte;
+  }
+}
+
+// A character from UTF-8 or Latin-1, at or above U+0080.
+int CharacterKey(char32_t c) {
+  const int code = UnicodeToCp437(c);
+  if (code < 0x20 || code == 0x7F) return kRefused;  // none, or a control code's picture
+  return code;
+}
+
+void Emit(int code, std::vector<int>& keys) {
+  if (code & kExtended) {
+    keys.push_back(kExtendedKey);
+    keys.push_back(code & 0xFF);
+  } else {
+    keys.push_back(code);
+  }
+}
+
+bool IsContinuation(std::uint8_t byte) {
+  return byte >= 0x80 && byte <= 0xBF;
+}
+
+// The parameters of CSI/SS3 that key sequences use: CSI a;b <final>.
+struct Parameters {
+  int first, second, count;
+};
+
+struct KeyMatch {
+  const KeyCodes* key = nullptr;  // none: refused
+  int modifiers = 0;
+};
+
+KeyMatch TildeMatch(const Parameters& p, int implied, bool modifier_parameter_allowed) {
+  if (p.count == 0 || (p.count == 2 && !modifier_parameter_allowed)) return {};
+  const int modifiers = implied | (p.count == 2 ? ModifierBits(p.second) : 0);
+  for (const TildeKeyEntry& entry : kTildeKeys) {
+    if (entry.number == p.first) return {&entry.key, entry.implied | modifiers};
+  }
+  return {};
+}
+
+// Letter finals take the modifier as CSI 1;m A, or alone as CSI m A / SS3 m A
+// (older xterm, konsole).
+template <std::size_t N>
+KeyMatch LetterMatch(const FinalKey (&table)[N], std::uint8_t final_byte, const Parameters& p) {
+  int modifiers = 0;
+  if (p.count == 2) {
+    if (p.first > 1) return {};  // e.g. a cursor position report
+    modifiers = ModifierBits(p.second);
+  } else if (p.count == 1) {
+    modifiers = ModifierBits(p.first);
+  }
+  for (const FinalKey& entry : table) {
+    if (entry.final_byte == final_byte) return {&entry.key, entry.implied | modifiers};
+  }
+  return {};
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::uint8_t byte, std::int64_t now_ms, std::vector<int>& keys) {
+  Expire(now_ms, keys);
+  last_byte_ms_ = now_ms;
+  // A state that cannot use the byte resolves itself and hands it on; the
+  // ground state uses every byte, so this ends.
+  while (!Consume(byte, keys)) {
+  }
+}
+
+void KeyDecoder::Expire(std::int64_t now_ms, std::vector<int>& keys) {
+  if (state_ == State::kGround || now_ms - last_byte_ms_ < kSequenceTimeoutMs) return;
+  if (state_ == State::kUtf8Junk) {
+    state_ = State::kGround;
+  } else {
+    Resolve(keys);
+  }
+}
+
+int KeyDecoder::MillisecondsUntilExpiry(std::int64_t now_ms) const {
+  if (state_ == State::kGround || state_ == State::kUtf8Junk) return -1;
+  const std::int64_t waited = now_ms > last_byte_ms_ ? now_ms - last_byte_ms_ : 0;
+  return waited >= kSequenceTimeoutMs ? 0 : static_cast<int>(kSequenceTimeoutMs - waited);
+}
+
+void KeyDecoder::Resolve(std::vector<int>& keys) {
+  switch (state_) {
+    case State::kEsc:
+      Finish(alt_ ? kRefused : kKeyEsc, keys);
+      return;
+    case State::kCsi:
+    case State::kSs3:
+      Finish(length_ == 0 ? fallback_ : kRefused, keys);
+      return;
+    case State::kString:
+      Finish(length_ == 0 && previous_ != 0x1B ? fallback_ : kRefused, keys);
+      return;
+    default:
+      Finish(kRefused, keys);
+      return;
+  }
+}
+
+void KeyDecoder::Begin(State state, int fallback) {
+  state_ = state;
+  fallback_ = alt_ ? kRefused : fallback;
+  length_ = 0;
+  params_[0] = params_[1] = 0;
+  param_count_ = 0;
+  plain_params_ = true;
+  previous_ = 0;
+}
+
+void KeyDecoder::Finish(int code, std::vector<int>& keys) {
+  Emit(code, keys);
+  state_ = State::kGround;
+  alt_ = false;
+}
+
+bool KeyDecoder::Consume(std::uint8_t byte, std::vector<int>& keys) {
+  switch (state_) {
+    case State::kGround:
+      ConsumeGround(byte, keys);
+      return true;
+    case State::kEsc:
+      return ConsumeEsc(byte, keys);
+    case State::kCsi:
+      return ConsumeCsi(byte, keys);
+    case State::kLinuxFKey:
+      return ConsumeLinuxFKey(byte, keys);
+    case State::kSs3:
+      return ConsumeSs3(byte, keys);
+    case State::kString:
+      return ConsumeString(byte, keys);
+    case State::kX10Mouse:
+      return ConsumeX10Mouse(byte, keys);
+    case State::kUtf8:
+      return ConsumeUtf8(byte, keys);
+    case State::kUtf8Junk:
+      return ConsumeUtf8Junk(byte);
+    case State::kPaste:
+      return ConsumePaste(byte, keys);
+  }
+  return true;
+}
+
+void KeyDecoder::ConsumeGround(std::uint8_t byte, std::vector<int>& keys) {
+  if (byte == 0x1B) {
+    alt_ = false;
+    Begin(State::kEsc, kRefused);
+  } else if (byte < 0x80) {
+    Emit(AsciiKey(byte), keys);
+  } else if (utf8_) {
+    BeginUtf8(byte, keys);
+  } else if (byte >= 0xA0) {
+    Emit(CharacterKey(byte), keys);  // Latin-1 is the first 256 code points
+  } else if (!BeginC1(byte)) {
+    Emit(kRefused, keys);
+  }
+}
+
+bool KeyDecoder::ConsumeEsc(std::uint8_t byte, std::vector<int>& keys) {
+  if (alt_) {  // ESC ESC: only a key sequence can follow
+    if (byte == '[') {
+      Begin(State::kCsi, kRefused);
+    } else if (byte == 'O') {
+      Begin(State::kSs3, kRefused);
+    } else {
+      Finish(kRefused, keys);
+      return false;
+    }
+    return true;
+  }
+  switch (byte) {
+    case 0x1B:
+      alt_ = true;
+      return true;
+    case '[':
+      Begin(State::kCsi, kRefused);
+      return true;
+    case 'O':
+      Begin(State::kSs3, AltKey(byte));
+      return true;
+    case 'P':  // DCS
+    case 'X':  // SOS
+    case ']':  // OSC
+    case '^':  // PM
+    case '_':  // APC
+      Begin(State::kString, AltKey(byte));
+      return true;
+    default:
+      break;
+  }
+  if (byte >= 0x80 && utf8_) {
+    alt_ = true;  // Alt with a character: the whole character is refused
+    BeginUtf8(byte, keys);
+    return true;
+  }
+  Finish(AltKey(byte), keys);
+  return true;
+}
+
+void KeyDecoder::AddParameterByte(std::uint8_t byte) {
+  if (byte >= '0' && byte <= '9') {
+    if (param_count_ == 0) param_count_ = 1;
+    if (param_count_ <= kMaxParams) {
+      int& value = params_[param_count_ - 1];
+      value = value >= 1000 ? 9999 : value * 10 + (byte - '0');
+    }
+  } else if (byte == ';') {
+    param_count_ = param_count_ == 0 ? 2 : param_count_ + 1;
+    if (param_count_ > kMaxParams) plain_params_ = false;
+  } else {
+    plain_params_ = false;  // private marker, ':' sub-parameter, intermediate
+  }
+}
+
+bool KeyDecoder::ConsumeCsi(std::uint8_t byte, std::vector<int>& keys) {
+  if (byte < 0x20 || byte > 0x7E) {  // cannot be part of a control sequence
+    Finish(length_ == 0 ? fallback_ : kRefused, keys);
+    return false;
+  }
+  if (++length_ > kMaxControlLength) {
+    Finish(kRefused, keys);
+    return true;
+  }
+  if (length_ == 1 && byte == '[') {
+    state_ = State::kLinuxFKey;
+    return true;
+  }
+  if (length_ == 1 && byte == 'M') {  // X10 mouse: three raw bytes follow
+    state_ = State::kX10Mouse;
+    remaining_ = 3;
+    return true;
+  }
+  // rxvt's '$' suffix would otherwise be an intermediate byte.
+  const bool rxvt_shift = byte == '$' && plain_params_ && param_count_ == 1;
+  if (byte < 0x40 && !rxvt_shift) {
+    AddParameterByte(byte);
+    return true;
+  }
+  if (byte == '~' && plain_params_ && param_count_ == 1 && params_[0] == kPasteStart && !alt_) {
+    Emit(kRefused, keys);
+    state_ = State::kPaste;
+    paste_matched_ = 0;
+    return true;
+  }
+  Finish(CsiKey(byte), keys);
+  return true;
+}
+
+int KeyDecoder::CsiKey(std::uint8_t final_byte) const {
+  if (!plain_params_) return kRefused;
+  const Parameters p{params_[0], params_[1], param_count_};
+  KeyMatch match;
+  switch (final_byte) {
+    case '~':
+      match = TildeMatch(p, 0, true);
+      break;
+    case '$':
+      match = TildeMatch(p, kShift, false);
+      break;
+    case '^':
+      match = TildeMatch(p, kCtrl, false);
+      break;
+    case '@':
+      match = TildeMatch(p, kCtrl | kShift, false);
+      break;
+    default:
+      match = LetterMatch(kCsiFinals, final_byte, p);
+      break;
+  }
+  return match.key ? Pick(*match.key, alt_ ? match.modifiers | kAlt : match.modifiers) : kRefused;
+}
+
+int KeyDecoder::Ss3Key(std::uint8_t final_byte) const {
+  if (!plain_params_) return kRefused;
+  const KeyMatch match =
+      LetterMatch(kSs3Finals, final_byte, {params_[0], params_[1], param_count_});
+  return match.key ? Pick(*match.key, alt_ ? match.modifiers | kAlt : match.modifiers) : kRefused;
+}
+
+bool KeyDecoder::ConsumeLinuxFKey(std::uint8_t byte, std::vector<int>& keys) {
+  if (byte < 0x20 || byte > 0x7E) {
+    Finish(kRefused, keys);
+    return false;
+  }
+  const std::size_t index = kLinuxFKeyFinals.find(static_cast<char>(byte));
+  Finish(index == std::string_view::npos ? kRefused : Pick(kF[index], alt_ ? kAlt : 0), keys);
+  return true;
+}
+
+bool KeyDecoder::ConsumeSs3(std::uint8_t byte, std::vector<int>& keys) {
+  if (byte >= 0x40 && byte <= 0x7E) {
+    Finish(Ss3Key(byte), keys);
+    return true;
+  }
+  if ((byte < '0' || byte > '9') && byte != ';') {  // SS3 carries at most a modifier
+    Finish(length_ == 0 ? fallback_ : kRefused, keys);
+    return false;
+  }
+  if (++length_ > kMaxControlLength) {
+    Finish(kRefused, keys);
+    return true;
+  }
+  AddParameterByte(byte);
+  return true;
+}
+
+bool KeyDecoder::ConsumeString(std::uint8_t byte, std::vector<int>& keys) {
+  if (previous_ == 0x1B) {
+    if (byte == '\\') {  // ST
+      Finish(kRefused, keys);
+      return true;
+    }
+    // Any other ESC cuts the string short and starts a sequence of its own.
+    Finish(length_ == 0 ? fallback_ : kRefused, keys);
+    Begin(State::kEsc, kRefused);
+    return false;
+  }
+  const bool c1_terminator = utf8_ ? previous_ == 0xC2 && byte == 0x9C : byte == 0x9C;
+  if (byte == 0x07 || c1_terminator || byte == 0x18 || byte == 0x1A) {  // BEL, ST; CAN, SUB cancel
+    Finish(kRefused, keys);
+    return true;
+  }
+  previous_ = byte;
+  if (byte != 0x1B && ++length_ > kMaxStringLength) Finish(kRefused, keys);
+  return true;
+}
+
+bool KeyDecoder::ConsumeX10Mouse(std::uint8_t byte, std::vector<int>& keys) {
+  if (byte < 0x20) {  // every report byte is 32 + a value: the report was cut short
+    Finish(kRefused, keys);
+    return false;
+  }
+  if (--remaining_ == 0) Finish(kRefused, keys);
+  return true;
+}
+
+bool KeyDecoder::ConsumePaste(std::uint8_t byte, std::vector<int>& keys) {
+  if (byte == static_cast<std::uint8_t>(kPasteEnd[paste_matched_])) {
+    if (++paste_matched_ == static_cast<int>(kPasteEnd.size())) Finish(kRefused, keys);
+  } else {
+    paste_matched_ = byte == 0x1B ? 1 : 0;
+  }
+  return true;
+}
+
+bool KeyDecoder::BeginC1(char32_t control) {
+  switch (control) {
+    case 0x9B:
+      Begin(State::kCsi, kRefused);
+      return true;
+    case 0x8F:
+      Begin(State::kSs3, kRefused);
+      return true;
+    case 0x90:  // DCS
+    case 0x98:  // SOS
+    case 0x9D:  // OSC
+    case 0x9E:  // PM
+    case 0x9F:  // APC
+      Begin(State::kString, kRefused);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void KeyDecoder::BeginUtf8(std::uint8_t lead, std::vector<int>& keys) {
+  // The allowed range of the second byte keeps out overlong forms (E0, F0),
+  // surrogates (ED) and code points above U+10FFFF (F4).
+  struct Lead {
+    std::uint8_t first, last;
+    int continuation;
+    std::uint8_t low, high;
+  };
+  static constexpr Lead kLeads[] = {
+      {0xC2, 0xDF, 1, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0xA0, 0xBF}, {0xE1, 0xEC, 2, 0x80, 0xBF},
+      {0xED, 0xED, 2, 0x80, 0x9F}, {0xEE, 0xEF, 2, 0x80, 0xBF}, {0xF0, 0xF0, 3, 0x90, 0xBF},
+      {0xF1, 0xF3, 3, 0x80, 0xBF}, {0xF4, 0xF4, 3, 0x80, 0x8F},
+  };
+  for (const Lead& l : kLeads) {
+    if (lead < l.first || lead > l.last) continue;
+    state_ = State::kUtf8;
+    remaining_ = l.continuation;
+    code_point_ = lead & (0x3F >> l.continuation);
+    next_low_ = l.low;
+    next_high_ = l.high;
+    return;
+  }
+  Emit(kRefused, keys);
+  alt_ = false;
+  state_ = State::kUtf8Junk;
+  remaining_ = kMaxUtf8Tail;
+}
+
+bool KeyDecoder::ConsumeUtf8(std::uint8_t byte, std::vector<int>& keys) {
+  if (byte < next_low_ || byte > next_high_) {
+    Emit(kRefused, keys);
+    alt_ = false;
+    if (IsContinuation(byte)) {  // still the broken character's tail
+      state_ = State::kUtf8Junk;
+      remaining_ = kMaxUtf8Tail;
+      return true;
+    }
+    state_ = State::kGround;
+    return false;
+  }
+  code_point_ = (code_point_ << 6) | (byte & 0x3F);
+  next_low_ = 0x80;
+  next_high_ = 0xBF;
+  if (--remaining_ > 0) return true;
+  if (!alt_ && BeginC1(code_point_)) return true;
+  Finish(alt_ ? kRefused : CharacterKey(code_point_), keys);
+  return true;
+}
+
+bool KeyDecoder::ConsumeUtf8Junk(std::uint8_t byte) {
+  if (IsContinuation(byte) && remaining_-- > 0) return true;
+  state_ = State::kGround;
+  return false;
+}

@@ -31,6 +31,54 @@ class KeyDecoder {
   int MillisecondsUntilExpiry(std::int64_t now_ms) const;
 
  private:
+  // What the bytes received so far, and not yet given as keys, have begun.
+  enum class State : std::uint8_t {
+    kGround,     // nothing pending
+    kEsc,        // ESC, or ESC ESC (alt_ set)
+    kCsi,        // ESC [ or C1 CSI, then parameters and intermediates
+    kLinuxFKey,  // ESC [ [ (Linux console F1-F5)
+    kSs3,        // ESC O or C1 SS3, then modifier digits
+    kString,     // OSC, DCS, SOS, PM or APC, up to its terminator
+    kX10Mouse,   // ESC [ M, then three report bytes
+    kUtf8,       // a UTF-8 lead byte, waiting for its continuation bytes
+    kUtf8Junk,   // a broken UTF-8 character, already refused, swallowing its tail
+    kPaste,      // between the bracketed-paste markers
+  };
+  static constexpr int kMaxParams = 2;  // no key sequence has more
+
+  bool Consume(std::uint8_t byte, std::vector<int>& keys);
+  void ConsumeGround(std::uint8_t byte, std::vector<int>& keys);
+  bool ConsumeEsc(std::uint8_t byte, std::vector<int>& keys);
+  bool ConsumeCsi(std::uint8_t byte, std::vector<int>& keys);
+  bool ConsumeLinuxFKey(std::uint8_t byte, std::vector<int>& keys);
+  bool ConsumeSs3(std::uint8_t byte, std::vector<int>& keys);
+  bool ConsumeString(std::uint8_t byte, std::vector<int>& keys);
+  bool ConsumeX10Mouse(std::uint8_t byte, std::vector<int>& keys);
+  bool ConsumeUtf8(std::uint8_t byte, std::vector<int>& keys);
+  bool ConsumeUtf8Junk(std::uint8_t byte);
+  bool ConsumePaste(std::uint8_t byte, std::vector<int>& keys);
+  void BeginUtf8(std::uint8_t lead, std::vector<int>& keys);
+  bool BeginC1(char32_t control);
+  void Begin(State state, int fallback);
+  void Finish(int code, std::vector<int>& keys);
+  void Resolve(std::vector<int>& keys);
+  void AddParameterByte(std::uint8_t byte);
+  int CsiKey(std::uint8_t final_byte) const;
+  int Ss3Key(std::uint8_t final_byte) const;
+
   bool utf8_;
-  // The decoder's partial-sequence state lives here.
+  State state_ = State::kGround;
+  std::int64_t last_byte_ms_ = 0;
+  bool alt_ = false;  // an ESC prefix (meta) applies to the key being read
+  int fallback_ = 0;  // the key when the introducer stands alone (ESC O is Alt-O)
+  int length_ = 0;    // bytes after the introducer, bounded
+  int params_[kMaxParams] = {};
+  int param_count_ = 0;
+  bool plain_params_ = true;   // only digits and ';' so far: a possible key
+  std::uint8_t previous_ = 0;  // string: the byte before (ESC of ESC \, C2 of U+009C)
+  int remaining_ = 0;          // mouse report or UTF-8 bytes still to come
+  char32_t code_point_ = 0;
+  std::uint8_t next_low_ = 0x80;   // range of the next UTF-8 byte, which rules out
+  std::uint8_t next_high_ = 0xBF;  // overlong forms, surrogates and > U+10FFFF
+  int paste_matched_ = 0;          // bytes of the end marker seen so far
 };

@@ -1,0 +1,685 @@
+// Terminal bytes -> PC key codes. Expected codes are the PC keyboard's, as
+// getch gives them; time is fed in, so nothing here sleeps.
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Keys = std::vector<int>;
+
+const Keys kRefused{0, 0xFF};
+Keys Ext(int scan) {
+  return {0, scan};
+}
+Keys operator+(Keys a, const Keys& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// All bytes at one instant, then enough silence to resolve what is pending.
+Keys Decode(const std::string& bytes, bool utf8 = true) {
+  KeyDecoder decoder(utf8);
+  Keys keys;
+  for (char c : bytes) decoder.Feed(static_cast<std::uint8_t>(c), 1000, keys);
+  decoder.Expire(2000, keys);
+  return keys;
+}
+
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1B) {
+      out += "ESC ";
+    } else if (c < 0x20 || c >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X ", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+struct Row {
+  std::string bytes;
+  Keys keys;
+};
+
+// Each row alone; with `then_key`, also followed by a letter, which must come
+// through on its own: the sequence was consumed whole.
+void ExpectRows(const std::vector<Row>& rows, bool then_key, bool utf8 = true) {
+  for (const Row& row : rows) {
+    EXPECT_EQ(Decode(row.bytes, utf8), row.keys) << Printable(row.bytes);
+    if (then_key) {
+      EXPECT_EQ(Decode(row.bytes + "x", utf8), row.keys + Keys{'x'}) << Printable(row.bytes);
+    }
+  }
+}
+
+const Keys kUp = Ext(0x48), kDown = Ext(0x50), kLeft = Ext(0x4B), kRight = Ext(0x4D);
+const Keys kHome = Ext(0x47), kEnd = Ext(0x4F), kPgUp = Ext(0x49), kPgDn = Ext(0x51);
+const Keys kIns = Ext(0x52), kDel = Ext(0x53);
+Keys F(int n) {
+  return Ext(n <= 10 ? 0x3A + n : 0x85 + n - 11);
+}
+
+TEST(KeyDecoderTerminals, XtermAndVteInNormalAndApplicationMode) {
+  ExpectRows({{"\033[A", kUp},
+              {"\033[B", kDown},
+              {"\033[C", kRight},
+              {"\033[D", kLeft},
+              {"\033OA", kUp},
+              {"\033OB", kDown},
+              {"\033OC", kRight},
+              {"\033OD", kLeft},
+              {"\033[H", kHome},
+              {"\033[F", kEnd},
+              {"\033OH", kHome},
+              {"\033OF", kEnd},
+              {"\033[1~", kHome},
+              {"\033[4~", kEnd},
+              {"\033[2~", kIns},
+              {"\033[3~", kDel},
+              {"\033[5~", kPgUp},
+              {"\033[6~", kPgDn},
+              {"\033OP", F(1)},
+              {"\033OQ", F(2)},
+              {"\033OR", F(3)},
+              {"\033OS", F(4)},
+              {"\033[15~", F(5)},
+              {"\033[17~", F(6)},
+              {"\033[18~", F(7)},
+              {"\033[19~", F(8)},
+              {"\033[20~", F(9)},
+              {"\033[21~", F(10)},
+              {"\033[23~", F(11)},
+              {"\033[24~", F(12)},
+              {"\033[11~", F(1)},
+              {"\033[12~", F(2)},
+              {"\033[13~", F(3)},
+              {"\033[14~", F(4)},
+              // application keypad
+              {"\033OM", {13}},
+              {"\033Oq", {'1'}},
+              {"\033Oy", {'9'}},
+              {"\033Ok", {'+'}}},
+             true);
+}
+
+TEST(KeyDecoderTerminals, RxvtAndUrxvt) {
+  ExpectRows({{"\033[A", kUp},    {"\033[B", kDown},   {"\033[C", kRight},  {"\033[D", kLeft},
+              {"\033OA", kUp},    {"\033OD", kLeft},   {"\033[7~", kHome},  {"\033[8~", kEnd},
+              {"\033[2~", kIns},  {"\033[3~", kDel},   {"\033[5~", kPgUp},  {"\033[6~", kPgDn},
+              {"\033[11~", F(1)}, {"\033[12~", F(2)},  {"\033[13~", F(3)},  {"\033[14~", F(4)},
+              {"\033[15~", F(5)}, {"\033[17~", F(6)},  {"\033[18~", F(7)},  {"\033[19~", F(8)},
+              {"\033[20~", F(9)}, {"\033[21~", F(10)}, {"\033[23~", F(11)}, {"\033[24~", F(12)}},
+             true);
+}
+
+TEST(KeyDecoderTerminals, LinuxConsole) {
+  ExpectRows({{"\033[A", kUp},     {"\033[B", kDown},  {"\033[C", kRight}, {"\033[D", kLeft},
+              {"\033OA", kUp},     {"\033OB", kDown},  {"\033OC", kRight}, {"\033OD", kLeft},
+              {"\033[1~", kHome},  {"\033[4~", kEnd},  {"\033[2~", kIns},  {"\033[3~", kDel},
+              {"\033[5~", kPgUp},  {"\033[6~", kPgDn}, {"\033[[A", F(1)},  {"\033[[B", F(2)},
+              {"\033[[C", F(3)},   {"\033[[D", F(4)},  {"\033[[E", F(5)},  {"\033[17~", F(6)},
+              {"\033[18~", F(7)},  {"\033[19~", F(8)}, {"\033[20~", F(9)}, {"\033[21~", F(10)},
+              {"\033[23~", F(11)}, {"\033[24~", F(12)}},
+             true);
+}
+
+TEST(KeyDecoderTerminals, ScreenAndTmux) {
+  ExpectRows({{"\033[A", kUp},
+              {"\033OB", kDown},
+              {"\033[C", kRight},
+              {"\033OD", kLeft},
+              {"\033[1~", kHome},
+              {"\033[4~", kEnd},
+              {"\033[2~", kIns},
+              {"\033[3~", kDel},
+              {"\033[5~", kPgUp},
+              {"\033[6~", kPgDn},
+              {"\033OP", F(1)},
+              {"\033OS", F(4)},
+              {"\033[15~", F(5)},
+              {"\033[21~", F(10)},
+              {"\033[23~", F(11)},
+              {"\033[24~", F(12)},
+              {"\033[1;5A", Ext(0x8D)},
+              {"\033[1;3D", Ext(0x9B)}},
+             true);
+}
+
+TEST(KeyDecoderModifiers, XtermParameterGivesThePcCombination) {
+  ExpectRows(
+      {// Ctrl
+       {"\033[1;5A", Ext(0x8D)},
+       {"\033[1;5B", Ext(0x91)},
+       {"\033[1;5D", Ext(0x73)},
+       {"\033[1;5C", Ext(0x74)},
+       {"\033[1;5H", Ext(0x77)},
+       {"\033[1;5F", Ext(0x75)},
+       {"\033[5;5~", Ext(0x84)},
+       {"\033[6;5~", Ext(0x76)},
+       {"\033[2;5~", Ext(0x92)},
+       {"\033[3;5~", Ext(0x93)},
+       {"\033[1;5~", Ext(0x77)},
+       {"\033[4;5~", Ext(0x75)},
+       // Alt
+       {"\033[1;3A", Ext(0x98)},
+       {"\033[1;3B", Ext(0xA0)},
+       {"\033[1;3D", Ext(0x9B)},
+       {"\033[1;3C", Ext(0x9D)},
+       {"\033[1;3H", Ext(0x97)},
+       {"\033[1;3F", Ext(0x9F)},
+       {"\033[5;3~", Ext(0x99)},
+       {"\033[6;3~", Ext(0xA1)},
+       {"\033[2;3~", Ext(0xA2)},
+       {"\033[3;3~", Ext(0xA3)},
+       // Shift leaves the grey keys as they are
+       {"\033[1;2A", kUp},
+       {"\033[1;2B", kDown},
+       {"\033[1;2D", kLeft},
+       {"\033[1;2C", kRight},
+       {"\033[1;2H", kHome},
+       {"\033[1;2F", kEnd},
+       {"\033[5;2~", kPgUp},
+       {"\033[6;2~", kPgDn},
+       {"\033[2;2~", kIns},
+       {"\033[3;2~", kDel},
+       // Function keys
+       {"\033[1;2P", Ext(0x54)},
+       {"\033[1;2Q", Ext(0x55)},
+       {"\033[1;2R", Ext(0x56)},
+       {"\033[1;2S", Ext(0x57)},
+       {"\033[15;2~", Ext(0x58)},
+       {"\033[21;2~", Ext(0x5D)},
+       {"\033[23;2~", Ext(0x87)},
+       {"\033[24;2~", Ext(0x88)},
+       {"\033[1;5P", Ext(0x5E)},
+       {"\033[13;5~", Ext(0x60)},
+       {"\033[17;5~", Ext(0x63)},
+       {"\033[21;5~", Ext(0x67)},
+       {"\033[23;5~", Ext(0x89)},
+       {"\033[24;5~", Ext(0x8A)},
+       {"\033[1;3P", Ext(0x68)},
+       {"\033[1;3S", Ext(0x6B)},
+       {"\033[15;3~", Ext(0x6C)},
+       {"\033[21;3~", Ext(0x71)},
+       {"\033[23;3~", Ext(0x8B)},
+       {"\033[24;3~", Ext(0x8C)},
+       // Several at once: Alt before Ctrl before Shift, as on the PC; meta is Alt
+       {"\033[1;6A", Ext(0x8D)},
+       {"\033[1;7D", Ext(0x9B)},
+       {"\033[1;4C", Ext(0x9D)},
+       {"\033[1;8H", Ext(0x97)},
+       {"\033[1;9A", Ext(0x98)},
+       {"\033[18;6~", Ext(0x64)},
+       // Older forms: modifier alone (konsole, old xterm), SS3 with parameters (old VTE)
+       {"\033O2P", Ext(0x54)},
+       {"\033O5A", Ext(0x8D)},
+       {"\033O1;3Q", Ext(0x69)},
+       {"\033[5D", Ext(0x73)},
+       {"\033[1A", kUp},
+       // Shift-Tab and its Ctrl/Alt forms
+       {"\033[Z", Ext(0x0F)},
+       {"\033[1;5Z", Ext(0x94)}},
+      true);
+}
+
+TEST(KeyDecoderModifiers, RxvtSuffixesShiftedArrowsAndEscPrefix) {
+  ExpectRows({{"\033[a", kUp},
+              {"\033[b", kDown},
+              {"\033[c", kRight},
+              {"\033[d", kLeft},
+              {"\033Oa", Ext(0x8D)},
+              {"\033Ob", Ext(0x91)},
+              {"\033Oc", Ext(0x74)},
+              {"\033Od", Ext(0x73)},
+              {"\033[7$", kHome},
+              {"\033[8$", kEnd},
+              {"\033[2$", kIns},
+              {"\033[3$", kDel},
+              {"\033[7^", Ext(0x77)},
+              {"\033[8^", Ext(0x75)},
+              {"\033[5^", Ext(0x84)},
+              {"\033[6^", Ext(0x76)},
+              {"\033[2^", Ext(0x92)},
+              {"\033[3^", Ext(0x93)},
+              {"\033[3@", Ext(0x93)},
+              {"\033[11^", Ext(0x5E)},
+              {"\033[15^", Ext(0x62)},
+              {"\033[21^", Ext(0x67)},
+              {"\033[23^", Ext(0x89)},
+              {"\033[24^", Ext(0x8A)},
+              {"\033[23$", Ext(0x87)},
+              {"\033[24$", Ext(0x88)},
+              {"\033[25~", Ext(0x56)},
+              {"\033[26~", Ext(0x57)},
+              {"\033[28~", Ext(0x58)},
+              {"\033[29~", Ext(0x59)},
+              {"\033[31~", Ext(0x5A)},
+              {"\033[32~", Ext(0x5B)},
+              {"\033[33~", Ext(0x5C)},
+              {"\033[34~", Ext(0x5D)},
+              {"\033[25^", Ext(0x60)},
+              {"\033[34@", Ext(0x67)},
+              // Alt as an ESC prefix (rxvt, xterm with metaSendsEscape)
+              {"\033\033[A", Ext(0x98)},
+              {"\033\033OB", Ext(0xA0)},
+              {"\033\033[d", Ext(0x9B)},
+              {"\033\033Oc", Ext(0x9D)},
+              {"\033\033[7~", Ext(0x97)},
+              {"\033\033[4~", Ext(0x9F)},
+              {"\033\033[5~", Ext(0x99)},
+              {"\033\033[3^", Ext(0xA3)},
+              {"\033\033[11~", Ext(0x68)},
+              {"\033\033OP", Ext(0x68)},
+              {"\033\033[24~", Ext(0x8C)},
+              {"\033\033[[E", Ext(0x6C)},
+              {"\033\033[1;5A", Ext(0x98)}},
+             true);
+}
+
+TEST(KeyDecoderAlt, LettersAndDigitsGiveTheirAltScanCodes) {
+  const std::pair<char, int> kAltKeys[] = {
+      {'q', 0x10}, {'w', 0x11}, {'e', 0x12}, {'r', 0x13}, {'t', 0x14}, {'y', 0x15}, {'u', 0x16},
+      {'i', 0x17}, {'o', 0x18}, {'p', 0x19}, {'a', 0x1E}, {'s', 0x1F}, {'d', 0x20}, {'f', 0x21},
+      {'g', 0x22}, {'h', 0x23}, {'j', 0x24}, {'k', 0x25}, {'l', 0x26}, {'z', 0x2C}, {'x', 0x2D},
+      {'c', 0x2E}, {'v', 0x2F}, {'b', 0x30}, {'n', 0x31}, {'m', 0x32}, {'1', 0x78}, {'2', 0x79},
+      {'3', 0x7A}, {'4', 0x7B}, {'5', 0x7C}, {'6', 0x7D}, {'7', 0x7E}, {'8', 0x7F}, {'9', 0x80},
+      {'0', 0x81}, {'-', 0x82}, {'=', 0x83},
+  };
+  for (const auto& [c, scan] : kAltKeys) {
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    EXPECT_EQ(Decode(std::string("\033") + c), Ext(scan)) << "Alt-" << c;
+    // ESC O, ESC P and ESC X also begin sequences; alone they are still Alt keys.
+    EXPECT_EQ(Decode(std::string("\033") + upper), Ext(scan)) << "Alt-" << upper;
+  }
+  ExpectRows({{"\033q"
+               "a",
+               Ext(0x10) + Keys{'a'}},
+              {"\033"
+               "1"
+               "2",
+               Ext(0x78) + Keys{'2'}},
+              {"\033O\033q", Ext(0x18) + Ext(0x10)},
+              {"\033P\033[A", Ext(0x19) + kUp},
+              {"\033O\r", Ext(0x18) + Keys{13}}},
+             false);
+}
+
+TEST(KeyDecoderAlt, AltWithAnythingElseIsOneRefusedKey) {
+  ExpectRows({{"\033!", kRefused},
+              {"\033 ", kRefused},
+              {"\033+", kRefused},
+              {"\033\\", kRefused},
+              {"\033\r", kRefused},
+              {"\033\n", kRefused},
+              {"\033\t", kRefused},
+              {"\033\x7F", kRefused},
+              {std::string("\033\0", 2), kRefused},
+              {"\033\xC3\xA9", kRefused},
+              {"\033\xE2\x94\x80", kRefused}},
+             true);
+  // ESC ESC is Alt-Esc, and a lone introducer without an Alt code is refused.
+  ExpectRows({{"\033\033", kRefused},
+              {"\033[", kRefused},
+              {"\033]", kRefused},
+              {"\033^", kRefused},
+              {"\033_", kRefused},
+              {"\033\033O", kRefused}},
+             false);
+  EXPECT_EQ(Decode("\033\033x"), kRefused + Keys{'x'});
+  EXPECT_EQ(Decode("\033\033\033[A"), kRefused + kUp);
+}
+
+TEST(KeyDecoderUnknown, CompleteSequencesAreOneRefusedKey) {
+  ExpectRows(
+      {// mouse: X10 (also with raw coordinate bytes above 127), SGR, urxvt
+       {"\033[M !!", kRefused},
+       {"\033[M`\xFF\xA0", kRefused},
+       {"\033[<0;12;5M", kRefused},
+       {"\033[<0;12;5m", kRefused},
+       {"\033[<64;100;40M", kRefused},
+       {"\033[32;12;5M", kRefused},
+       // focus, replies to queries the terminal may have been sent
+       {"\033[I", kRefused},
+       {"\033[O", kRefused},
+       {"\033[?64;1;2;6;9;15;16;17;18;21;22;28c", kRefused},
+       {"\033[>41;380;0c", kRefused},
+       {"\033[24;80R", kRefused},
+       {"\033[?2004;2$y", kRefused},
+       {"\033[?1u", kRefused},
+       // keys without a PC code, or forms no key uses
+       {"\033[E", kRefused},
+       {"\033OE", kRefused},
+       {"\033[G", kRefused},
+       {"\033[16~", kRefused},
+       {"\033[99~", kRefused},
+       {"\033[27;5;9~", kRefused},
+       {"\033[97;5u", kRefused},
+       {"\033[1;5;2A", kRefused},
+       {"\033[1:5A", kRefused},
+       {"\033[ q", kRefused},
+       {"\033[[Z", kRefused},
+       {"\033[201~", kRefused},
+       // strings, ended by BEL or ST
+       {"\033]11;rgb:0000/0000/0000\a", kRefused},
+       {"\033]11;rgb:ffff/ffff/ffff\033\\", kRefused},
+       {"\033]2;\xC3\xA9t\xC3\xA9\a", kRefused},
+       {"\033]\a", kRefused},
+       {"\033P1$r0m\033\\", kRefused},
+       {"\033_Gi=1;OK\033\\", kRefused},
+       {"\033^private\033\\", kRefused},
+       {"\033Xstring\033\\", kRefused},
+       {"\033]0;cancelled\x18", kRefused}},
+      true);
+}
+
+TEST(KeyDecoderUnknown, BrokenSequencesAreOneRefusedKeyAndTheCuttingByteIsAKey) {
+  ExpectRows({{"\033[1;5\r", kRefused + Keys{13}},
+              {"\033[\033[A", kRefused + kUp},
+              {"\033[1\xC3\xA9", kRefused + Keys{0x82}},
+              {"\033O5\t", kRefused + Keys{9}},
+              {"\033[M!\r", kRefused + Keys{13}},
+              {"\033[[\r", kRefused + Keys{13}},
+              // an ESC inside a string that is not ST cuts the string short
+              {"\033]0;title\033[B", kRefused + kDown}},
+             false);
+}
+
+TEST(KeyDecoderUnknown, BracketedPasteIsDroppedBetweenItsMarkers) {
+  ExpectRows({{"\033[200~Ssl\r\033[201~", kRefused + kRefused},
+              {"\033[200~\033[20\033[A\033[201~", kRefused + kRefused},
+              {"\033[200~" + std::string(100000, 'L') + "\033[201~", kRefused + kRefused}},
+             true);
+  // No end marker: the paste ends at the first silence.
+  EXPECT_EQ(Decode("\033[200~text"), kRefused + kRefused);
+  // Alt before a start marker is not a paste.
+  EXPECT_EQ(Decode("\033\033[200~ab"), kRefused + Keys({'a', 'b'}));
+}
+
+TEST(KeyDecoderUnknown, RunawaySequencesEndAtTheirLimit) {
+  // Strings may hold 4096 bytes; control sequences 256.
+  EXPECT_EQ(Decode("\033]" + std::string(4096, 'a') + "\ax"), kRefused + Keys{'x'});
+  EXPECT_EQ(Decode("\033]" + std::string(4097, 'a') + "bc"), kRefused + Keys({'b', 'c'}));
+  EXPECT_EQ(Decode("\033[" + std::string(255, '1') + "~x"), kRefused + Keys{'x'});
+  EXPECT_EQ(Decode("\033[" + std::string(257, '1') + "2x"), kRefused + Keys({'2', 'x'}));
+}
+
+TEST(KeyDecoderUnknown, C1ControlsBeginSequencesInEitherEncoding) {
+  ExpectRows({{"\xC2\x9B"
+               "A",
+               kUp},
+              {"\xC2\x8F"
+               "P",
+               F(1)},
+              {"\xC2\x9D"
+               "0;t\xC2\x9C",
+               kRefused},
+              {"\xC2\x9B"
+               "1;5C",
+               Ext(0x74)}},
+             true);
+  ExpectRows({{"\x9B"
+               "A",
+               kUp},
+              {"\x8FP", F(1)},
+              {"\x9D"
+               "0;t\x9C",
+               kRefused},
+              {"\x90q\x9C", kRefused}},
+             true, false);
+}
+
+// Each step feeds its bytes at its time; an empty step only lets time pass.
+struct TimedStep {
+  std::int64_t ms;
+  std::string bytes;
+};
+
+Keys DecodeTimed(const std::vector<TimedStep>& steps) {
+  KeyDecoder decoder;
+  Keys keys;
+  for (const TimedStep& step : steps) {
+    if (step.bytes.empty()) decoder.Expire(step.ms, keys);
+    for (char c : step.bytes) decoder.Feed(static_cast<std::uint8_t>(c), step.ms, keys);
+  }
+  return keys;
+}
+
+TEST(KeyDecoderTiming, LoneEscIsHeldUntilTheTimeoutThenGiven) {
+  KeyDecoder decoder;
+  Keys keys;
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(0), -1);
+  decoder.Feed(0x1B, 1000, keys);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(1000), 50);
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(1030), 20);
+  decoder.Expire(1049, keys);
+  EXPECT_TRUE(keys.empty());
+  decoder.Expire(1050, keys);
+  EXPECT_EQ(keys, Keys{27});
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(1050), -1);
+  decoder.Feed('[', 1100, keys);
+  EXPECT_EQ(keys, (Keys{27, '['}));
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(1100), -1);
+}
+
+TEST(KeyDecoderTiming, SplitSequencesByArrivalTimes) {
+  struct Case {
+    const char* what;
+    std::vector<TimedStep> steps;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"49 ms apart is one key", {{0, "\033"}, {49, "["}, {98, "A"}, {500, ""}}, kUp},
+      {"a gap of 50 ms ends the sequence", {{0, "\033"}, {50, "[A"}}, Keys{27, '[', 'A'}},
+      {"the timeout counts from the last byte",
+       {{0, "\033[1"}, {40, ";"}, {80, "5"}, {120, "A"}},
+       Ext(0x8D)},
+      {"a cut CSI is refused", {{0, "\033["}, {60, "A"}}, kRefused + Keys{'A'}},
+      {"a cut CSI with parameters is refused", {{0, "\033[1;5"}, {100, ""}}, kRefused},
+      {"a lone SS3 is Alt-O", {{0, "\033O"}, {60, "A"}}, Ext(0x18) + Keys{'A'}},
+      {"ESC ESC is Alt-Esc", {{0, "\033"}, {10, "\033"}, {60, ""}}, kRefused},
+      {"ESC ESC then a sequence is Alt", {{0, "\033\033"}, {20, "[A"}}, Ext(0x98)},
+      {"ESC then a letter soon is Alt", {{0, "\033"}, {10, "q"}}, Ext(0x10)},
+      {"ESC then a letter late is Esc and the letter", {{0, "\033"}, {100, "q"}}, Keys{27, 'q'}},
+      {"Esc pressed twice", {{0, "\033"}, {60, ""}, {200, "\033"}, {260, ""}}, Keys{27, 27}},
+      {"a UTF-8 character split in time", {{0, "\xC3"}, {40, "\xA9"}}, Keys{0x82}},
+      {"a UTF-8 character cut by silence", {{0, "\xC3"}, {60, "\xA9"}}, kRefused + kRefused},
+      {"a string ended later", {{0, "\033]0;title"}, {40, "\a"}, {500, ""}}, kRefused},
+      {"a string that never ends",
+       {{0, "\033]0;never ends"}, {30, "..."}, {200, "x"}},
+       kRefused + Keys{'x'}},
+      {"an ESC inside a timed-out string is no Esc", {{0, "\033]0;t\033"}, {100, ""}}, kRefused},
+      {"a paste without its end marker",
+       {{0, "\033[200~abc"}, {30, "def"}, {100, "x"}},
+       kRefused + kRefused + Keys{'x'}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeTimed(c.steps), c.keys) << c.what;
+}
+
+TEST(KeyDecoderTiming, ExpiryIsReportedFromTheLastByte) {
+  KeyDecoder decoder;
+  Keys keys;
+  decoder.Feed(0x1B, 0, keys);
+  decoder.Feed('[', 30, keys);
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(40), 40);
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(500), 0) << "overdue";
+  decoder.Feed('A', 60, keys);
+  EXPECT_EQ(keys, kUp);
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(60), -1) << "a complete key leaves nothing pending";
+  decoder.Feed(0xE2, 100, keys);
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(110), 40) << "part of a UTF-8 character";
+}
+
+TEST(KeyDecoderText, Utf8CharactersAreOneKeyEach) {
+  ExpectRows({{"\xC3\xA9", {0x82}},
+              {"\xC3\xBC", {0x81}},
+              {"\xC3\x87", {0x80}},
+              {"\xC3\xA4", {0x84}},
+              {"\xC2\xA3", {0x9C}},
+              {"\xCE\xB1", {0xE0}},
+              {"\xC3\x9F", {0xE1}},
+              {"\xC2\xA0", {0xFF}},
+              {"\xE2\x96\x91", {0xB0}},
+              {"\xE2\x94\x80", {0xC4}},
+              {"\xE2\x88\x9A", {0xFB}},
+              {"\xE2\x82\xAC", kRefused},
+              {"\xF0\x9F\x98\x80", kRefused},
+              {"\xD0\x96", kRefused},
+              // the PC font's pictures of control codes must not act as those keys
+              {"\xE2\x99\xAA", kRefused},
+              {"\xE2\x86\x90", kRefused},
+              {"\xE2\x98\xBA", kRefused},
+              {"\xE2\x8C\x82", kRefused}},
+             true);
+}
+
+TEST(KeyDecoderText, BrokenUtf8IsOneRefusedKeyPerCharacter) {
+  ExpectRows({{"\x80", kRefused},
+              {"\xBF\xBF", kRefused},
+              {"\xC0\xAF", kRefused},
+              {"\xC1\xBF", kRefused},
+              {"\xE0\x80\xAF", kRefused},
+              {"\xED\xA0\x80", kRefused},
+              {"\xF0\x80\x80\xAF", kRefused},
+              {"\xF4\x90\x80\x80", kRefused},
+              {"\xF5\x80\x80\x80", kRefused},
+              {"\xFE", kRefused},
+              {"\xFF", kRefused},
+              {"\xC3\xC3\xA9", kRefused + Keys{0x82}},
+              {"\xC3\xA9\xA9", Keys{0x82} + kRefused},
+              {"\xE2\x82"
+               "A",
+               kRefused + Keys{'A'}},
+              {"\xE2\x82\033[A", kRefused + kUp},
+              {"\xC3", kRefused}},
+             true);
+}
+
+TEST(KeyDecoderText, Latin1WhenTheLocaleIsNotUtf8) {
+  ExpectRows({{"\xE9", {0x82}},
+              {"\xFC", {0x81}},
+              {"\xF1", {0xA4}},
+              {"\xA3", {0x9C}},
+              {"\xA0", {0xFF}},
+              {"\xB0", {0xF8}},
+              {"\xA4", kRefused},
+              {"\xBE", kRefused},
+              {"\xD7", kRefused},
+              {"\x80", kRefused},
+              {"\x85", kRefused},
+              {"\xC3\xA9", kRefused + kRefused},
+              {"\033\xE9", kRefused},
+              {"q", {'q'}}},
+             true, false);
+}
+
+TEST(KeyDecoderText, ControlKeysAreOrdinaryCodes) {
+  ExpectRows({{"\r", {13}},
+              {"\n", {13}},
+              {"\r\n", {13, 13}},
+              {"\x7F", {8}},
+              {"\b", {8}},
+              {"\t", {9}},
+              {"\x03", {3}},
+              {"\x1A", {26}},
+              {"\x1C", {28}},
+              {"\x1D", {29}},
+              {"\x01", {1}},
+              {std::string("\0", 1), Ext(0x03)},
+              {" ", {' '}},
+              {"~", {'~'}},
+              {"Hh", {'H', 'h'}}},
+             true);
+}
+
+// Random bytes at random times: whatever comes in, the decoder gives only
+// well-formed key codes, never an Esc without a lone ESC followed by silence,
+// and keeps nothing pending once time has passed.
+TEST(KeyDecoderRobustness, RandomInputGivesOnlyWellFormedKeys) {
+  std::mt19937 random(20240607);
+  const auto below = [&random](unsigned n) { return static_cast<int>(random() % n); };
+  const std::string interesting = "[O;0123456789~$^@<?>ABCDHFPQRSZMabcdu]P\\\a_X\x18";
+  const int gaps[] = {0, 0, 0, 1, 10, 49, 50, 51, 200};
+
+  for (int run = 0; run < 3000; ++run) {
+    KeyDecoder decoder(run % 4 != 0);
+    std::int64_t now = 0;
+    bool last_was_esc = false;
+    std::int64_t last_ms = 0;
+    const int length = 1 + below(48);
+    std::string fed;
+
+    const auto check = [&](const Keys& keys, bool from_expire) {
+      int esc_keys = 0;
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_GE(keys[i], 0) << Printable(fed);
+        ASSERT_LE(keys[i], 255) << Printable(fed);
+        if (keys[i] == 0) {
+          ASSERT_LT(i + 1, keys.size()) << "a 0 without its scan code: " << Printable(fed);
+          ASSERT_NE(keys[++i], 0) << Printable(fed);
+        } else if (keys[i] == 27) {
+          ++esc_keys;
+        }
+      }
+      if (from_expire) {
+        ASSERT_LE(keys.size(), 2u) << "Expire resolves one key at most";
+      }
+      if (esc_keys > 0) {
+        ASSERT_EQ(esc_keys, 1) << Printable(fed);
+        ASSERT_TRUE(last_was_esc && now - last_ms >= KeyDecoder::kSequenceTimeoutMs)
+            << "Esc without a lone ESC and silence: " << Printable(fed);
+      }
+    };
+
+    for (int i = 0; i < length; ++i) {
+      now += gaps[below(std::size(gaps))];
+      const int kind = below(10);
+      const std::uint8_t byte =
+          kind < 2   ? 0x1B
+          : kind < 6 ? static_cast<std::uint8_t>(interesting[below(interesting.size())])
+                     : static_cast<std::uint8_t>(below(256));
+      if (below(4) == 0) {
+        const int wait = decoder.MillisecondsUntilExpiry(now);
+        ASSERT_GE(wait, -1);
+        ASSERT_LE(wait, KeyDecoder::kSequenceTimeoutMs);
+        Keys keys;
+        decoder.Expire(now, keys);
+        check(keys, true);
+        if (wait > 0) {
+          ASSERT_TRUE(keys.empty()) << "resolved before its time: " << Printable(fed);
+        } else if (wait == 0) {
+          ASSERT_EQ(decoder.MillisecondsUntilExpiry(now), -1) << Printable(fed);
+        }
+      }
+      Keys keys;
+      fed += static_cast<char>(byte);
+      decoder.Feed(byte, now, keys);
+      check(keys, false);  // an Esc here can only be the ESC fed before
+      last_was_esc = byte == 0x1B;
+      last_ms = now;
+      if (HasFatalFailure()) return;
+    }
+    now += 1000;
+    Keys keys;
+    decoder.Expire(now, keys);
+    check(keys, true);
+    ASSERT_EQ(decoder.MillisecondsUntilExpiry(now), -1) << Printable(fed);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
