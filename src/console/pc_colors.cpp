@@ -1,0 +1,48 @@
+#include "console/pc_colors.h"
+
+namespace {
+
+constexpr int Packed(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
+
+// Direct-colour terminfo entries send values 0-7 as the theme's ANSI colours
+// (SGR 30-37), so pure black would come out as whatever the theme calls
+// black; one step up is still black to the eye and is sent as RGB.
+constexpr int DirectColour(int pc) {
+  const int packed = Packed(kVgaPalette[pc]);
+  return packed < 8 ? 0x010101 : packed;
+}
+
+constexpr std::array<int, 16> MakeXtermTable() {
+  std::array<int, 16> table{};
+  for (int pc = 0; pc < 16; ++pc) table[pc] = NearestXterm256(kVgaPalette[pc]);
+  return table;
+}
+
+constexpr std::array<int, 16> kPcToXterm256 = MakeXtermTable();
+
+}  // namespace
+
+TerminalColours ColoursFor(ColourDepth depth, std::uint8_t attribute) {
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  switch (depth) {
+    case ColourDepth::kDirect:
+      return {DirectColour(foreground), DirectColour(background), false};
+    case ColourDepth::k256:
+      return {kPcToXterm256[foreground], kPcToXterm256[background], false};
+    case ColourDepth::k16:
+      return {kPcToAnsi[foreground], kPcToAnsi[background], false};
+    case ColourDepth::k8:
+      return {kPcToAnsi[foreground & 7], kPcToAnsi[background], foreground >= 8};
+    case ColourDepth::kNone:
+      break;
+  }
+  return {-1, -1, false};
+}
+
+MonochromeLook LookWithoutColour(std::uint8_t attribute) {
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  const bool dark_background = (background & 2) == 0;  // black, blue, red, magenta
+  return {dark_background, foreground >= 8, (foreground & 7) == 6};
+}

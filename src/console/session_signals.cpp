@@ -1,0 +1,144 @@
+#include "console/session_signals.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace session_signals {
+namespace {
+
+constexpr int kPipeSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kAllSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT,
+                               SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,   SIGPIPE};
+constexpr int kSignalCount = sizeof kAllSignals / sizeof kAllSignals[0];
+
+int pipe_fds[2] = {-1, -1};
+struct sigaction previous[kSignalCount];
+bool installed = false;
+
+// Fixed storage, written only while no crash handler can be running on
+// another thread (the program has one thread).
+char reset_bytes[256];
+std::size_t reset_length = 0;
+char leave_bytes[128];
+std::size_t leave_length = 0;
+termios saved_modes;
+bool have_modes = false;
+volatile std::sig_atomic_t terminal_state = 0;
+
+void OnSessionSignal(int sig) {
+  const int saved_errno = errno;
+  const unsigned char byte = static_cast<unsigned char>(sig);
+  // A full pipe already holds enough wake-ups; losing this one is harmless
+  // for SIGWINCH and rare beyond belief for the others.
+  [[maybe_unused]] const ssize_t ignored = write(pipe_fds[1], &byte, 1);
+  errno = saved_errno;
+}
+
+void WriteAll(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(STDOUT_FILENO, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void OnCrash(int sig) {
+  const int state = terminal_state;
+  if (state == static_cast<int>(TerminalState::kAlternateScreen)) WriteAll(leave_bytes, leave_length);
+  if (state != static_cast<int>(TerminalState::kGivenBack)) {
+    WriteAll(reset_bytes, reset_length);
+    if (have_modes) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+  }
+  // SA_RESETHAND has put back the default action; the signal is blocked
+  // until this handler returns, then it kills the process (a fault re-runs
+  // the faulting instruction and arrives again).
+  raise(sig);
+}
+
+int IndexOf(int sig) {
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (kAllSignals[i] == sig) return i;
+  }
+  return -1;
+}
+
+void Handle(int sig, void (*handler)(int), int flags, bool keep_previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, keep_previous ? &previous[IndexOf(sig)] : nullptr);
+}
+
+bool WasIgnored(int sig) { return previous[IndexOf(sig)].sa_handler == SIG_IGN; }
+
+void HandleAll(bool keep_previous) {
+  // SA_RESTART: the terminal library's writes must not fail with EINTR;
+  // poll is never restarted, so the key wait still wakes.
+  for (int sig : kPipeSignals) {
+    // A signal that whoever started us chose to ignore stays ignored, as
+    // for any Unix program (a lost terminal still ends the session, by EOF).
+    if (keep_previous) sigaction(sig, nullptr, &previous[IndexOf(sig)]);
+    const bool ignore = sig != SIGWINCH && sig != SIGCONT && WasIgnored(sig);
+    Handle(sig, ignore ? SIG_IGN : OnSessionSignal, SA_RESTART, false);
+  }
+  for (int sig : kCrashSignals) Handle(sig, OnCrash, SA_RESETHAND, keep_previous);
+  Handle(SIGPIPE, SIG_IGN, 0, keep_previous);
+}
+
+}  // namespace
+
+bool Install() {
+  if (installed) {
+    HandleAll(false);
+    return true;
+  }
+  if (pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  HandleAll(true);
+  installed = true;
+  return true;
+}
+
+void Uninstall() {
+  if (!installed) return;
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kAllSignals[i], &previous[i], nullptr);
+  close(pipe_fds[0]);
+  close(pipe_fds[1]);
+  pipe_fds[0] = pipe_fds[1] = -1;
+  installed = false;
+}
+
+int PipeFd() { return pipe_fds[0]; }
+
+int NextSignal() {
+  if (pipe_fds[0] < 0) return 0;
+  unsigned char byte = 0;
+  while (true) {
+    const ssize_t got = read(pipe_fds[0], &byte, 1);
+    if (got == 1) return byte;
+    if (got < 0 && errno == EINTR) continue;
+    return 0;
+  }
+}
+
+void SetCrashRestore(std::string_view reset, std::string_view leave_alternate,
+                     const termios& terminal_modes) {
+  terminal_state = static_cast<int>(TerminalState::kGivenBack);
+  reset_length = std::min(reset.size(), sizeof reset_bytes);
+  std::memcpy(reset_bytes, reset.data(), reset_length);
+  leave_length = std::min(leave_alternate.size(), sizeof leave_bytes);
+  std::memcpy(leave_bytes, leave_alternate.data(), leave_length);
+  saved_modes = terminal_modes;
+  have_modes = true;
+}
+
+void SetTerminalState(TerminalState state) { terminal_state = static_cast<int>(state); }
+
+}  // namespace session_signals

@@ -1,0 +1,425 @@
+// The terminal back end on a pseudo-terminal: each case runs the back end in
+// a child process whose controlling terminal is the pty, and reads what it
+// writes from the master side. How the screen looks is left to the
+// end-to-end tests; these check the contract with the terminal: refusing
+// what it cannot drive, raw keys, drawing only on a wait, bells, signals,
+// a lost terminal, a crash, a resize, and the closing text.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/pc_keys.h"
+#include "console/terminal_backend.h"
+#include "console/text_screen.h"
+
+namespace {
+
+constexpr std::string_view kEnterAlternate = "\x1b[?1049h";  // xterm-256color
+constexpr std::string_view kLeaveAlternate = "\x1b[?1049l";
+constexpr int kGuardMs = 10000;  // only against a hang; no case comes near it
+
+std::int64_t NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Marks a point in the output stream: everything written before it has
+// reached the master once the marker has.
+void Mark(const char* marker) {
+  [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, marker, std::strlen(marker));
+}
+
+class PtyChild {
+ public:
+  // Runs `body` in a child on a new pty of `rows` x `columns` with TERM set
+  // to `term` (unset when null); its return value is the exit status.
+  PtyChild(const char* term, std::function<int()> body, int rows = 50, int columns = 80) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    Resize(rows, columns);
+    const std::string slave_name = ptsname(master_);
+    tcgetattr(master_, &modes_before_);
+    pid_ = fork();
+    if (pid_ != 0) return;
+    setsid();
+    const int slave = open(slave_name.c_str(), O_RDWR);
+    ioctl(slave, TIOCSCTTY, 0);
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    close(slave);
+    close(master_);
+    term ? setenv("TERM", term, 1) : unsetenv("TERM");
+    std::setlocale(LC_ALL, "C.UTF-8");
+    std::fflush(stdout);
+    int code = 99;  // an exception must not run on into the parent's test
+    try {
+      code = body();
+    } catch (...) {
+    }
+    _exit(code);
+  }
+  ~PtyChild() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+  void Resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+  void Type(std::string_view bytes) {
+    [[maybe_unused]] const ssize_t ignored = write(master_, bytes.data(), bytes.size());
+  }
+  void HangUp() {
+    close(master_);
+    master_ = -1;
+  }
+
+  // Reads until `marker` has arrived; returns the output before it and
+  // keeps the rest for the next call. Nothing when the marker never came.
+  std::optional<std::string> ReadUntil(std::string_view marker) {
+    const std::int64_t deadline = NowMs() + kGuardMs;
+    while (output_.find(marker) == std::string::npos && master_ >= 0) {
+      pollfd wait = {master_, POLLIN, 0};
+      const int left = static_cast<int>(std::max<std::int64_t>(0, deadline - NowMs()));
+      if (poll(&wait, 1, left) <= 0) break;
+      char bytes[4096];
+      const ssize_t got = read(master_, bytes, sizeof bytes);
+      if (got <= 0) break;
+      output_.append(bytes, static_cast<std::size_t>(got));
+    }
+    const std::size_t at = output_.find(marker);
+    if (at == std::string::npos) return std::nullopt;
+    std::string before = output_.substr(0, at);
+    output_.erase(0, at + marker.size());
+    return before;
+  }
+  // Everything until the terminal closes (or the guard ends the wait).
+  std::string ReadToEnd() {
+    ReadUntil("\x01never written\x01");
+    return std::exchange(output_, {});
+  }
+
+  // The child's wait status; kills it if it has not ended by the guard.
+  int Wait() {
+    const std::int64_t deadline = NowMs() + kGuardMs;
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (NowMs() > deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        break;
+      }
+      if (master_ >= 0) ReadToEnd();  // keep the pty drained
+      usleep(2000);
+    }
+    reaped_ = true;
+    return status;
+  }
+  // The pty's modes now, for comparing with those before the child ran.
+  bool ModesAsBefore() {
+    termios now{};
+    tcgetattr(master_, &now);
+    return now.c_iflag == modes_before_.c_iflag && now.c_oflag == modes_before_.c_oflag &&
+           now.c_lflag == modes_before_.c_lflag && now.c_cflag == modes_before_.c_cflag &&
+           std::memcmp(now.c_cc, modes_before_.c_cc, sizeof now.c_cc) == 0;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  termios modes_before_{};
+  std::string output_;
+};
+
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status); }
+
+TextScreen ProgramScreen() {
+  TextScreen screen;
+  screen.SetMode(50);
+  return screen;
+}
+
+void Print(TextScreen& screen, std::string_view bytes) {
+  for (char byte : bytes) screen.Write(static_cast<std::uint8_t>(byte), true);
+}
+
+TEST(TerminalBackend, RefusesWhatItCannotDriveWithoutWritingAnything) {
+  struct Case {
+    const char* what;
+    const char* term;
+    int redirect_fd;  // -1: none; else redirected from /dev/null
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"stdin from a file", "xterm-256color", STDIN_FILENO, "standard input is not a terminal"},
+      {"stdout to a file", "xterm-256color", STDOUT_FILENO, "standard output is not a terminal"},
+      {"TERM unset", nullptr, -1, "TERM is not set"},
+      {"unknown TERM", "no-such-terminal-at-all", -1, "unknown terminal type"},
+      {"TERM without cursor addressing", "dumb", -1, "cannot place the cursor"},
+  };
+  for (const Case& c : cases) {
+    PtyChild child(c.term, [&] {
+      if (c.redirect_fd >= 0) dup2(open("/dev/null", O_RDWR), c.redirect_fd);
+      TerminalBackend terminal;
+      const TerminalStatus status = terminal.Open();
+      if (status.ok || status.problem.find(c.problem) == std::string::npos) {
+        std::fprintf(stderr, "%s: got \"%s\"\n", c.what, status.problem.c_str());
+        return 1;
+      }
+      return 0;
+    });
+    ASSERT_TRUE(child.Started());
+    const int status = child.Wait();
+    EXPECT_EQ(ExitCode(status), 0) << c.what;
+    EXPECT_EQ(child.ReadToEnd(), "") << c.what << ": wrote to the terminal";
+    EXPECT_TRUE(child.ModesAsBefore()) << c.what;
+  }
+}
+
+TEST(TerminalBackend, ControlKeysAreOrdinaryKeys) {
+  // Ctrl-C, Ctrl-Z, Ctrl-\ would be signals, Ctrl-S and Ctrl-Q flow
+  // control, and Enter a line feed, in the terminal's usual modes.
+  const std::vector<int> expected = {3, 26, 28, 19, 17, kKeyEnter, 'a'};
+  PtyChild child("xterm-256color", [&] {
+    TerminalBackend terminal;
+    if (!terminal.Open().ok) return 10;
+    TextScreen screen = ProgramScreen();
+    terminal.ModeChanged(screen);
+    for (int key : expected) {
+      const int got = terminal.ReadKeyCode(screen);
+      if (got != key) {
+        std::fprintf(stderr, "expected key %d, got %d\n", key, got);
+        return 1;
+      }
+    }
+    screen.SetMode(25);
+    terminal.ModeChanged(screen);
+    terminal.Finish(screen);
+    return 0;
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.ReadUntil(kEnterAlternate));
+  child.Type("\x03\x1a\x1c\x13\x11\ra");
+  EXPECT_EQ(ExitCode(child.Wait()), 0);
+  EXPECT_TRUE(child.ModesAsBefore());
+}
+
+TEST(TerminalBackend, DrawsOnlyWhenWaitingAndOnlyWhatChanged) {
+  PtyChild child("xterm-256color", [] {
+    TerminalBackend terminal;
+    if (!terminal.Open().ok) return 10;
+    TextScreen screen = ProgramScreen();
+    terminal.ModeChanged(screen);
+    screen.MoveCursor(1, 1);
+    Print(screen, "Huecrafterium frame");
+    Mark("@DRAWN@");
+    terminal.Delay(0, screen);
+    Mark("@SHOWN@");
+    screen.MoveCursor(30, 20);
+    Print(screen, "X");
+    terminal.Delay(0, screen);
+    Mark("@CHANGED@");
+    terminal.Finish(screen);
+    return 0;
+  });
+  ASSERT_TRUE(child.Started());
+  EXPECT_EQ(child.ReadUntil("@DRAWN@"), "") << "wrote before the program waited";
+  const auto first = child.ReadUntil("@SHOWN@");
+  ASSERT_TRUE(first);
+  EXPECT_NE(first->find(kEnterAlternate), std::string::npos);
+  EXPECT_NE(first->find("Huecrafterium frame"), std::string::npos);
+  const auto second = child.ReadUntil("@CHANGED@");
+  ASSERT_TRUE(second);
+  EXPECT_NE(second->find('X'), std::string::npos);
+  EXPECT_EQ(second->find("Huecrafterium"), std::string::npos) << "redrew what had not changed";
+  EXPECT_LT(second->size(), 100u) << "one changed cell";
+  EXPECT_EQ(ExitCode(child.Wait()), 0);
+}
+
+TEST(TerminalBackend, ToneRingsTheBellOnceAndBellByteAtTheNextPresent) {
+  PtyChild child("xterm-256color", [] {
+    TerminalBackend terminal;
+    if (!terminal.Open().ok) return 10;
+    TextScreen screen = ProgramScreen();
+    terminal.ModeChanged(screen);
+    terminal.Delay(0, screen);
+    Mark("@QUIET@");
+    terminal.Tone(300);
+    terminal.Delay(20, screen);
+    terminal.Delay(20, screen);  // the same tone: no second bell
+    terminal.NoTone();
+    terminal.Delay(5, screen);  // no tone: silence
+    Mark("@BEEP@");
+    terminal.Bell();
+    Mark("@BELL@");
+    terminal.Delay(0, screen);
+    Mark("@RUNG@");
+    terminal.Finish(screen);
+    return 0;
+  });
+  ASSERT_TRUE(child.Started());
+  auto bells = [&](const char* marker) {
+    const std::string out = child.ReadUntil(marker).value_or("(no marker)");
+    return std::count(out.begin(), out.end(), '\a');
+  };
+  EXPECT_EQ(bells("@QUIET@"), 0);
+  EXPECT_EQ(bells("@BEEP@"), 1);
+  EXPECT_EQ(bells("@BELL@"), 0) << "the bell waits for the next present";
+  EXPECT_EQ(bells("@RUNG@"), 1);
+  EXPECT_EQ(ExitCode(child.Wait()), 0);
+}
+
+// The child reports the signal that ended its key wait, and whether the
+// session stays ended.
+int WaitForKeyUntilClosed(int expected_signal) {
+  TerminalBackend terminal;
+  if (!terminal.Open().ok) return 10;
+  TextScreen screen = ProgramScreen();
+  terminal.ModeChanged(screen);
+  try {
+    const int key = terminal.ReadKeyCode(screen);
+    std::fprintf(stderr, "got key %d instead of the end\n", key);
+    return 1;
+  } catch (const ConsoleClosed& closed) {
+    if (closed.signal != expected_signal) {
+      std::fprintf(stderr, "closed by %d (%s)\n", closed.signal, closed.what());
+      return 2;
+    }
+  }
+  try {
+    terminal.ReadKeyCode(screen);
+    return 3;
+  } catch (const ConsoleClosed&) {
+  }
+  // The program's shutdown still runs: back to 25 rows, the closing text.
+  screen.SetMode(25);
+  terminal.ModeChanged(screen);
+  terminal.Finish(screen);
+  terminal.Close();
+  return 0;
+}
+
+TEST(TerminalBackend, SignalsFromOutsideEndTheKeyWaitAndGiveTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    PtyChild child("xterm-256color", [sig] { return WaitForKeyUntilClosed(sig); });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.ReadUntil(kEnterAlternate));
+    kill(child.Pid(), sig);
+    const std::string rest = child.ReadToEnd();
+    EXPECT_EQ(ExitCode(child.Wait()), 0) << "signal " << sig;
+    EXPECT_NE(rest.find(kLeaveAlternate), std::string::npos) << "signal " << sig;
+    EXPECT_TRUE(child.ModesAsBefore()) << "signal " << sig;
+  }
+}
+
+TEST(TerminalBackend, LostTerminalEndsTheKeyWaitAsAHangUp) {
+  // With SIGHUP ignored the end comes from reading the dead terminal.
+  for (bool hangup_ignored : {false, true}) {
+    PtyChild child("xterm-256color", [hangup_ignored] {
+      if (hangup_ignored) signal(SIGHUP, SIG_IGN);
+      return WaitForKeyUntilClosed(SIGHUP);
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.ReadUntil(kEnterAlternate));
+    child.HangUp();
+    EXPECT_EQ(ExitCode(child.Wait()), 0) << (hangup_ignored ? "SIGHUP ignored" : "SIGHUP");
+  }
+}
+
+TEST(TerminalBackend, CrashGivesTheTerminalBackBeforeDying) {
+  PtyChild child("xterm-256color", [] {
+    TerminalBackend terminal;
+    if (!terminal.Open().ok) return 10;
+    TextScreen screen = ProgramScreen();
+    terminal.ModeChanged(screen);
+    terminal.Delay(0, screen);
+    Mark("@SHOWN@");
+    std::abort();
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.ReadUntil("@SHOWN@"));
+  const std::string rest = child.ReadToEnd();
+  const int status = child.Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "status " << status;
+  EXPECT_NE(rest.find(kLeaveAlternate), std::string::npos);
+  EXPECT_NE(rest.find("\x1b[?25h"), std::string::npos) << "cursor shown again";
+  EXPECT_TRUE(child.ModesAsBefore());
+}
+
+TEST(TerminalBackend, SmallTerminalSaysSoAndResizeRepaintsAtOnce) {
+  PtyChild child(
+      "xterm-256color",
+      [] {
+        TerminalBackend terminal;
+        if (!terminal.Open().ok) return 10;
+        TextScreen screen = ProgramScreen();
+        terminal.ModeChanged(screen);
+        screen.MoveCursor(1, 50);
+        Print(screen, "bottom row");
+        return terminal.ReadKeyCode(screen) == 'q' ? 0 : 1;
+      },
+      24, 80);
+  ASSERT_TRUE(child.Started());
+  const auto small = child.ReadUntil("this terminal is 80 x 24.");
+  ASSERT_TRUE(small) << "no size notice";
+  EXPECT_EQ(small->find("bottom row"), std::string::npos) << "row 50 cannot fit in 24 lines";
+  child.Resize(50, 80);
+  EXPECT_TRUE(child.ReadUntil("bottom row")) << "no repaint after the resize";
+  child.Type("q");
+  EXPECT_EQ(ExitCode(child.Wait()), 0);
+}
+
+TEST(TerminalBackend, ClosingTextGoesToTheNormalScreenUpToTheCursor) {
+  PtyChild child("xterm-256color", [] {
+    TerminalBackend terminal;
+    if (!terminal.Open().ok) return 10;
+    TextScreen screen = ProgramScreen();
+    terminal.ModeChanged(screen);
+    terminal.Delay(0, screen);
+    screen.SetMode(25);
+    terminal.ModeChanged(screen);
+    Print(screen, "\r\nLast line one.\r\n\x1e up\r\n\r\nByBy!\r\n\r\n");
+    terminal.Finish(screen);
+    return 0;
+  });
+  ASSERT_TRUE(child.Started());
+  std::string shown = child.ReadToEnd();
+  EXPECT_EQ(ExitCode(child.Wait()), 0);
+  const std::size_t left = shown.rfind(kLeaveAlternate);
+  ASSERT_NE(left, std::string::npos);
+  shown.erase(0, shown.find("\r\n", left));
+  // The terminal's own output processing may add a CR before each LF.
+  std::erase(shown, '\r');
+  EXPECT_EQ(shown, "\nLast line one.\n\u25b2 up\n\nByBy!\n\n");
+}
+
+}  // namespace
