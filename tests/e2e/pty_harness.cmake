@@ -1,7 +1,7 @@
 # The pseudo-terminal harness, shared by the end-to-end tests and the
 # benchmarks.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET GLOBAL vterm)
 add_library(huepty STATIC ${CMAKE_CURRENT_LIST_DIR}/pty_harness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeat_expander.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_screens.cpp)

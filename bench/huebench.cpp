@@ -1,0 +1,522 @@
+// huebench: how fast the editor starts, answers keys and ends, how many
+// bytes it sends to the terminal, and what it costs while it waits. The real
+// binary runs on a pseudo-terminal read through libvterm, the same way the
+// end-to-end tests run it. A missed target is printed as MISSED and does not
+// fail; exit status 1 means the benchmark itself could not run.
+//
+//   huebench [--quick] [--json] [--program PATH]
+//
+// --quick   few repetitions (CI)
+// --json    the results as JSON on standard output, the table on standard error
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_stats.h"
+#include "editor_screens.h"
+#include "pty_harness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using e2e::kBlack;
+using e2e::kBlue;
+using e2e::kWhite;
+using e2e::kYellow;
+
+constexpr milliseconds kDeadline{10000};
+
+struct Config {
+  std::string program = HUE_PROGRAM;
+  bool quick = false;
+  bool json = false;
+  int startup_runs = 20;
+  int step_repetitions = 20;
+  int help_repetitions = 10;
+  int latency_keys = 500;
+  int esc_runs = 20;
+  int idle_seconds = 5;
+};
+
+// One line of the table, and its numbers for the JSON output.
+struct Result {
+  std::string id;
+  std::string label;
+  std::string value;
+  std::string target;
+  std::optional<bool> met;  // nullopt: no target
+  std::vector<std::pair<std::string, double>> numbers;
+};
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string Format(const char* format, double a, double b = 0, double c = 0) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return text;
+}
+
+[[noreturn]] void CannotRun(const std::string& why, const pty::Session* session = nullptr) {
+  std::string message = why;
+  if (session) message += "\n" + session->Dump();
+  throw std::runtime_error(message);
+}
+
+pty::Options EditorOptions(const Config& config, const pty::TempDir& dir) {
+  pty::Options options;
+  options.program = config.program;
+  options.working_directory = dir.path();
+  return options;
+}
+
+bool HasLook(const pty::Session& s, int column, int row, std::uint32_t fg, std::uint32_t bg) {
+  const pty::Cell cell = s.CellAt(column, row);
+  return e2e::LooksLike(cell.fg, fg) && e2e::LooksLike(cell.bg, bg);
+}
+
+bool BarAt(const pty::Session& s, int column, int row) {
+  return HasLook(s, column, row, kYellow, kBlack);
+}
+
+void WaitOrFail(pty::Session& s, const std::function<bool()>& done, const std::string& what) {
+  if (!s.WaitFor(done, kDeadline)) CannotRun("never shown: " + what, &s);
+}
+
+// Reads what is left of a frame: returns after 20 ms without output.
+void Settle(pty::Session& s) { s.Drain(milliseconds(500), milliseconds(20)); }
+
+void WaitForStartup(pty::Session& s) {
+  WaitOrFail(s, [&] { return e2e::ShowsStartupScreen(s); }, "the start-up screen");
+}
+
+void EndWithEsc(pty::Session& s) {
+  s.Key(VTERM_KEY_ESCAPE);
+  if (!s.WaitExit(kDeadline)) CannotRun("the editor did not end on Esc", &s);
+}
+
+// --- start-up --------------------------------------------------------------
+
+struct Startup {
+  std::vector<double> editor_ms, cat_ms;
+  std::string first_frame;  // the editor's bytes up to the complete screen
+};
+
+Startup MeasureStartup(const Config& config) {
+  Startup result;
+  for (int run = 0; run < config.startup_runs; ++run) {
+    pty::TempDir dir;
+    const auto start = Clock::now();
+    pty::Session s(EditorOptions(config, dir));
+    s.Record(run == 0);
+    WaitForStartup(s);
+    result.editor_ms.push_back(MsSince(start));
+    if (run == 0) result.first_frame = s.output();
+    EndWithEsc(s);
+  }
+  // The same bytes from `cat`, on the same terminal, read the same way: what
+  // the start-up would cost if the editor did nothing but write its frame.
+  pty::TempDir dir;
+  const std::string frame_file = dir.File("first-frame");
+  pty::WriteFile(frame_file, result.first_frame);
+  for (int run = 0; run < config.startup_runs; ++run) {
+    pty::Options options;
+    options.program = "/bin/cat";
+    options.args = {frame_file};
+    options.working_directory = dir.path();
+    const auto start = Clock::now();
+    pty::Session s(options);
+    WaitOrFail(s, [&] { return e2e::ShowsStartupScreen(s); }, "the start-up screen from cat");
+    result.cat_ms.push_back(MsSince(start));
+    s.WaitExit(kDeadline);
+  }
+  return result;
+}
+
+// --- first frame -------------------------------------------------------------
+
+int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+// Bytes of the shortest SGR that sets the colours that changed: ESC [ and
+// "38;5;N" and/or "48;5;M" (or "38;2;R;G;B" for a direct colour), then m.
+std::size_t SgrBytes(const pty::Cell& from, const pty::Cell& to, bool first) {
+  const auto part = [](bool fg, const pty::Cell& c) -> std::size_t {
+    const int index = fg ? c.fg_index : c.bg_index;
+    const pty::Rgb rgb = fg ? c.fg : c.bg;
+    if (index >= 0) return 5 + static_cast<std::size_t>(Digits(index));
+    return 5 + static_cast<std::size_t>(Digits(rgb.r) + 1 + Digits(rgb.g) + 1 + Digits(rgb.b));
+  };
+  const bool fg = first || from.fg != to.fg || from.fg_index != to.fg_index;
+  const bool bg = first || from.bg != to.bg || from.bg_index != to.bg_index;
+  std::size_t bytes = 3;  // ESC [ ... m
+  if (fg) bytes += part(true, to);
+  if (bg) bytes += part(false, to) + (fg ? 1 : 0);
+  return bytes;
+}
+
+struct FrameBound {
+  std::size_t glyph_bytes = 0, sgr_bytes = 0, move_bytes = 0, attribute_changes = 0;
+  std::size_t Total() const { return glyph_bytes + sgr_bytes + move_bytes; }
+};
+
+// What any program must send for this screen: every glyph in UTF-8, one SGR
+// per change of colours along the rows, one cursor move (ESC [ row H) per row.
+FrameBound LowerBound(const pty::Session& s) {
+  FrameBound bound;
+  pty::Cell previous;
+  bool first = true;
+  for (int row = 1; row <= 50; ++row) {
+    bound.move_bytes += 3 + static_cast<std::size_t>(Digits(row));
+    for (int column = 1; column <= 80; ++column) {
+      const pty::Cell cell = s.CellAt(column, row);
+      bound.glyph_bytes += cell.ch.size();
+      const bool changed = first || cell.fg != previous.fg || cell.bg != previous.bg ||
+                           cell.fg_index != previous.fg_index || cell.bg_index != previous.bg_index;
+      if (changed) {
+        bound.sgr_bytes += SgrBytes(previous, cell, first);
+        ++bound.attribute_changes;
+      }
+      previous = cell;
+      first = false;
+    }
+  }
+  return bound;
+}
+
+// --- one long session: steps, latency, idle, memory ---------------------------
+
+struct SessionFigures {
+  std::vector<double> down_bytes, left_right_bytes, edit_bytes, help_open_bytes, help_close_bytes;
+  FrameBound bound;
+  std::vector<double> down_ms, up_ms;
+  long idle_ticks = 0;
+  long idle_switches = 0;
+  std::uint64_t idle_bytes = 0;
+  long peak_rss_kb = 0;
+};
+
+// utime + stime of a process, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) CannotRun("cannot read /proc/" + std::to_string(pid) + "/stat");
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// A "Name: value" line of /proc/<pid>/status, as a number.
+long StatusValue(pid_t pid, const std::string& name) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+  }
+  CannotRun("no " + name + " in /proc/" + std::to_string(pid) + "/status");
+}
+
+// Bytes the terminal receives for one key, until its change shows and the
+// output has settled.
+double StepBytes(pty::Session& s, const std::function<void()>& press,
+                 const std::function<bool()>& shown, const std::string& what) {
+  Settle(s);
+  const std::uint64_t before = s.bytes_read();
+  press();
+  WaitOrFail(s, shown, what);
+  Settle(s);
+  return static_cast<double>(s.bytes_read() - before);
+}
+
+SessionFigures MeasureSession(const Config& config) {
+  SessionFigures f;
+  pty::TempDir dir;
+  pty::Session s(EditorOptions(config, dir));
+  WaitForStartup(s);
+  Settle(s);
+  f.bound = LowerBound(s);
+
+  int row = 8;
+  for (int i = 0; i < config.step_repetitions && row < 42; ++i, ++row) {
+    f.down_bytes.push_back(StepBytes(
+        s, [&] { s.Key(VTERM_KEY_DOWN); }, [&] { return BarAt(s, 73, row + 1); }, "bar moved down"));
+  }
+  int column = 73;
+  for (int i = 0; i < config.step_repetitions; ++i) {
+    const bool left = column == 73;
+    column = left ? 59 : 73;
+    f.left_right_bytes.push_back(StepBytes(
+        s, [&] { s.Key(left ? VTERM_KEY_LEFT : VTERM_KEY_RIGHT); },
+        [&] { return BarAt(s, column, row); }, "bar moved across"));
+  }
+  // Edit a foreground cell of the rows 14-32 (all editable), stepping up
+  // and down so the value stays in range.
+  if (column != 59) {
+    s.Key(VTERM_KEY_LEFT);
+    WaitOrFail(s, [&] { return BarAt(s, 59, row); }, "bar on the left");
+  }
+  s.Key(VTERM_KEY_ENTER);
+  WaitOrFail(s, [&] { return HasLook(s, 59, row, kWhite, kBlue); }, "the edit look");
+  const std::string start_value = s.Text(59, row, 2);
+  for (int i = 0; i < config.step_repetitions; ++i) {
+    const bool up = i % 2 == 0;
+    f.edit_bytes.push_back(StepBytes(
+        s, [&] { s.Key(up ? VTERM_KEY_UP : VTERM_KEY_DOWN); },
+        [&] { return (s.Text(59, row, 2) != start_value) == up; }, "the edited value"));
+  }
+  s.Key(VTERM_KEY_ENTER);
+  Settle(s);
+  for (int i = 0; i < config.help_repetitions; ++i) {
+    const std::string under_title = s.Text(32, 3, 12);
+    f.help_open_bytes.push_back(StepBytes(
+        s, [&] { s.Char('H'); },
+        [&] { return s.Text(32, 3, 12) == "GENERAL HELP" && s.Text(30, 48, 19) == "Any Key to Continue"; },
+        "the help window"));
+    f.help_close_bytes.push_back(StepBytes(
+        s, [&] { s.Char('x'); }, [&] { return s.Text(32, 3, 12) == under_title; },
+        "the screen after help"));
+  }
+
+  // Latency: from the write of the key to the bar on its new row.
+  bool down = row < 42;
+  for (int i = 0; i < config.latency_keys; ++i) {
+    if (row == 42) down = false;
+    if (row == 8) down = true;
+    const int next = down ? row + 1 : row - 1;
+    const auto start = Clock::now();
+    s.Key(down ? VTERM_KEY_DOWN : VTERM_KEY_UP);
+    WaitOrFail(s, [&] { return BarAt(s, 59, next) && !BarAt(s, 59, row); }, "the bar moved");
+    (down ? f.down_ms : f.up_ms).push_back(MsSince(start));
+    row = next;
+    s.Drain(milliseconds(50), milliseconds(1));
+  }
+
+  // Idle: nothing but waiting for a key.
+  Settle(s);
+  const long ticks = CpuTicks(s.pid());
+  const long switches = StatusValue(s.pid(), "voluntary_ctxt_switches") +
+                        StatusValue(s.pid(), "nonvoluntary_ctxt_switches");
+  const std::uint64_t bytes = s.bytes_read();
+  s.Drain(milliseconds(config.idle_seconds * 1000), milliseconds(config.idle_seconds * 1000));
+  f.idle_ticks = CpuTicks(s.pid()) - ticks;
+  f.idle_switches = StatusValue(s.pid(), "voluntary_ctxt_switches") +
+                    StatusValue(s.pid(), "nonvoluntary_ctxt_switches") - switches;
+  f.idle_bytes = s.bytes_read() - bytes;
+  f.peak_rss_kb = StatusValue(s.pid(), "VmHWM");
+  EndWithEsc(s);
+  return f;
+}
+
+// --- Esc to exit ---------------------------------------------------------------
+
+std::vector<double> MeasureEscToExit(const Config& config) {
+  std::vector<double> ms;
+  for (int run = 0; run < config.esc_runs; ++run) {
+    pty::TempDir dir;
+    pty::Session s(EditorOptions(config, dir));
+    WaitForStartup(s);
+    Settle(s);
+    const std::string esc = s.KeyBytes(VTERM_KEY_ESCAPE);
+    const auto start = Clock::now();
+    s.Send(esc);
+    if (!s.WaitExit(kDeadline)) CannotRun("the editor did not end on Esc", &s);
+    ms.push_back(MsSince(start));
+  }
+  return ms;
+}
+
+// --- report ------------------------------------------------------------------
+
+std::string CpuModel() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(cpuinfo, line)) {
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+  }
+  return "unknown CPU";
+}
+
+std::vector<Result> Measure(const Config& config) {
+  std::vector<Result> results;
+  const Startup startup = MeasureStartup(config);
+  {
+    const double editor = bench::Median(startup.editor_ms), cat = bench::Median(startup.cat_ms);
+    const double ratio = editor / cat;
+    results.push_back({"startup", "start-up to complete screen, median (min-max)",
+                       Format("%.2f ms (%.2f-%.2f)", editor, bench::Min(startup.editor_ms),
+                              bench::Max(startup.editor_ms)),
+                       Format("<= 3x cat %.2f ms (now %.1fx)", cat, ratio), ratio <= 3.0,
+                       {{"median_ms", editor},
+                        {"min_ms", bench::Min(startup.editor_ms)},
+                        {"max_ms", bench::Max(startup.editor_ms)},
+                        {"cat_median_ms", cat},
+                        {"cat_min_ms", bench::Min(startup.cat_ms)},
+                        {"cat_max_ms", bench::Max(startup.cat_ms)},
+                        {"ratio", ratio}}});
+  }
+
+  const SessionFigures f = MeasureSession(config);
+  {
+    const double bytes = static_cast<double>(startup.first_frame.size());
+    const double bound = static_cast<double>(f.bound.Total());
+    results.push_back({"first_frame", "first-frame bytes",
+                       Format("%.0f B", bytes),
+                       Format("<= 1.3x bound %.0f B (now %.2fx)", bound, bytes / bound),
+                       bytes <= 1.3 * bound,
+                       {{"bytes", bytes},
+                        {"lower_bound", bound},
+                        {"bound_glyph_bytes", static_cast<double>(f.bound.glyph_bytes)},
+                        {"bound_sgr_bytes", static_cast<double>(f.bound.sgr_bytes)},
+                        {"bound_move_bytes", static_cast<double>(f.bound.move_bytes)},
+                        {"attribute_changes", static_cast<double>(f.bound.attribute_changes)},
+                        {"ratio", bytes / bound}}});
+  }
+  const auto step = [&](const char* id, const char* label, const std::vector<double>& bytes,
+                        std::optional<double> limit) {
+    Result r{id, label,
+             Format("%.0f B (%.0f-%.0f)", bench::Median(bytes), bench::Min(bytes), bench::Max(bytes)),
+             limit ? Format("<= %.0f B", *limit) : "-",
+             limit ? std::optional<bool>(bench::Median(bytes) <= *limit) : std::nullopt,
+             {{"median_bytes", bench::Median(bytes)},
+              {"min_bytes", bench::Min(bytes)},
+              {"max_bytes", bench::Max(bytes)}}};
+    results.push_back(r);
+  };
+  step("bytes_down", "bytes per Down, median (min-max)", f.down_bytes, 160);
+  step("bytes_left_right", "bytes per Left/Right, median (min-max)", f.left_right_bytes, std::nullopt);
+  step("bytes_edit_step", "bytes per edit step (Up/Down)", f.edit_bytes, std::nullopt);
+  step("bytes_help_open", "bytes per help open", f.help_open_bytes, std::nullopt);
+  step("bytes_help_close", "bytes per help close", f.help_close_bytes, std::nullopt);
+
+  {
+    std::vector<double> all = f.down_ms;
+    all.insert(all.end(), f.up_ms.begin(), f.up_ms.end());
+    const double p50 = bench::Median(all), p99 = bench::Percentile(all, 0.99);
+    results.push_back({"latency", "key-to-screen, Down/Up, p50 / p99",
+                       Format("%.3f / %.3f ms", p50, p99), "p50 <= 1 ms, p99 <= 5 ms",
+                       p50 <= 1.0 && p99 <= 5.0,
+                       {{"keys", static_cast<double>(all.size())},
+                        {"p50_ms", p50},
+                        {"p99_ms", p99},
+                        {"max_ms", bench::Max(all)},
+                        {"down_p50_ms", bench::Median(f.down_ms)},
+                        {"down_p99_ms", bench::Percentile(f.down_ms, 0.99)},
+                        {"up_p50_ms", bench::Median(f.up_ms)},
+                        {"up_p99_ms", bench::Percentile(f.up_ms, 0.99)}}});
+  }
+
+  const std::vector<double> esc = MeasureEscToExit(config);
+  results.push_back({"esc_to_exit", "Esc to process end, median (max)",
+                     Format("%.1f ms (%.1f)", bench::Median(esc), bench::Max(esc)), "<= 60 ms",
+                     bench::Median(esc) <= 60.0,
+                     {{"median_ms", bench::Median(esc)},
+                      {"min_ms", bench::Min(esc)},
+                      {"max_ms", bench::Max(esc)}}});
+
+  results.push_back({"idle_cpu",
+                     Format("CPU while waiting %.0f s for a key", config.idle_seconds),
+                     Format("%.0f ticks, %.0f wake-ups, %.0f B", static_cast<double>(f.idle_ticks),
+                            static_cast<double>(f.idle_switches), static_cast<double>(f.idle_bytes)),
+                     "0 ticks", f.idle_ticks == 0,
+                     {{"ticks", static_cast<double>(f.idle_ticks)},
+                      {"tick_hz", static_cast<double>(sysconf(_SC_CLK_TCK))},
+                      {"context_switches", static_cast<double>(f.idle_switches)},
+                      {"bytes_written", static_cast<double>(f.idle_bytes)},
+                      {"seconds", static_cast<double>(config.idle_seconds)}}});
+  results.push_back({"peak_rss", "peak RSS (VmHWM)",
+                     Format("%.2f MB", static_cast<double>(f.peak_rss_kb) / 1024.0), "<= 6 MB",
+                     f.peak_rss_kb <= 6 * 1024,
+                     {{"kilobytes", static_cast<double>(f.peak_rss_kb)}}});
+  return results;
+}
+
+void PrintTable(FILE* out, const Config& config, const std::vector<Result>& results) {
+  std::fprintf(out, "Huecrafterium benchmarks: %s, 80 x 50, TERM=xterm-256color, C.UTF-8%s\n",
+               CpuModel().c_str(), config.quick ? ", quick" : "");
+  std::fprintf(out, "%-46s %-28s %-36s %s\n", "measure", "value", "target", "");
+  for (const Result& r : results) {
+    const char* verdict = !r.met ? "" : *r.met ? "ok" : "MISSED";
+    std::fprintf(out, "%-46s %-28s %-36s %s\n", r.label.c_str(), r.value.c_str(),
+                 r.target.c_str(), verdict);
+  }
+}
+
+std::string JsonString(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+void PrintJson(const Config& config, const std::vector<Result>& results) {
+  std::printf("{\n  \"cpu\": %s,\n  \"quick\": %s,\n  \"results\": {\n", JsonString(CpuModel()).c_str(),
+              config.quick ? "true" : "false");
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const Result& r = results[i];
+    std::printf("    %s: {\"target\": %s, \"met\": %s", JsonString(r.id).c_str(),
+                JsonString(r.target).c_str(), !r.met ? "null" : *r.met ? "true" : "false");
+    for (const auto& [name, value] : r.numbers) {
+      std::printf(", %s: %.6g", JsonString(name).c_str(), value);
+    }
+    std::printf("}%s\n", i + 1 < results.size() ? "," : "");
+  }
+  std::printf("  }\n}\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Config config;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--quick") {
+      config.quick = true;
+      config.startup_runs = 5;
+      config.step_repetitions = 6;
+      config.help_repetitions = 3;
+      config.latency_keys = 100;
+      config.esc_runs = 5;
+      config.idle_seconds = 2;
+    } else if (arg == "--json") {
+      config.json = true;
+    } else if (arg == "--program" && i + 1 < argc) {
+      config.program = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: %s [--quick] [--json] [--program PATH]\n", argv[0]);
+      return 1;
+    }
+  }
+  if (access(config.program.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "huebench: cannot run %s: %s\n", config.program.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
+  try {
+    const std::vector<Result> results = Measure(config);
+    PrintTable(config.json ? stderr : stdout, config, results);
+    if (config.json) PrintJson(config, results);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "huebench: cannot measure: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
