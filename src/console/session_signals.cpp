@@ -14,10 +14,9 @@ constexpr int kPipeSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGT
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kAllSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT,
                                SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,   SIGPIPE};
-constexpr int kSignalCount = sizeof kAllSignals / sizeof kAllSignals[0];
 
 int pipe_fds[2] = {-1, -1};
-struct sigaction previous[kSignalCount];
+struct sigaction previous[NSIG];  // by signal number, as found by the first Install
 bool installed = false;
 
 // Fixed storage, written only while no crash handler can be running on
@@ -29,12 +28,16 @@ std::size_t leave_length = 0;
 termios saved_modes;
 bool have_modes = false;
 volatile std::sig_atomic_t terminal_state = 0;
+// A signal that ends the session, kept apart too in case the pipe is full.
+volatile std::sig_atomic_t ending_signal = 0;
 
 void OnSessionSignal(int sig) {
   const int saved_errno = errno;
+  if (sig != SIGWINCH && sig != SIGTSTP && sig != SIGCONT && ending_signal == 0) {
+    ending_signal = sig;
+  }
   const unsigned char byte = static_cast<unsigned char>(sig);
-  // A full pipe already holds enough wake-ups; losing this one is harmless
-  // for SIGWINCH and rare beyond belief for the others.
+  // A full pipe is readable already, so the key wait wakes all the same.
   [[maybe_unused]] const ssize_t ignored = write(pipe_fds[1], &byte, 1);
   errno = saved_errno;
 }
@@ -62,22 +65,15 @@ void OnCrash(int sig) {
   raise(sig);
 }
 
-int IndexOf(int sig) {
-  for (int i = 0; i < kSignalCount; ++i) {
-    if (kAllSignals[i] == sig) return i;
-  }
-  return -1;
-}
-
 void Handle(int sig, void (*handler)(int), int flags, bool keep_previous) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(sig, &action, keep_previous ? &previous[IndexOf(sig)] : nullptr);
+  sigaction(sig, &action, keep_previous ? &previous[sig] : nullptr);
 }
 
-bool WasIgnored(int sig) { return previous[IndexOf(sig)].sa_handler == SIG_IGN; }
+bool WasIgnored(int sig) { return previous[sig].sa_handler == SIG_IGN; }
 
 void HandleAll(bool keep_previous) {
   // SA_RESTART: the terminal library's writes must not fail with EINTR;
@@ -85,7 +81,7 @@ void HandleAll(bool keep_previous) {
   for (int sig : kPipeSignals) {
     // A signal that whoever started us chose to ignore stays ignored, as
     // for any Unix program (a lost terminal still ends the session, by EOF).
-    if (keep_previous) sigaction(sig, nullptr, &previous[IndexOf(sig)]);
+    if (keep_previous) sigaction(sig, nullptr, &previous[sig]);
     const bool ignore = sig != SIGWINCH && sig != SIGCONT && WasIgnored(sig);
     Handle(sig, ignore ? SIG_IGN : OnSessionSignal, SA_RESTART, false);
   }
@@ -108,7 +104,7 @@ bool Install() {
 
 void Uninstall() {
   if (!installed) return;
-  for (int i = 0; i < kSignalCount; ++i) sigaction(kAllSignals[i], &previous[i], nullptr);
+  for (int sig : kAllSignals) sigaction(sig, &previous[sig], nullptr);
   close(pipe_fds[0]);
   close(pipe_fds[1]);
   pipe_fds[0] = pipe_fds[1] = -1;
@@ -124,8 +120,11 @@ int NextSignal() {
     const ssize_t got = read(pipe_fds[0], &byte, 1);
     if (got == 1) return byte;
     if (got < 0 && errno == EINTR) continue;
-    return 0;
+    break;
   }
+  const int ending = ending_signal;
+  ending_signal = 0;
+  return ending;
 }
 
 void SetCrashRestore(std::string_view reset, std::string_view leave_alternate,

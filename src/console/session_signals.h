@@ -22,7 +22,7 @@ void Uninstall();
 
 // The read end of the self-pipe, for poll; -1 before Install.
 int PipeFd();
-// The next signal number waiting in the pipe, or 0 when there is none.
+// The next signal that came, or 0 when there is none.
 // Never blocks.
 int NextSignal();
 
