@@ -1,6 +1,5 @@
 #include "console/glyph_fallback.h"
 
-#include <array>
 #include <string_view>
 
 namespace {
