@@ -412,6 +412,7 @@ Cell Session::CellAt(int column, int row) const {
   cell.bg = Paint(screen_, raw.bg, cell.bg_index);
   cell.bold = raw.attrs.bold;
   cell.reverse = raw.attrs.reverse;
+  cell.underline = raw.attrs.underline != 0;
   return cell;
 }
 

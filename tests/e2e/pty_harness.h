@@ -41,7 +41,7 @@ struct Cell {
   Rgb fg, bg;
   int fg_index = -1, bg_index = -1;  // palette entry, -1 for a direct colour
   bool default_fg = false, default_bg = false;
-  bool bold = false, reverse = false;
+  bool bold = false, reverse = false, underline = false;
   bool operator==(const Cell&) const = default;
 };
 

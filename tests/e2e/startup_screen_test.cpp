@@ -129,4 +129,24 @@ TEST_F(StartupScreen, ComesBackCellForCellAfterShrinkingAndGrowing) {
   EXPECT_TRUE(Exits(s, 0));
 }
 
+// The help window survives a resize to a small terminal and back, and
+// closing it still puts back the screen as it was.
+TEST_F(StartupScreen, HelpWindowSurvivesResizing) {
+  pty::Session& s = StartAndWait();
+  const auto before = Snapshot(s);
+  s.Char('h');
+  ASSERT_TRUE(ShowsText(s, 32, 3, "GENERAL HELP"));
+  s.Resize(80, 24);
+  EXPECT_TRUE(Eventually(s, [&] { return s.Text(32, 3, 12) == "GENERAL HELP"; },
+                         "the help window's top on 24 lines"));
+  s.Resize(80, 50);
+  EXPECT_TRUE(ShowsText(s, 30, 48, "Any Key to Continue"));
+  s.Char(' ');
+  EXPECT_TRUE(s.WaitFor([&] { return Snapshot(s) == before; }, kDeadline))
+      << SnapshotDiff(before, Snapshot(s), 80) << s.Dump();
+  EXPECT_EQ(s.bells(), 0);
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+}
+
 }  // namespace

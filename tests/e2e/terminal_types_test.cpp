@@ -1,0 +1,119 @@
+// The same screen on the terminal types users have, whatever colours they
+// offer, and a clear refusal where TERM names nothing usable.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editor_screens.h"
+#include "editor_session.h"
+
+namespace {
+
+using namespace e2e;
+
+using TerminalTypes = EditorTest;
+
+bool RowsAsAtStartup(const pty::Session& s) {
+  for (int row = 1; row <= 50; ++row) {
+    if (s.RowText(row) != StartupRows()[static_cast<std::size_t>(row - 1)]) return false;
+  }
+  return true;
+}
+
+// Palette entry and bold of one cell, for terminals of 8 colours.
+struct Ansi {
+  int fg, bg;
+  bool bold;
+};
+
+::testing::AssertionResult CellIsAnsi(const pty::Session& s, int column, int row, Ansi want) {
+  const pty::Cell cell = s.CellAt(column, row);
+  if (cell.fg_index == want.fg && cell.bg_index == want.bg && cell.bold == want.bold) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "cell (" << column << ", " << row << ") is entry " << cell.fg_index << " on "
+         << cell.bg_index << (cell.bold ? " bold" : "") << ", expected " << want.fg << " on "
+         << want.bg << (want.bold ? " bold" : "");
+}
+
+// Eight colours: PC colour n is ANSI colour n with blue and red swapped,
+// and the bright half is the same colour in bold.
+TEST_F(TerminalTypes, EightColourTerminalsShowBrightColoursInBold) {
+  for (const char* term : {"xterm", "screen", "linux"}) {
+    SCOPED_TRACE(term);
+    pty::Options options = EditorOptions();
+    options.env["TERM"] = term;
+    pty::Session& s = Start(options);
+    ASSERT_TRUE(Eventually(s, [&] { return RowsAsAtStartup(s); }, "the start-up rows"))
+        << StartupDiff(s);
+    s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(50));
+    EXPECT_TRUE(CellIsAnsi(s, 1, 1, {7, 7, true}));     // white on light grey
+    EXPECT_TRUE(CellIsAnsi(s, 1, 3, {0, 7, false}));    // black on light grey
+    EXPECT_TRUE(CellIsAnsi(s, 73, 8, {3, 0, true}));    // bar: yellow on black
+    EXPECT_TRUE(CellIsAnsi(s, 59, 8, {3, 6, true}));    // partner: yellow on cyan
+    EXPECT_TRUE(CellIsAnsi(s, 59, 9, {7, 6, true}));    // normal: white on cyan
+    EXPECT_TRUE(CellIsAnsi(s, 8, 43, {4, 0, false}));   // palette 1, blue
+    EXPECT_TRUE(CellIsAnsi(s, 35, 43, {2, 0, true}));   // palette 10, light green
+    EXPECT_TRUE(CellIsAnsi(s, 41, 43, {1, 0, true}));   // palette 12, light red
+    s.Key(VTERM_KEY_ENTER);
+    EXPECT_TRUE(Eventually(s, [&] { const auto c = s.CellAt(73, 8);
+                                    return c.fg_index == 7 && c.bg_index == 4 && c.bold; },
+                           "the edit look, white on blue"));
+    s.Key(VTERM_KEY_ENTER);
+    s.Key(VTERM_KEY_ESCAPE);
+    EXPECT_TRUE(Exits(s, 0));
+    EXPECT_FALSE(s.alt_screen());
+  }
+}
+
+// Without colours the four looks of a value cell still differ.
+TEST_F(TerminalTypes, MonochromeTerminalsTellTheLooksApart) {
+  pty::Options options = EditorOptions();
+  options.env["TERM"] = "vt100";
+  pty::Session& s = Start(options);
+  ASSERT_TRUE(Eventually(s, [&] { return RowsAsAtStartup(s); }, "the start-up rows"))
+      << StartupDiff(s);
+  s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(50));
+  const auto look = [&](int column, int row) {
+    const pty::Cell c = s.CellAt(column, row);
+    return std::string(c.reverse ? "reverse " : "") + (c.bold ? "bold " : "") +
+           (c.underline ? "underline" : "");
+  };
+  const std::string bar = look(73, 8), partner = look(59, 8), normal = look(59, 9);
+  s.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(Eventually(s, [&] { return look(73, 8) != bar; }, "the edit look"));
+  const std::string edit = look(73, 8);
+  std::vector<std::string> looks = {bar, partner, normal, edit};
+  std::sort(looks.begin(), looks.end());
+  EXPECT_EQ(std::unique(looks.begin(), looks.end()), looks.end())
+      << "bar: " << bar << ", partner: " << partner << ", normal: " << normal
+      << ", edit: " << edit;
+  s.Key(VTERM_KEY_ENTER);
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+}
+
+// A TERM that cannot run a full-screen program: one line that says what to
+// do, exit status 2, nothing written to the terminal or the directory.
+TEST_F(TerminalTypes, UnusableTermIsRefusedInOneLine) {
+  for (const std::optional<std::string>& term :
+       {std::optional<std::string>("dumb"), std::optional<std::string>("no-such-terminal"),
+        std::optional<std::string>()}) {
+    SCOPED_TRACE(term.value_or("TERM unset"));
+    pty::Options options = EditorOptions();
+    options.env["TERM"] = term;
+    options.capture_stderr = true;
+    pty::Session& s = Start(options);
+    const std::string error = s.ReadStderr(kDeadline);
+    EXPECT_TRUE(Exits(s, 2));
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_NE(error.find("TERM"), std::string::npos) << error;
+    EXPECT_EQ(s.bytes_read(), 0u) << s.Dump();
+    EXPECT_TRUE(DirectoryEntries().empty());
+  }
+}
+
+}  // namespace
