@@ -16,9 +16,10 @@
 // - A gap of kSequenceTimeoutMs or more between two bytes ends a sequence.
 //   Control sequences are also cut after kMaxControlLength bytes and strings
 //   (OSC, DCS, ...) after kMaxStringLength bytes; what follows is input again.
-// - Bracketed paste: each marker is one refused key and the text between them
-//   is dropped, since pasted text typed as commands could load over the edits.
-//   A paste whose end marker never comes ends at the first silence.
+// - Bracketed paste: the whole paste, markers and text, is one refused key,
+//   given at the start marker; the text is dropped, since pasted text typed as
+//   commands could load over the edits. A paste whose end marker never comes
+//   ends at the first silence.
 // - Modifiers resolve as the PC keyboard does: Alt before Ctrl before Shift,
 //   and Shift leaves the grey keys unchanged.
 // - LF is Enter like CR, so Enter works whether or not the terminal maps CR;
@@ -287,6 +288,9 @@ void KeyDecoder::Resolve(std::vector<int>& keys) {
     case State::kString:
       Finish(length_ == 0 && previous_ != 0x1B ? fallback_ : kRefused, keys);
       return;
+    case State::kPaste:
+      state_ = State::kGround;
+      return;
     default:
       Finish(kRefused, keys);
       return;
@@ -331,7 +335,7 @@ bool KeyDecoder::Consume(std::uint8_t byte, std::vector<int>& keys) {
     case State::kUtf8Junk:
       return ConsumeUtf8Junk(byte);
     case State::kPaste:
-      return ConsumePaste(byte, keys);
+      return ConsumePaste(byte);
   }
   return true;
 }
@@ -529,9 +533,10 @@ bool KeyDecoder::ConsumeX10Mouse(std::uint8_t byte, std::vector<int>& keys) {
   return true;
 }
 
-bool KeyDecoder::ConsumePaste(std::uint8_t byte, std::vector<int>& keys) {
+bool KeyDecoder::ConsumePaste(std::uint8_t byte) {
   if (byte == static_cast<std::uint8_t>(kPasteEnd[paste_matched_])) {
-    if (++paste_matched_ == static_cast<int>(kPasteEnd.size())) Finish(kRefused, keys);
+    // The start marker already gave the paste's one key.
+    if (++paste_matched_ == static_cast<int>(kPasteEnd.size())) state_ = State::kGround;
   } else {
     paste_matched_ = byte == 0x1B ? 1 : 0;
   }

@@ -56,7 +56,7 @@ class KeyDecoder {
   bool ConsumeX10Mouse(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeUtf8(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeUtf8Junk(std::uint8_t byte);
-  bool ConsumePaste(std::uint8_t byte, std::vector<int>& keys);
+  bool ConsumePaste(std::uint8_t byte);
   void BeginUtf8(std::uint8_t lead, std::vector<int>& keys);
   bool BeginC1(char32_t control);
   void Begin(State state, int fallback);

@@ -398,13 +398,14 @@ TEST(KeyDecoderUnknown, BrokenSequencesAreOneRefusedKeyAndTheCuttingByteIsAKey) 
              false);
 }
 
-TEST(KeyDecoderUnknown, BracketedPasteIsDroppedBetweenItsMarkers) {
-  ExpectRows({{"\033[200~Ssl\r\033[201~", kRefused + kRefused},
-              {"\033[200~\033[20\033[A\033[201~", kRefused + kRefused},
-              {"\033[200~" + std::string(100000, 'L') + "\033[201~", kRefused + kRefused}},
+TEST(KeyDecoderUnknown, ABracketedPasteIsOneRefusedKey) {
+  ExpectRows({{"\033[200~Ssl\r\033[201~", kRefused},
+              {"\033[200~\033[20\033[A\033[201~", kRefused},
+              {"\033[200~" + std::string(100000, 'L') + "\033[201~", kRefused},
+              {"\033[200~x\033[201~\033[B", kRefused + kDown}},
              true);
   // No end marker: the paste ends at the first silence.
-  EXPECT_EQ(Decode("\033[200~text"), kRefused + kRefused);
+  EXPECT_EQ(Decode("\033[200~text"), kRefused);
   // Alt before a start marker is not a paste.
   EXPECT_EQ(Decode("\033\033[200~ab"), kRefused + Keys({'a', 'b'}));
 }
@@ -505,7 +506,7 @@ TEST(KeyDecoderTiming, SplitSequencesByArrivalTimes) {
       {"an ESC inside a timed-out string is no Esc", {{0, "\033]0;t\033"}, {100, ""}}, kRefused},
       {"a paste without its end marker",
        {{0, "\033[200~abc"}, {30, "def"}, {100, "x"}},
-       kRefused + kRefused + Keys{'x'}},
+       kRefused + Keys{'x'}},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeTimed(c.steps), c.keys) << c.what;
 }
