@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "colorset/color_file.h"
 #include "console/backend.h"
 #include "console/terminal_backend.h"
 #include "interaction/startup.h"
@@ -24,8 +25,17 @@ int main() {
   } catch (const ConsoleClosed& closed) {
     status = 128 + closed.signal;
   } catch (const std::exception& error) {
+    // Whatever went wrong, the edits of this session must not be lost.
+    const SaveResult autosaved = Save(kAutoSaveFileName);
     terminal.Close();
     std::fprintf(stderr, "huecrafterium: %s\n", error.what());
+    if (autosaved.ok) {
+      std::fprintf(stderr, "huecrafterium: the colour set was autosaved as \"%s\"\n",
+                   kAutoSaveFileName);
+    } else {
+      std::fprintf(stderr, "huecrafterium: could not autosave as \"%s\": %s\n",
+                   kAutoSaveFileName, autosaved.why.c_str());
+    }
     status = huecrafterium::kExitAutoSaveFailed;
   }
   terminal.Close();
