@@ -79,6 +79,7 @@ TEST_F(Editing, TypicalEditSavesAndAutosavesAndSaysSo) {
   // line and the cursor shown below them.
   EXPECT_FALSE(s.alt_screen());
   EXPECT_TRUE(s.cursor_visible());
+  EXPECT_EQ(s.cursor(), std::make_pair(1, 8));
   for (std::size_t i = 0; i < kClosingRows.size(); ++i) {
     EXPECT_EQ(TrimRight(s.RowText(static_cast<int>(i) + 1)), kClosingRows[i])
         << "row " << i + 1 << "\n"

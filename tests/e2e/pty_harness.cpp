@@ -416,6 +416,12 @@ Cell Session::CellAt(int column, int row) const {
   return cell;
 }
 
+std::pair<int, int> Session::cursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.col + 1, pos.row + 1};
+}
+
 std::string Session::Text(int column, int row, int length) const {
   std::string text;
   for (int c = column; c < column + length && c <= columns_; ++c) text += CellAt(c, row).ch;

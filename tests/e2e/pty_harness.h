@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <vterm.h>
@@ -124,6 +125,8 @@ class Session {
   void ClearRecording() { output_.clear(); }
   bool alt_screen() const { return alt_screen_; }
   bool cursor_visible() const { return cursor_visible_; }
+  // 1-based (column, row) of the cursor.
+  std::pair<int, int> cursor() const;
   // The child's standard error (capture_stderr) until it closes it or the
   // deadline passes.
   std::string ReadStderr(milliseconds timeout);
