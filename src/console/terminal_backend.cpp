@@ -1,16 +1,15 @@
-// The only file that talks to the terminal library. ncurses lays out the
-// cells and diffs them against what the terminal shows; input never goes
-// through it: keys are read with read(2) and decoded by KeyDecoder, so there
-// is no keypad translation and no ESCDELAY wait.
-#define NCURSES_WIDECHAR 1
+// The only file that talks to the terminal. The terminfo database (through
+// ncurses' terminfo layer) says which bytes this terminal takes; the
+// FrameWriter diffs the cells against what the terminal shows and each frame
+// goes out in one write(2). Keys are read with read(2) and decoded by
+// KeyDecoder, so there is no keypad translation and no ESCDELAY wait.
 #include "console/terminal_backend.h"
 
 #include <langinfo.h>
-#include <ncurses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
-// terminfo names its capabilities with macros; these two clash with ours.
+// terminfo names its capabilities with macros; these clash with ours.
 #undef columns
 #undef lines
 #include <termios.h>
@@ -21,20 +20,20 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <deque>
-#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/frame_writer.h"
 #include "console/glyph_fallback.h"
 #include "console/key_decoder.h"
 #include "console/pc_colors.h"
@@ -81,21 +80,12 @@ std::optional<std::string> LocaleBytes(char32_t c) {
   return std::string(bytes, length);
 }
 
-// A terminfo string with its padding worked out, ready to write; empty when
-// the terminal lacks the capability.
-std::string* capture_target = nullptr;
-int CaptureChar(int c) {
-  capture_target->push_back(static_cast<char>(c));
-  return c;
-}
-std::string Capability(const char* name) {
-  char* value = tigetstr(name);
+// A terminfo string as the database holds it; empty when the terminal
+// lacks it. Only valid between setupterm and del_curterm.
+std::string RawCapability(const char* name) {
+  const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  std::string bytes;
-  capture_target = &bytes;
-  tputs(value, 1, CaptureChar);
-  capture_target = nullptr;
-  return bytes;
+  return value;
 }
 
 const char* WhyClosed(int sig) {
@@ -107,66 +97,71 @@ const char* WhyClosed(int sig) {
   }
 }
 
-chtype LineDrawing(LineGlyph line) {
+// The VT100 line-drawing character of `line`, as acsc names them.
+char Vt100LineChar(LineGlyph line) {
   switch (line) {
-    case LineGlyph::kHLine: return ACS_HLINE;
-    case LineGlyph::kVLine: return ACS_VLINE;
-    case LineGlyph::kULCorner: return ACS_ULCORNER;
-    case LineGlyph::kURCorner: return ACS_URCORNER;
-    case LineGlyph::kLLCorner: return ACS_LLCORNER;
-    case LineGlyph::kLRCorner: return ACS_LRCORNER;
-    case LineGlyph::kLTee: return ACS_LTEE;
-    case LineGlyph::kRTee: return ACS_RTEE;
-    case LineGlyph::kBTee: return ACS_BTEE;
-    case LineGlyph::kTTee: return ACS_TTEE;
-    case LineGlyph::kPlus: return ACS_PLUS;
+    case LineGlyph::kHLine: return 'q';
+    case LineGlyph::kVLine: return 'x';
+    case LineGlyph::kULCorner: return 'l';
+    case LineGlyph::kURCorner: return 'k';
+    case LineGlyph::kLLCorner: return 'm';
+    case LineGlyph::kLRCorner: return 'j';
+    case LineGlyph::kLTee: return 't';
+    case LineGlyph::kRTee: return 'u';
+    case LineGlyph::kBTee: return 'v';
+    case LineGlyph::kTTee: return 'w';
+    case LineGlyph::kPlus: return 'n';
     case LineGlyph::kNone: break;
   }
-  return ' ';
+  return '\0';
+}
+
+// The terminal's byte for a VT100 line-drawing character (acsc pairs), or
+// nothing when it has none.
+std::optional<char> AcscByte(std::string_view acsc, char vt100) {
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+    if (acsc[i] == vt100) return acsc[i + 1];
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 struct TerminalBackend::Session {
-  // How one CP437 code is put on the terminal.
-  struct Glyph {
-    wchar_t ch = L' ';
-    attr_t attributes = A_NORMAL;  // A_ALTCHARSET for line drawing
-  };
-  // How one attribute byte is put on the terminal.
-  struct Look {
-    attr_t attributes = A_NORMAL;
-    short pair = 0;
-  };
-
-  SCREEN* curses = nullptr;
   bool open = false;
-  bool in_curses = false;  // newterm done and not ended: the alternate screen is (or will be) up
+  bool program_screen = false;  // in the 50-row mode, the terminal is (or will be) ours
+  bool entered = false;         // the alternate screen and the look are set up
   bool finished = false;
 
   termios saved_modes{};  // standard input as found, given back at every end
   termios raw_modes{};
   bool raw_applied = false;
 
+  std::string enter_alternate;  // smcup
   std::string leave_alternate;  // rmcup; empty: the terminal has no alternate screen
   std::string clear_bytes;
-  std::string reset_look;  // sgr0 and cnorm
+  std::string hide_cursor;
+  std::string show_cursor;
+  std::string bell_bytes;
+  std::string move_pattern;  // cup, for the last line on a terminal without rmcup
+  int default_lines = 24;
+  int default_columns = 80;
 
   std::optional<KeyDecoder> decoder;
   std::deque<int> keys;
   int closed_by = 0;  // once set, every key wait ends at once
 
-  ColourDepth depth = ColourDepth::kNone;
-  std::array<std::optional<Look>, 256> looks;
-  std::map<std::pair<int, int>, short> pairs;
-  int next_pair = 1;
-
-  std::array<Glyph, 256> glyphs{};
+  std::optional<FrameWriter> writer;
+  std::array<ShownCell, 256> looks;   // by attribute byte: colours and modes, no glyph
+  std::array<ShownCell, 256> glyphs;  // by CP437 code: glyph and line-drawing flag
   std::array<std::string, 256> text_glyphs;  // for the closing text on the normal screen
+  std::vector<ShownCell> wanted;
 
-  std::array<Cell, kColumns * kProgramRows> pushed{};  // what the curses window holds
-  bool pushed_valid = false;
+  int lines = 0;
+  int columns = 0;
   Viewport view;
+  bool frame_valid = false;  // the terminal shows the last frame, in this size
+  bool cursor_on = true;
 
   bool tone_on = false;
   bool tone_rung = false;
@@ -178,19 +173,16 @@ struct TerminalBackend::Session {
 
   void ApplyRawInput();
   void GiveBackInput();
-  void EnterCurses();
-  void LeaveCurses(bool clear_normal_screen);
+  void EnterProgramScreen();
+  void LeaveProgramScreen(bool clear_normal_screen);
   void Resize();
   void Suspend(const TextScreen& screen);
   void Resume(const TextScreen& screen);
   void HandleSignals(const TextScreen& screen);
   void ReadInput();
 
-  void ChooseColours();
-  void BuildGlyphs();
-  Look LookOf(std::uint8_t attribute);
-  short PairFor(int foreground, int background);
-  void PutCell(int line, int column, wchar_t ch, attr_t attributes, short pair);
+  void ChooseLooks();
+  void BuildGlyphs(const TerminalStrings& strings, const std::string& acsc);
   void Present(const TextScreen& screen);
   std::string ClosingText(const TextScreen& screen) const;
 };
@@ -209,18 +201,40 @@ TerminalStatus TerminalBackend::Session::Open() {
   }
   const std::string name = term;
   int error = 0;
-  if (setupterm(term, STDOUT_FILENO, &error) != OK) {
+  if (setupterm(term, STDOUT_FILENO, &error) != 0) {
     if (error == -1) return {false, "no terminfo database found for TERM=" + name + "."};
     if (error == 1) return {false, "TERM=" + name + " is a hardcopy terminal; a screen is needed."};
     return {false, "unknown terminal type TERM=" + name +
                        "; set TERM to your terminal's type (e.g. TERM=xterm-256color)."};
   }
-  const bool can_place_cursor = !Capability("cup").empty();
-  leave_alternate = Capability("rmcup");
-  clear_bytes = Capability("clear");
-  reset_look = Capability("sgr0") + Capability("cnorm");
+  TerminalStrings strings;
+  strings.cup = RawCapability("cup");
+  strings.setaf = RawCapability("setaf");
+  strings.setab = RawCapability("setab");
+  strings.sgr0 = RawCapability("sgr0");
+  strings.bold = RawCapability("bold");
+  strings.rev = RawCapability("rev");
+  strings.smul = RawCapability("smul");
+  strings.smacs = RawCapability("smacs");
+  strings.rmacs = RawCapability("rmacs");
+  strings.clear = RawCapability("clear");
+  strings.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  const std::string acsc = RawCapability("acsc");
+  const int colours = tigetnum("colors");
+  const int pairs = tigetnum("pairs");
+  if (tigetnum("lines") > 0) default_lines = tigetnum("lines");
+  if (tigetnum("cols") > 0) default_columns = tigetnum("cols");
+  enter_alternate = TerminfoBytes(RawCapability("smcup"));
+  leave_alternate = TerminfoBytes(RawCapability("rmcup"));
+  hide_cursor = TerminfoBytes(RawCapability("civis"));
+  show_cursor = TerminfoBytes(RawCapability("cnorm"));
+  bell_bytes = TerminfoBytes(RawCapability("bel"));
+  if (bell_bytes.empty()) bell_bytes = TerminfoBytes(RawCapability("flash"));
+  if (bell_bytes.empty()) bell_bytes = "\a";
   del_curterm(cur_term);
-  if (!can_place_cursor) {
+  cur_term = nullptr;
+
+  if (strings.cup.empty()) {
     return {false, "TERM=" + name +
                        " cannot place the cursor; set TERM to your terminal's type (e.g. "
                        "TERM=xterm-256color)."};
@@ -231,29 +245,12 @@ TerminalStatus TerminalBackend::Session::Open() {
   if (!session_signals::Install()) {
     return {false, std::string("cannot set up signal handling: ") + std::strerror(errno) + "."};
   }
-  session_signals::SetCrashRestore(reset_look, leave_alternate, saved_modes);
-
-  // The size comes from the terminal itself, also when LINES or COLUMNS
-  // are exported with stale values.
-  use_env(TRUE);
-  use_tioctl(TRUE);
-  curses = newterm(term, stdout, stdin);
-  if (curses == nullptr) {
-    session_signals::Uninstall();
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
-    return {false, "cannot start the terminal TERM=" + name + "."};
-  }
-  set_term(curses);
-  in_curses = true;
+  move_pattern = strings.cup;
+  clear_bytes = TerminfoBytes(strings.clear);
+  session_signals::SetCrashRestore(
+      TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) + show_cursor, leave_alternate,
+      saved_modes);
   open = true;
-  // The terminal library installs its own SIGINT, SIGTERM, SIGTSTP and
-  // SIGWINCH handlers; the session's must win.
-  session_signals::Install();
-  raw();
-  noecho();
-  nonl();
-  typeahead(-1);  // draw every frame in full, also while keys are waiting
-  intrflush(stdscr, FALSE);
 
   raw_modes = saved_modes;
   raw_modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
@@ -264,22 +261,69 @@ TerminalStatus TerminalBackend::Session::Open() {
   raw_modes.c_cc[VMIN] = 1;
   raw_modes.c_cc[VTIME] = 0;
   ApplyRawInput();
-  def_prog_mode();  // the library puts these modes back when it resumes
 
   decoder.emplace(LocaleIsUtf8());
-  ChooseColours();
-  BuildGlyphs();
+  // The same test as the terminal library's: colours need both strings and
+  // at least one pair besides the default.
+  ColourDepth depth = ColourDepth::kNone;
+  if (!strings.setaf.empty() && !strings.setab.empty() && pairs >= 2) {
+    if (colours >= 0x1000000) {
+      depth = ColourDepth::kDirect;  // the terminfo entry sends RGB (e.g. xterm-direct)
+    } else if (colours >= 256) {
+      depth = ColourDepth::k256;
+    } else if (colours >= 16) {
+      depth = ColourDepth::k16;
+    } else if (colours >= 8) {
+      depth = ColourDepth::k8;
+    }
+  }
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    ShownCell& look = looks[attribute];
+    const auto byte = static_cast<std::uint8_t>(attribute);
+    if (depth == ColourDepth::kNone) {
+      const MonochromeLook mono = LookWithoutColour(byte);
+      look.flags = static_cast<std::uint8_t>((mono.reverse ? kShownReverse : 0) |
+                                             (mono.bold ? kShownBold : 0) |
+                                             (mono.underline ? kShownUnderline : 0));
+    } else {
+      const TerminalColours colours_of = ColoursFor(depth, byte);
+      look.foreground = colours_of.foreground;
+      look.background = colours_of.background;
+      look.flags = colours_of.bold ? kShownBold : 0;
+    }
+  }
+  BuildGlyphs(strings, acsc);
+  writer.emplace(std::move(strings));
   UpdateCrashState();
   return {};
 }
 
+void TerminalBackend::Session::BuildGlyphs(const TerminalStrings& strings,
+                                           const std::string& acsc) {
+  const bool line_drawing = !strings.smacs.empty() && !strings.rmacs.empty();
+  for (int code = 0; code < 256; ++code) {
+    const char32_t unicode = kCp437ToUnicode[code];
+    const FallbackGlyph fallback = Cp437Fallback(static_cast<std::uint8_t>(code));
+    ShownCell& glyph = glyphs[code];
+    std::string& text = text_glyphs[code];
+    if (const auto bytes = LocaleBytes(unicode)) {
+      glyph.glyph = *bytes;
+      text = *bytes;
+      continue;
+    }
+    text = std::string(1, fallback.ascii);
+    glyph.glyph = text;
+    if (fallback.line == LineGlyph::kNone || !line_drawing) continue;
+    if (const auto byte = AcscByte(acsc, Vt100LineChar(fallback.line))) {
+      glyph.glyph = std::string(1, *byte);
+      glyph.flags = kShownAltCharset;
+    }
+  }
+}
+
 void TerminalBackend::Session::Close() {
   if (!open) return;
-  if (in_curses) LeaveCurses(false);
-  if (curses != nullptr) {
-    delscreen(curses);
-    curses = nullptr;
-  }
+  if (program_screen) LeaveProgramScreen(false);
   GiveBackInput();
   session_signals::SetTerminalState(session_signals::TerminalState::kGivenBack);
   session_signals::Uninstall();
@@ -288,9 +332,9 @@ void TerminalBackend::Session::Close() {
 
 void TerminalBackend::Session::UpdateCrashState() {
   using session_signals::TerminalState;
-  if (in_curses && !leave_alternate.empty()) {
+  if (program_screen && !leave_alternate.empty()) {
     session_signals::SetTerminalState(TerminalState::kAlternateScreen);
-  } else if (in_curses || raw_applied) {
+  } else if (program_screen || raw_applied) {
     session_signals::SetTerminalState(TerminalState::kProgramMode);
   } else {
     session_signals::SetTerminalState(TerminalState::kGivenBack);
@@ -309,34 +353,49 @@ void TerminalBackend::Session::GiveBackInput() {
   UpdateCrashState();
 }
 
-void TerminalBackend::Session::EnterCurses() {
-  in_curses = true;  // the library resumes, alternate screen and modes, at the next update
+void TerminalBackend::Session::EnterProgramScreen() {
+  program_screen = true;  // the alternate screen comes with the next frame
+  entered = false;
   Resize();
-  clearok(curscr, TRUE);
-  pushed_valid = false;
   UpdateCrashState();
 }
 
-void TerminalBackend::Session::LeaveCurses(bool clear_normal_screen) {
-  endwin();
-  in_curses = false;
+void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
+  program_screen = false;
+  if (entered) {
+    std::string out;
+    writer->ResetLook(out);
+    out += show_cursor;
+    if (!leave_alternate.empty()) {
+      out += leave_alternate;
+    } else {
+      // The program's screen is still there: the shell goes on below it,
+      // or, on the way back to 25 rows, the PC clears it.
+      out += clear_normal_screen ? clear_bytes : TerminfoBytes(move_pattern, lines - 1, 0);
+    }
+    WriteAll(out);
+    entered = false;
+  }
   GiveBackInput();
-  // Without an alternate screen the program's screen is still there; the
-  // PC clears it on the way back to 25 rows.
-  if (clear_normal_screen && leave_alternate.empty()) WriteAll(clear_bytes);
 }
 
 void TerminalBackend::Session::Resize() {
+  // The size comes from the terminal itself, also when LINES or COLUMNS
+  // are exported with stale values.
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
-  resizeterm(size.ws_row, size.ws_col);
-  clearok(curscr, TRUE);
-  pushed_valid = false;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    lines = size.ws_row;
+    columns = size.ws_col;
+  } else if (lines == 0 || columns == 0) {
+    lines = default_lines;
+    columns = default_columns;
+  }
+  frame_valid = false;
 }
 
 void TerminalBackend::Session::Suspend(const TextScreen& screen) {
-  const bool was_in_curses = in_curses;
-  if (in_curses) LeaveCurses(false);
+  const bool was_on_program_screen = program_screen;
+  if (program_screen) LeaveProgramScreen(false);
   if (raw_applied) GiveBackInput();
   struct sigaction stop {};
   struct sigaction ours {};
@@ -346,8 +405,8 @@ void TerminalBackend::Session::Suspend(const TextScreen& screen) {
   raise(SIGTSTP);  // stops here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
   ApplyRawInput();
-  if (was_in_curses) {
-    EnterCurses();
+  if (was_on_program_screen) {
+    EnterProgramScreen();
     Present(screen);
   }
 }
@@ -355,8 +414,8 @@ void TerminalBackend::Session::Suspend(const TextScreen& screen) {
 void TerminalBackend::Session::Resume(const TextScreen& screen) {
   // After a stop the shell may have changed the modes and drawn over the
   // screen: take the terminal again and draw everything.
-  if (raw_applied || in_curses) ApplyRawInput();
-  if (!in_curses) return;
+  if (raw_applied || program_screen) ApplyRawInput();
+  if (!program_screen) return;
   Resize();
   Present(screen);
 }
@@ -365,7 +424,7 @@ void TerminalBackend::Session::HandleSignals(const TextScreen& screen) {
   while (const int sig = session_signals::NextSignal()) {
     switch (sig) {
       case SIGWINCH:
-        if (in_curses) {
+        if (program_screen) {
           Resize();
           Present(screen);
         }
@@ -397,124 +456,61 @@ void TerminalBackend::Session::ReadInput() {
   keys.insert(keys.end(), decoded.begin(), decoded.end());
 }
 
-void TerminalBackend::Session::ChooseColours() {
-  depth = ColourDepth::kNone;
-  if (has_colors() == FALSE || start_color() == ERR || COLOR_PAIRS < 2) return;
-  use_default_colors();  // pair 0, for the size notice, is the terminal's own colours
-  if (COLORS >= 0x1000000) {
-    depth = ColourDepth::kDirect;  // the terminfo entry sends RGB (e.g. xterm-direct)
-  } else if (COLORS >= 256) {
-    depth = ColourDepth::k256;
-  } else if (COLORS >= 16) {
-    depth = ColourDepth::k16;
-  } else if (COLORS >= 8) {
-    depth = ColourDepth::k8;
-  }
-}
-
-void TerminalBackend::Session::BuildGlyphs() {
-  for (int code = 0; code < 256; ++code) {
-    const char32_t unicode = kCp437ToUnicode[code];
-    const FallbackGlyph fallback = Cp437Fallback(static_cast<std::uint8_t>(code));
-    Glyph& glyph = glyphs[code];
-    std::string& text = text_glyphs[code];
-    if (const auto bytes = LocaleBytes(unicode)) {
-      glyph = {static_cast<wchar_t>(unicode), A_NORMAL};
-      text = *bytes;
-      continue;
-    }
-    text = std::string(1, fallback.ascii);
-    if (fallback.line != LineGlyph::kNone) {
-      const chtype line = LineDrawing(fallback.line);
-      glyph = {static_cast<wchar_t>(line & A_CHARTEXT), static_cast<attr_t>(line & A_ATTRIBUTES)};
-    } else {
-      glyph = {static_cast<wchar_t>(fallback.ascii), A_NORMAL};
-    }
-  }
-}
-
-short TerminalBackend::Session::PairFor(int foreground, int background) {
-  const auto key = std::make_pair(foreground, background);
-  if (const auto found = pairs.find(key); found != pairs.end()) return found->second;
-  short pair = 0;  // out of pairs: the terminal's default colours
-  if (next_pair < COLOR_PAIRS && next_pair <= 0x7FFF &&
-      init_extended_pair(next_pair, foreground, background) == OK) {
-    pair = static_cast<short>(next_pair++);
-  }
-  pairs.emplace(key, pair);
-  return pair;
-}
-
-TerminalBackend::Session::Look TerminalBackend::Session::LookOf(std::uint8_t attribute) {
-  if (looks[attribute]) return *looks[attribute];
-  Look look;
-  if (depth == ColourDepth::kNone) {
-    const MonochromeLook mono = LookWithoutColour(attribute);
-    look.attributes = (mono.reverse ? A_REVERSE : A_NORMAL) | (mono.bold ? A_BOLD : A_NORMAL) |
-                      (mono.underline ? A_UNDERLINE : A_NORMAL);
-  } else {
-    const TerminalColours colours = ColoursFor(depth, attribute);
-    look.attributes = colours.bold ? A_BOLD : A_NORMAL;
-    look.pair = PairFor(colours.foreground, colours.background);
-  }
-  looks[attribute] = look;
-  return look;
-}
-
-void TerminalBackend::Session::PutCell(int line, int column, wchar_t ch, attr_t attributes,
-                                       short pair) {
-  const wchar_t text[2] = {ch, L'\0'};
-  cchar_t cell;
-  setcchar(&cell, text, attributes, pair, nullptr);
-  // The n-string form never moves the cursor, so the bottom-right corner
-  // is written like any other cell.
-  mvwadd_wchnstr(stdscr, line, column, &cell, 1);
-}
-
 void TerminalBackend::Session::Present(const TextScreen& screen) {
-  if (!in_curses || screen.Rows() != kProgramRows) {
-    if (bell_pending) WriteAll("\a");
+  if (!program_screen || screen.Rows() != kProgramRows) {
+    if (bell_pending) WriteAll(bell_bytes);
     bell_pending = false;
     return;
   }
-  const Viewport next = FitScreen(LINES, COLS, kProgramRows, SelectionRow(screen), view.top);
-  const bool full = !pushed_valid || next != view;
-  if (full) werase(stdscr);
+  std::string out;
+  if (!entered) {
+    out += enter_alternate;
+    entered = true;
+    cursor_on = true;
+    frame_valid = false;
+  }
+  const Viewport next = FitScreen(lines, columns, kProgramRows, SelectionRow(screen), view.top);
+  const int cursor_line = screen.CursorRow() - next.top - 1;
+  const int cursor_column = screen.CursorColumn() - next.left - 1;
+  const bool cursor_shown = screen.CursorVisible() && cursor_line >= 0 &&
+                            cursor_line < next.rows && cursor_column >= 0 &&
+                            cursor_column < next.columns;
+  if (cursor_on && !cursor_shown) {
+    out += hide_cursor;  // before drawing, so it does not run along
+    cursor_on = false;
+  }
+  if (!frame_valid || next != view) writer->Clear(lines, columns, out);
+
+  wanted.assign(static_cast<std::size_t>(lines) * static_cast<std::size_t>(columns), ShownCell{});
   for (int line = 0; line < next.rows; ++line) {
     for (int column = 0; column < next.columns; ++column) {
-      const int row = next.top + line + 1;
-      const int screen_column = next.left + column + 1;
-      const Cell& cell = screen.At(screen_column, row);
-      Cell& last = pushed[(row - 1) * kColumns + (screen_column - 1)];
-      if (!full && cell == last) continue;
-      last = cell;
-      const Glyph& glyph = glyphs[cell.ch];
-      const Look look = LookOf(cell.attr);
-      PutCell(line, column, glyph.ch, glyph.attributes | look.attributes, look.pair);
+      const Cell& cell = screen.At(next.left + column + 1, next.top + line + 1);
+      ShownCell& shown = wanted[static_cast<std::size_t>(line * columns + column)];
+      shown = looks[cell.attr];
+      shown.glyph = glyphs[cell.ch].glyph;
+      shown.flags |= glyphs[cell.ch].flags;
     }
   }
-  if (full && next.notice && LINES > 0) {
-    std::string notice = SizeNotice(LINES, COLS);
-    notice.resize(static_cast<std::size_t>(COLS), ' ');
-    for (int column = 0; column < COLS; ++column) {
-      PutCell(LINES - 1, column, static_cast<wchar_t>(notice[column]), A_REVERSE, 0);
+  if (next.notice && lines > 0) {
+    const std::string notice = SizeNotice(lines, columns);
+    for (int column = 0; column < columns; ++column) {
+      ShownCell& shown = wanted[static_cast<std::size_t>((lines - 1) * columns + column)];
+      shown.glyph = column < static_cast<int>(notice.size()) ? notice.substr(column, 1) : " ";
+      shown.flags = kShownReverse;
     }
   }
+  writer->Write(wanted, out);
   view = next;
-  pushed_valid = true;
+  frame_valid = true;
 
-  const int cursor_line = screen.CursorRow() - view.top - 1;
-  const int cursor_column = screen.CursorColumn() - view.left - 1;
-  const bool cursor_shown = screen.CursorVisible() && cursor_line >= 0 &&
-                            cursor_line < view.rows && cursor_column >= 0 &&
-                            cursor_column < view.columns;
-  curs_set(cursor_shown ? 1 : 0);
-  leaveok(stdscr, cursor_shown ? FALSE : TRUE);
-  if (cursor_shown) wmove(stdscr, cursor_line, cursor_column);
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (bell_pending) beep();
+  if (cursor_shown) {
+    writer->MoveCursor(cursor_line, cursor_column, out);
+    if (!cursor_on) out += show_cursor;
+    cursor_on = true;
+  }
+  if (bell_pending) out += bell_bytes;
   bell_pending = false;
+  WriteAll(out);
 }
 
 std::string TerminalBackend::Session::ClosingText(const TextScreen& screen) const {
@@ -549,9 +545,9 @@ void TerminalBackend::ModeChanged(const TextScreen& screen) {
   Session& s = *session_;
   if (!s.open || s.finished) return;
   if (screen.Rows() == kProgramRows) {
-    if (!s.in_curses) s.EnterCurses();
-  } else if (s.in_curses) {
-    s.LeaveCurses(true);
+    if (!s.program_screen) s.EnterProgramScreen();
+  } else if (s.program_screen) {
+    s.LeaveProgramScreen(true);
   }
 }
 
@@ -626,10 +622,9 @@ void TerminalBackend::Finish(const TextScreen& screen) {
   Session& s = *session_;
   if (!s.open || s.finished) return;
   s.finished = true;
-  if (s.in_curses) s.LeaveCurses(false);
-  std::fflush(stdout);
+  if (s.program_screen) s.LeaveProgramScreen(false);
   if (screen.Rows() != kProgramRows) WriteAll(s.ClosingText(screen));
-  if (s.bell_pending) WriteAll("\a");
+  if (s.bell_pending) WriteAll(s.bell_bytes);
   s.bell_pending = false;
   s.GiveBackInput();
 }

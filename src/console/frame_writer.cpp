@@ -1,0 +1,168 @@
+#include "console/frame_writer.h"
+
+#include <term.h>  // tiparm, the terminfo parameter interpreter
+// terminfo names its capabilities with macros; these clash with ours.
+#undef columns
+#undef lines
+
+#include <utility>
+
+namespace {
+
+// ESC [ params m with only digits, ';' and ':': such sequences can be
+// joined into one. Gives the parameters.
+bool PlainSgr(std::string_view piece, std::string_view& params) {
+  if (piece.size() < 3 || piece.substr(0, 2) != "\x1b[" || piece.back() != 'm') return false;
+  params = piece.substr(2, piece.size() - 3);
+  for (char c : params) {
+    if ((c < '0' || c > '9') && c != ';' && c != ':') return false;
+  }
+  return true;
+}
+
+// Appends the pieces in order, each run of plain SGR sequences as one.
+void AppendJoined(const std::vector<std::string>& pieces, std::string& out) {
+  std::string run;  // parameters of the plain SGR sequences met so far
+  auto flush = [&] {
+    if (run.empty()) return;
+    out += "\x1b[" + run + "m";
+    run.clear();
+  };
+  for (const std::string& piece : pieces) {
+    std::string_view params;
+    if (!PlainSgr(piece, params)) {
+      flush();
+      out += piece;
+      continue;
+    }
+    if (!run.empty()) run += ';';
+    run += params.empty() ? std::string_view("0") : params;
+  }
+  flush();
+}
+
+}  // namespace
+
+std::string TerminfoBytes(std::string_view capability, int p1, int p2) {
+  if (capability.empty()) return {};
+  const std::string pattern(capability);
+  const char* expanded = tiparm(pattern.c_str(), p1, p2);
+  if (expanded == nullptr) return {};
+  std::string bytes = expanded;
+  for (std::size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
+    const std::size_t end = bytes.find('>', at);
+    if (end == std::string::npos) break;
+    bytes.erase(at, end - at + 1);
+  }
+  return bytes;
+}
+
+void FrameWriter::Clear(int lines, int columns, std::string& out) {
+  if ((flags_ & kShownAltCharset) != 0) out += TerminfoBytes(strings_.rmacs);
+  // Always: after a stop or a resize the terminal's look is not known.
+  out += TerminfoBytes(strings_.sgr0);
+  out += TerminfoBytes(strings_.clear);
+  foreground_ = background_ = -1;
+  flags_ = 0;
+  lines_ = lines;
+  columns_ = columns;
+  shown_.assign(static_cast<std::size_t>(lines) * static_cast<std::size_t>(columns), ShownCell{});
+  line_ = column_ = 0;
+}
+
+void FrameWriter::ResetLook(std::string& out) {
+  if ((flags_ & kShownAltCharset) != 0) out += TerminfoBytes(strings_.rmacs);
+  if (foreground_ != -1 || background_ != -1 || flags_ != 0) out += TerminfoBytes(strings_.sgr0);
+  foreground_ = background_ = -1;
+  flags_ = 0;
+}
+
+void FrameWriter::MoveCursor(int line, int column, std::string& out) {
+  if (line == line_ && column == column_) return;
+  out += TerminfoBytes(strings_.cup, line, column);
+  line_ = line;
+  column_ = column;
+}
+
+bool FrameWriter::SameLook(const ShownCell& cell) const {
+  return cell.foreground == foreground_ && cell.background == background_ && cell.flags == flags_;
+}
+
+void FrameWriter::SetLook(const ShownCell& cell, std::string& out) {
+  if (SameLook(cell)) return;
+  constexpr std::uint8_t kModes = kShownBold | kShownReverse | kShownUnderline;
+  std::vector<std::string> pieces;
+  // Terminfo has no string to turn one mode off, nor one colour back to the
+  // default: sgr0 turns everything off and what stays is sent again.
+  const bool drop = (flags_ & ~cell.flags & kModes) != 0 ||
+                    (cell.foreground == -1 && foreground_ != -1) ||
+                    (cell.background == -1 && background_ != -1);
+  if (drop) {
+    // Not every sgr0 leaves the line-drawing set (the Linux console's does not).
+    if ((flags_ & kShownAltCharset) != 0) pieces.push_back(TerminfoBytes(strings_.rmacs));
+    pieces.push_back(TerminfoBytes(strings_.sgr0));
+    foreground_ = background_ = -1;
+    flags_ = 0;
+  }
+  const auto turned_on = [&](std::uint8_t flag) {
+    return (cell.flags & flag) != 0 && (flags_ & flag) == 0;
+  };
+  if (turned_on(kShownBold)) pieces.push_back(TerminfoBytes(strings_.bold));
+  if (turned_on(kShownReverse)) pieces.push_back(TerminfoBytes(strings_.rev));
+  if (turned_on(kShownUnderline)) pieces.push_back(TerminfoBytes(strings_.smul));
+  if (cell.foreground != foreground_) {
+    pieces.push_back(TerminfoBytes(strings_.setaf, cell.foreground));
+  }
+  if (cell.background != background_) {
+    pieces.push_back(TerminfoBytes(strings_.setab, cell.background));
+  }
+  if (((cell.flags ^ flags_) & kShownAltCharset) != 0) {
+    pieces.push_back(TerminfoBytes(
+        (cell.flags & kShownAltCharset) != 0 ? strings_.smacs : strings_.rmacs));
+  }
+  AppendJoined(pieces, out);
+  foreground_ = cell.foreground;
+  background_ = cell.background;
+  flags_ = cell.flags;
+}
+
+void FrameWriter::Put(int index, const ShownCell& cell, std::string& out) {
+  SetLook(cell, out);
+  out += cell.glyph;
+  shown_[static_cast<std::size_t>(index)] = cell;
+  // After the last column the cursor waits to wrap; terminals differ there.
+  column_ = column_ + 1 < columns_ ? column_ + 1 : -1;
+  if (column_ < 0) line_ = -1;
+}
+
+void FrameWriter::Write(const std::vector<ShownCell>& wanted, std::string& out) {
+  if (wanted.size() != shown_.size()) return;
+  for (int line = 0; line < lines_; ++line) {
+    for (int column = 0; column < columns_; ++column) {
+      const int index = line * columns_ + column;
+      const ShownCell& cell = wanted[static_cast<std::size_t>(index)];
+      if (cell == shown_[static_cast<std::size_t>(index)]) continue;
+      if (strings_.last_cell_scrolls && line == lines_ - 1 && column == columns_ - 1) continue;
+      // A short gap of unchanged cells in the current look is cheaper to
+      // send again than a cursor move.
+      if (line == line_ && column_ >= 0 && column_ < column) {
+        const std::size_t move = TerminfoBytes(strings_.cup, line, column).size();
+        std::size_t gap = 0;
+        bool same = true;
+        for (int c = column_; c < column && same; ++c) {
+          const ShownCell& between = shown_[static_cast<std::size_t>(line * columns_ + c)];
+          same = SameLook(between);
+          gap += between.glyph.size();
+        }
+        if (same && gap < move) {
+          for (int c = column_; c < column; ++c) {
+            out += shown_[static_cast<std::size_t>(line * columns_ + c)].glyph;
+          }
+          column_ = column;
+        }
+      }
+      MoveCursor(line, column, out);
+      Put(index, cell, out);
+    }
+  }
+}

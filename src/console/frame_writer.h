@@ -1,0 +1,76 @@
+// What the terminal shows, cell by cell, and the bytes that turn it into the
+// next frame: only the cells that changed, a cursor move only where the
+// cursor is not already, and only the parts of the look that changed, in one
+// SGR sequence where the terminal's strings allow it. Knows nothing of the
+// screen being shown; the terminal back end turns its cells into these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Attribute flags of a shown cell.
+enum ShownFlag : std::uint8_t {
+  kShownBold = 1,
+  kShownReverse = 2,
+  kShownUnderline = 4,
+  kShownAltCharset = 8,  // the glyph is a byte of the line-drawing set (smacs)
+};
+
+struct ShownCell {
+  std::string glyph = " ";  // the bytes sent for it, one column wide
+  int foreground = -1;      // colour number as setaf takes it; -1: the terminal's default
+  int background = -1;
+  std::uint8_t flags = 0;
+  bool operator==(const ShownCell&) const = default;
+};
+
+// Terminfo strings as the database holds them, with parameters and padding.
+// Empty: the terminal lacks the capability.
+struct TerminalStrings {
+  std::string cup, setaf, setab, sgr0, bold, rev, smul, smacs, rmacs, clear;
+  // Automatic margins without the xenl delay: writing the bottom-right cell
+  // would scroll the screen, so it is left alone.
+  bool last_cell_scrolls = false;
+};
+
+// `capability` with up to two parameters worked out and padding dropped
+// (a pseudo-terminal needs none).
+std::string TerminfoBytes(std::string_view capability, int p1 = 0, int p2 = 0);
+
+class FrameWriter {
+ public:
+  explicit FrameWriter(TerminalStrings strings) : strings_(std::move(strings)) {}
+
+  // Appends attributes off and a clear: afterwards the terminal shows
+  // `lines` x `columns` blanks in its default look, the cursor home.
+  void Clear(int lines, int columns, std::string& out);
+  // Appends what makes the terminal show `wanted` (row by row, the size of
+  // the last Clear).
+  void Write(const std::vector<ShownCell>& wanted, std::string& out);
+  // Appends a move to (line, column), 0-based, unless the cursor is there.
+  void MoveCursor(int line, int column, std::string& out);
+  // Appends what puts the terminal's own look back (normal character set,
+  // attributes off); nothing when it is already.
+  void ResetLook(std::string& out);
+  // The cursor was moved by someone else.
+  void ForgetCursor() { line_ = column_ = -1; }
+
+ private:
+  void SetLook(const ShownCell& cell, std::string& out);
+  void Put(int index, const ShownCell& cell, std::string& out);
+  bool SameLook(const ShownCell& cell) const;
+
+  TerminalStrings strings_;
+  int lines_ = 0;
+  int columns_ = 0;
+  std::vector<ShownCell> shown_;
+  // The terminal's current look and cursor; -1: the cursor's place is
+  // unknown (after the last column, or after someone else wrote).
+  int foreground_ = -1;
+  int background_ = -1;
+  std::uint8_t flags_ = 0;
+  int line_ = -1;
+  int column_ = -1;
+};
