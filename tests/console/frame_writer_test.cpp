@@ -1,0 +1,236 @@
+// The bytes the frame writer sends, for the terminfo strings of real
+// terminals (xterm-256color, linux, vt100, copied from their entries):
+// a first frame, single changes, changes of colour and of modes, the
+// line-drawing set, and where a cursor move is needed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/frame_writer.h"
+
+namespace {
+
+TerminalStrings Xterm256() {
+  TerminalStrings s;
+  s.cup = "\x1b[%i%p1%d;%p2%dH";
+  s.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  s.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  s.sgr0 = "\x1b(B\x1b[m";
+  s.bold = "\x1b[1m";
+  s.rev = "\x1b[7m";
+  s.smul = "\x1b[4m";
+  s.smacs = "\x1b(0";
+  s.rmacs = "\x1b(B";
+  s.clear = "\x1b[H\x1b[2J";
+  return s;
+}
+
+TerminalStrings Linux() {
+  TerminalStrings s = Xterm256();
+  s.setaf = "\x1b[3%p1%dm";
+  s.setab = "\x1b[4%p1%dm";
+  s.sgr0 = "\x1b[m\x0f";
+  s.smacs = "\x0e";
+  s.rmacs = "\x0f";
+  s.clear = "\x1b[H\x1b[J";
+  return s;
+}
+
+// No colours, and padding in most strings.
+TerminalStrings Vt100() {
+  TerminalStrings s;
+  s.cup = "\x1b[%i%p1%d;%p2%dH$<5>";
+  s.sgr0 = "\x1b[m\x0f$<2>";
+  s.bold = "\x1b[1m$<2>";
+  s.rev = "\x1b[7m$<2>";
+  s.smul = "\x1b[4m$<2>";
+  s.smacs = "\x0e";
+  s.rmacs = "\x0f";
+  s.clear = "\x1b[H\x1b[J$<50>";
+  return s;
+}
+
+ShownCell Cell(const char* glyph, int foreground, int background, std::uint8_t flags = 0) {
+  return {glyph, foreground, background, flags};
+}
+
+// A frame of `lines` x `columns` cells all like `fill`.
+std::vector<ShownCell> Frame(int lines, int columns, const ShownCell& fill) {
+  return std::vector<ShownCell>(static_cast<std::size_t>(lines * columns), fill);
+}
+
+// The writer after a clear and a first frame of `base`; the bytes so far
+// are dropped.
+FrameWriter ShowingAlready(TerminalStrings strings, int lines, int columns,
+                           const std::vector<ShownCell>& base) {
+  FrameWriter writer(std::move(strings));
+  std::string ignored;
+  writer.Clear(lines, columns, ignored);
+  writer.Write(base, ignored);
+  return writer;
+}
+
+TEST(FrameWriter, FirstFrameFromABlankTerminal) {
+  // Two lines of three: white on blue, then a light grey on blue run, and
+  // a line on the default look that the clear has drawn already.
+  std::vector<ShownCell> frame = Frame(2, 3, ShownCell{});
+  frame[0] = Cell("a", 231, 19);
+  frame[1] = Cell("b", 231, 19);
+  frame[2] = Cell("\u2500", 248, 19);
+  FrameWriter writer(Xterm256());
+  std::string out;
+  writer.Clear(2, 3, out);
+  writer.Write(frame, out);
+  EXPECT_EQ(out, "\x1b(B\x1b[m\x1b[H\x1b[2J"
+                 "\x1b[38;5;231;48;5;19mab"
+                 "\x1b[38;5;248m\u2500");
+  out.clear();
+  writer.Write(frame, out);
+  EXPECT_EQ(out, "") << "nothing changed";
+}
+
+TEST(FrameWriter, OneChangedCellIsAMoveAndItsGlyph) {
+  const std::vector<ShownCell> base = Frame(3, 5, Cell("x", 231, 19));
+  FrameWriter writer = ShowingAlready(Xterm256(), 3, 5, base);
+  std::vector<ShownCell> next = base;
+  next[1 * 5 + 2].glyph = "y";
+  std::string out;
+  writer.Write(next, out);
+  EXPECT_EQ(out, "\x1b[2;3Hy");
+}
+
+TEST(FrameWriter, SendsOnlyTheColoursThatChangeInOneSequence) {
+  struct Case {
+    const char* what;
+    TerminalStrings strings;
+    ShownCell from, to;
+    std::string bytes;
+  };
+  TerminalStrings odd = Xterm256();  // not plain SGR: cannot be joined
+  odd.setaf = "\x1b]fg;%p1%d\x07";
+  const Case cases[] = {
+      {"foreground only", Xterm256(), Cell("a", 21, 16), Cell("b", 226, 16), "\x1b[38;5;226mb"},
+      {"background only", Xterm256(), Cell("a", 21, 16), Cell("b", 21, 231), "\x1b[48;5;231mb"},
+      {"both", Xterm256(), Cell("a", 21, 16), Cell("b", 226, 231), "\x1b[38;5;226;48;5;231mb"},
+      {"both, ANSI forms", Xterm256(), Cell("a", 1, 0), Cell("b", 11, 4), "\x1b[93;44mb"},
+      {"both, 8 colours", Linux(), Cell("a", 1, 0), Cell("b", 3, 4), "\x1b[33;44mb"},
+      {"neither", Linux(), Cell("a", 1, 0), Cell("b", 1, 0), "b"},
+      {"a string that is not plain SGR", odd, Cell("a", 1, 0), Cell("b", 3, 4),
+       "\x1b]fg;3\x07\x1b[44mb"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ShownCell> base = {c.from, c.from};
+    FrameWriter writer = ShowingAlready(c.strings, 1, 2, base);
+    std::string out;
+    writer.Write({c.from, c.to}, out);
+    // The cursor waits after the last column: the move comes first.
+    EXPECT_EQ(out, "\x1b[1;2H" + c.bytes) << c.what;
+  }
+}
+
+TEST(FrameWriter, TurningAModeOffResetsAndSendsWhatStays) {
+  struct Case {
+    const char* what;
+    TerminalStrings strings;
+    ShownCell from, to;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"bold off, colours stay", Linux(), Cell("a", 3, 4, kShownBold), Cell("b", 3, 4),
+       "\x1b[m\x0f\x1b[33;44mb"},
+      {"bold and reverse to reverse, padding dropped", Vt100(),
+       Cell("a", -1, -1, kShownBold | kShownReverse), Cell("b", -1, -1, kShownReverse),
+       "\x1b[m\x0f\x1b[7mb"},
+      {"mode on: no reset", Vt100(), Cell("a", -1, -1, kShownReverse),
+       Cell("b", -1, -1, kShownReverse | kShownUnderline), "\x1b[4mb"},
+      {"colours back to the default, reverse on", Xterm256(), Cell("a", 226, 16),
+       Cell("b", -1, -1, kShownReverse), "\x1b(B\x1b[m\x1b[7mb"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ShownCell> base = {c.from, c.from};
+    FrameWriter writer = ShowingAlready(c.strings, 1, 2, base);
+    std::string out;
+    writer.Write({c.from, c.to}, out);
+    // The cursor waits after the last column: the move comes first.
+    EXPECT_EQ(out, "\x1b[1;2H" + c.bytes) << c.what;
+  }
+}
+
+TEST(FrameWriter, LineDrawingSetIsEnteredAndLeftAroundItsGlyphs) {
+  // ┌─a on a vt100: the corner and the line in the line-drawing set.
+  const std::vector<ShownCell> frame = {Cell("l", -1, -1, kShownAltCharset),
+                                        Cell("q", -1, -1, kShownAltCharset), Cell("a", -1, -1)};
+  FrameWriter writer(Vt100());
+  std::string out;
+  writer.Clear(1, 3, out);
+  writer.Write(frame, out);
+  EXPECT_EQ(out, "\x1b[m\x0f\x1b[H\x1b[J\x0elq\x0f" "a");
+
+  // Leaving bold on the Linux console: its sgr0 keeps the line-drawing
+  // set, so it is left first.
+  const ShownCell bold_line = Cell("q", 3, 4, kShownBold | kShownAltCharset);
+  FrameWriter linux_writer = ShowingAlready(Linux(), 1, 2, {bold_line, bold_line});
+  out.clear();
+  linux_writer.Write({bold_line, Cell("q", 3, 4, kShownAltCharset)}, out);
+  EXPECT_EQ(out, "\x1b[1;2H\x0f\x1b[m\x0f\x1b[33;44m\x0eq");
+  out.clear();
+  linux_writer.ResetLook(out);
+  EXPECT_EQ(out, "\x0f\x1b[m\x0f");
+}
+
+TEST(FrameWriter, MovesTheCursorOnlyWhereItIsNotAlready) {
+  const ShownCell dot = Cell(".", 7, 0);
+  const std::vector<ShownCell> base = Frame(2, 20, dot);
+  struct Case {
+    const char* what;
+    std::vector<int> changed;  // indices that become "#" (same look)
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"adjacent cells: one move", {3, 4, 5}, "\x1b[1;4H###"},
+      {"a short gap in the same look is sent again", {3, 5}, "\x1b[1;4H#.#"},
+      {"a long gap is a move", {1, 15}, "\x1b[1;2H#\x1b[1;16H#"},
+      {"after the last column: a move", {19, 20}, "\x1b[1;20H#\x1b[2;1H#"},
+  };
+  for (const Case& c : cases) {
+    FrameWriter writer = ShowingAlready(Linux(), 2, 20, base);
+    std::vector<ShownCell> next = base;
+    for (int index : c.changed) next[static_cast<std::size_t>(index)].glyph = "#";
+    std::string out;
+    writer.Write(next, out);
+    EXPECT_EQ(out, c.bytes) << c.what;
+  }
+  // A gap in another look is not sent again.
+  std::vector<ShownCell> mixed = base;
+  mixed[4] = Cell(".", 1, 0);
+  FrameWriter writer = ShowingAlready(Linux(), 2, 20, mixed);
+  std::vector<ShownCell> next = mixed;
+  next[3].glyph = next[5].glyph = "#";
+  std::string out;
+  writer.Write(next, out);
+  EXPECT_EQ(out, "\x1b[1;4H#\x1b[1;6H#");
+  out.clear();
+  writer.MoveCursor(0, 6, out);
+  EXPECT_EQ(out, "") << "the cursor is after the last glyph";
+}
+
+TEST(FrameWriter, LeavesTheBottomRightCellAloneWhereWritingItWouldScroll) {
+  TerminalStrings strings = Linux();
+  strings.last_cell_scrolls = true;
+  const ShownCell dot = Cell(".", 7, 0);
+  FrameWriter writer(strings);
+  std::string out;
+  writer.Clear(2, 2, out);
+  out.clear();
+  writer.Write(Frame(2, 2, dot), out);
+  EXPECT_EQ(out, "\x1b[37;40m..\x1b[2;1H.");
+}
+
+TEST(FrameWriter, TerminfoBytesWorksOutParametersAndDropsPadding) {
+  EXPECT_EQ(TerminfoBytes("\x1b[%i%p1%d;%p2%dH$<5>", 49, 79), "\x1b[50;80H");
+  EXPECT_EQ(TerminfoBytes("\x1b[?5h$<100/>\x1b[?5l"), "\x1b[?5h\x1b[?5l");
+  EXPECT_EQ(TerminfoBytes(""), "");
+}
+
+}  // namespace
