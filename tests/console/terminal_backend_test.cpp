@@ -3,7 +3,7 @@
 // writes from the master side. How the screen looks is left to the
 // end-to-end tests; these check the contract with the terminal: refusing
 // what it cannot drive, raw keys, drawing only on a wait, bells, signals,
-// a lost terminal, a crash, a resize, and the closing text.
+// a lost terminal, a crash, a resize, a stop, and the closing text.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -396,6 +396,37 @@ TEST(TerminalBackend, SmallTerminalSaysSoAndResizeRepaintsAtOnce) {
   EXPECT_TRUE(child.ReadUntil("bottom row")) << "no repaint after the resize";
   child.Type("q");
   EXPECT_EQ(ExitCode(child.Wait()), 0);
+}
+
+TEST(TerminalBackend, StopGivesTheTerminalBackAndContinueRepaintsEverything) {
+  PtyChild child("xterm-256color", [] {
+    TerminalBackend terminal;
+    if (!terminal.Open().ok) return 10;
+    TextScreen screen = ProgramScreen();
+    terminal.ModeChanged(screen);
+    screen.MoveCursor(1, 50);
+    Print(screen, "bottom row");
+    return terminal.ReadKeyCode(screen) == 'q' ? 0 : 1;
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.ReadUntil("bottom row"));
+  // Ctrl-Z from the shell's point of view (the key itself is an ordinary
+  // key): the normal screen and a visible cursor while stopped.
+  kill(child.Pid(), SIGTSTP);
+  const auto stopped = child.ReadUntil(kLeaveAlternate);
+  ASSERT_TRUE(stopped) << "the alternate screen was not left";
+  EXPECT_NE(stopped->find("\x1b[?25h"), std::string::npos) << "cursor not shown";
+  kill(child.Pid(), SIGCONT);
+  ASSERT_TRUE(child.ReadUntil(kEnterAlternate));
+  EXPECT_TRUE(child.ReadUntil("bottom row")) << "no repaint after the stop";
+  // Stopped and continued from outside: the screen may have been drawn
+  // over, so all of it comes again.
+  kill(child.Pid(), SIGSTOP);
+  kill(child.Pid(), SIGCONT);
+  EXPECT_TRUE(child.ReadUntil("bottom row")) << "no repaint after SIGCONT";
+  child.Type("q");
+  EXPECT_EQ(ExitCode(child.Wait()), 0);
+  EXPECT_TRUE(child.ModesAsBefore());
 }
 
 TEST(TerminalBackend, ClosingTextGoesToTheNormalScreenUpToTheCursor) {
