@@ -137,7 +137,7 @@ struct TerminalBackend::Session {
   termios raw_modes{};
   bool raw_applied = false;
 
-  std::string enter_alternate;  // smcup
+  std::string enter_alternate;  // smcup, and enacs: some terminals need it for line drawing
   std::string leave_alternate;  // rmcup; empty: the terminal has no alternate screen
   std::string clear_bytes;
   std::string hide_cursor;
@@ -224,7 +224,7 @@ TerminalStatus TerminalBackend::Session::Open() {
   const int pairs = tigetnum("pairs");
   if (tigetnum("lines") > 0) default_lines = tigetnum("lines");
   if (tigetnum("cols") > 0) default_columns = tigetnum("cols");
-  enter_alternate = TerminfoBytes(RawCapability("smcup"));
+  enter_alternate = TerminfoBytes(RawCapability("smcup")) + TerminfoBytes(RawCapability("enacs"));
   leave_alternate = TerminfoBytes(RawCapability("rmcup"));
   hide_cursor = TerminfoBytes(RawCapability("civis"));
   show_cursor = TerminfoBytes(RawCapability("cnorm"));

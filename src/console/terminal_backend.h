@@ -1,8 +1,9 @@
 // The console on a real terminal. The in-memory screen is shown on the
 // terminal's alternate screen while the program is in the 50-row mode, and
-// written only when the program waits (for a key or a delay) and only where
-// it changed. Keys are read raw from standard input and decoded into PC key
-// codes; Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-S and Ctrl-Q are ordinary keys.
+// written only when the program waits (for a key or a delay), only where it
+// changed, and in one write per frame; the bytes come from the terminal's
+// terminfo entry. Keys are read raw from standard input and decoded into PC
+// key codes; Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-S and Ctrl-Q are ordinary keys.
 // Signals and a lost terminal end the wait for a key with ConsoleClosed.
 #pragma once
 
@@ -25,9 +26,9 @@ class TerminalBackend : public ConsoleBackend {
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-  // Checks that standard input and output are a terminal that the terminal
-  // library can drive, then takes it over: raw input, the session's signal
-  // handlers. Nothing reaches the terminal before the first wait of the
+  // Checks that standard input and output are a terminal whose terminfo
+  // entry can place the cursor, then takes it over: raw input, the
+  // session's signal handlers. Nothing reaches the terminal before the first wait of the
   // 50-row mode; on failure nothing reaches it at all. Call setlocale first:
   // the locale decides between UTF-8 glyphs and the ASCII fallback.
   TerminalStatus Open();
@@ -45,6 +46,6 @@ class TerminalBackend : public ConsoleBackend {
   void Finish(const TextScreen& screen) override;
 
  private:
-  struct Session;  // everything that touches the terminal library
+  struct Session;  // everything that touches the terminal
   std::unique_ptr<Session> session_;
 };
