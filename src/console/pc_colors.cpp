@@ -28,6 +28,8 @@ TerminalColours ColoursFor(ColourDepth depth, std::uint8_t attribute) {
   switch (depth) {
     case ColourDepth::kDirect:
       return {DirectColour(foreground), DirectColour(background), false};
+    case ColourDepth::kRgb:
+      return {Packed(kVgaPalette[foreground]), Packed(kVgaPalette[background]), false};
     case ColourDepth::k256:
       return {kPcToXterm256[foreground], kPcToXterm256[background], false};
     case ColourDepth::k16:

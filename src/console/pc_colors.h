@@ -54,11 +54,13 @@ constexpr int NearestXterm256(Rgb colour) {
   return best;
 }
 
-// How many colours the terminal can show, from none to any RGB colour.
-enum class ColourDepth { kNone, k8, k16, k256, kDirect };
+// How many colours the terminal can show, from none to any RGB colour:
+// kDirect through a direct-colour terminfo entry, kRgb through the ECMA-48
+// RGB sequences of a terminal that announces 24-bit colour itself.
+enum class ColourDepth { kNone, k8, k16, k256, kDirect, kRgb };
 
 // The terminal colours of one attribute byte: colour numbers as the terminal
-// library takes them at that depth (packed 0xRRGGBB for kDirect), and whether
+// library takes them at that depth (packed 0xRRGGBB for kDirect and kRgb), and whether
 // the foreground needs bold to look bright (8 colours only). The blink bit
 // is ignored: nothing in the program sets it, and a blinking cell would only
 // distract.

@@ -62,6 +62,20 @@ void WriteAll(std::string_view bytes) {
   }
 }
 
+// 24-bit colour as 0xRRGGBB in one parameter, as direct-colour terminfo
+// entries take it.
+constexpr char kRgbForeground[] =
+    "\033[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
+constexpr char kRgbBackground[] =
+    "\033[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
+
+bool AnnouncesTrueColour() {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (colorterm == nullptr) return false;
+  const std::string_view value = colorterm;
+  return value == "truecolor" || value == "24bit";
+}
+
 bool LocaleIsUtf8() {
   std::string codeset = nl_langinfo(CODESET);
   for (char& c : codeset) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -267,7 +281,13 @@ TerminalStatus TerminalBackend::Session::Open() {
   // at least one pair besides the default.
   ColourDepth depth = ColourDepth::kNone;
   if (!strings.setaf.empty() && !strings.setab.empty() && pairs >= 2) {
-    if (colours >= 0x1000000) {
+    if (AnnouncesTrueColour()) {
+      // Most terminals that do 24-bit colour keep a 256-colour terminfo
+      // entry and say so in COLORTERM; they all take the ECMA-48 RGB form.
+      strings.setaf = kRgbForeground;
+      strings.setab = kRgbBackground;
+      depth = ColourDepth::kRgb;
+    } else if (colours >= 0x1000000) {
       depth = ColourDepth::kDirect;  // the terminfo entry sends RGB (e.g. xterm-direct)
     } else if (colours >= 256) {
       depth = ColourDepth::k256;

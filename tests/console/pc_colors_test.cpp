@@ -26,6 +26,17 @@ TEST(PcColors, DirectColourIsTheVgaPaletteWithBlackSentAsRgb) {
   EXPECT_EQ(ColoursFor(ColourDepth::kDirect, 0x70), (TerminalColours{0x010101, 0xAAAAAA, false}));
 }
 
+TEST(PcColors, RgbSequencesCarryTheVgaPaletteExactly) {
+  const int expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                            0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                            0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  for (int pc = 0; pc < 16; ++pc) {
+    EXPECT_EQ(ColoursFor(ColourDepth::kRgb, Foreground(pc)).foreground, expected[pc])
+        << "PC colour " << pc;
+  }
+  EXPECT_EQ(ColoursFor(ColourDepth::kRgb, 0x0E), (TerminalColours{0xFFFF55, 0x000000, false}));
+}
+
 TEST(PcColors, TwoHundredFiftySixColoursUseOnlyTheFixedEntries) {
   // Nearest cube or grey entry to each VGA colour; never 0-15, which
   // follow the user's theme.
@@ -82,8 +93,8 @@ TEST(PcColors, EightColoursShowBrightForegroundsAsBold) {
 }
 
 TEST(PcColors, BlinkBitIsIgnoredAtEveryDepth) {
-  for (ColourDepth depth : {ColourDepth::kDirect, ColourDepth::k256, ColourDepth::k16,
-                            ColourDepth::k8}) {
+  for (ColourDepth depth : {ColourDepth::kRgb, ColourDepth::kDirect, ColourDepth::k256,
+                            ColourDepth::k16, ColourDepth::k8}) {
     for (int attribute = 0; attribute < 0x80; ++attribute) {
       const auto plain = static_cast<std::uint8_t>(attribute);
       const auto blinking = static_cast<std::uint8_t>(attribute | 0x80);

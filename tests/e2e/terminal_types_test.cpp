@@ -69,6 +69,40 @@ TEST_F(TerminalTypes, EightColourTerminalsShowBrightColoursInBold) {
   }
 }
 
+// A terminal that announces 24-bit colour gets the VGA colours exactly, even
+// under a 256-colour terminfo entry.
+TEST_F(TerminalTypes, TrueColourTerminalsShowTheExactVgaColours) {
+  for (const char* colorterm : {"truecolor", "24bit"}) {
+    SCOPED_TRACE(colorterm);
+    pty::Options options = EditorOptions();
+    options.env["COLORTERM"] = colorterm;
+    pty::Session& s = Start(options);
+    ASSERT_TRUE(Eventually(s, [&] { return RowsAsAtStartup(s); }, "the start-up rows"))
+        << StartupDiff(s);
+    s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(50));
+    struct Expected {
+      int column, row;
+      pty::Rgb fg, bg;
+    };
+    const Expected cells[] = {
+        {1, 1, {0xFF, 0xFF, 0xFF}, {0xAA, 0xAA, 0xAA}},   // frame, white on light grey
+        {1, 3, {0x00, 0x00, 0x00}, {0xAA, 0xAA, 0xAA}},   // frame, black on light grey
+        {73, 8, {0xFF, 0xFF, 0x55}, {0x00, 0x00, 0x00}},  // bar, yellow on black
+        {59, 9, {0xFF, 0xFF, 0xFF}, {0x00, 0xAA, 0xAA}},  // normal look, white on cyan
+        {23, 43, {0xAA, 0x55, 0x00}, {0x00, 0x00, 0x00}}, // palette 6, brown
+        {32, 43, {0x55, 0x55, 0xFF}, {0x00, 0x00, 0x00}}, // palette 9, light blue
+    };
+    for (const Expected& want : cells) {
+      const pty::Cell cell = s.CellAt(want.column, want.row);
+      EXPECT_EQ(cell.fg_index, -1) << "column " << want.column << ", row " << want.row;
+      EXPECT_EQ(cell.fg, want.fg) << "column " << want.column << ", row " << want.row;
+      EXPECT_EQ(cell.bg, want.bg) << "column " << want.column << ", row " << want.row;
+    }
+    s.Key(VTERM_KEY_ESCAPE);
+    EXPECT_TRUE(Exits(s, 0));
+  }
+}
+
 // Without colours the four looks of a value cell still differ.
 TEST_F(TerminalTypes, MonochromeTerminalsTellTheLooksApart) {
   pty::Options options = EditorOptions();
