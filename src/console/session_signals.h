@@ -13,9 +13,8 @@
 namespace session_signals {
 
 // Creates the self-pipe and installs every handler. Called again, it
-// installs them once more, over whatever the terminal library installed
-// meanwhile, and keeps the dispositions found the first time. False (with
-// errno set) when the pipe cannot be made.
+// installs them once more and keeps the dispositions found the first time.
+// False (with errno set) when the pipe cannot be made.
 bool Install();
 // Puts back the dispositions found by Install and closes the pipe.
 void Uninstall();
