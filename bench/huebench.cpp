@@ -29,11 +29,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 using e2e::kBlack;
 using e2e::kBlue;
 using e2e::kWhite;
 using e2e::kYellow;
+using std::chrono::milliseconds;
 
 constexpr milliseconds kDeadline{10000};
 
@@ -99,7 +99,8 @@ void WaitOrFail(pty::Session& s, const std::function<bool()>& done, const std::s
 void Settle(pty::Session& s) { s.Drain(milliseconds(500), milliseconds(20)); }
 
 void WaitForStartup(pty::Session& s) {
-  WaitOrFail(s, [&] { return e2e::ShowsStartupScreen(s); }, "the start-up screen");
+  WaitOrFail(
+      s, [&] { return e2e::ShowsStartupScreen(s); }, "the start-up screen");
 }
 
 void EndWithEsc(pty::Session& s) {
@@ -138,7 +139,8 @@ Startup MeasureStartup(const Config& config) {
     options.working_directory = dir.path();
     const auto start = Clock::now();
     pty::Session s(options);
-    WaitOrFail(s, [&] { return e2e::ShowsStartupScreen(s); }, "the start-up screen from cat");
+    WaitOrFail(
+        s, [&] { return e2e::ShowsStartupScreen(s); }, "the start-up screen from cat");
     result.cat_ms.push_back(MsSince(start));
     s.WaitExit(kDeadline);
   }
@@ -256,7 +258,8 @@ SessionFigures MeasureSession(const Config& config) {
   int row = 8;
   for (int i = 0; i < config.step_repetitions && row < 42; ++i, ++row) {
     f.down_bytes.push_back(StepBytes(
-        s, [&] { s.Key(VTERM_KEY_DOWN); }, [&] { return BarAt(s, 73, row + 1); }, "bar moved down"));
+        s, [&] { s.Key(VTERM_KEY_DOWN); }, [&] { return BarAt(s, 73, row + 1); },
+        "bar moved down"));
   }
   int column = 73;
   for (int i = 0; i < config.step_repetitions; ++i) {
@@ -270,10 +273,12 @@ SessionFigures MeasureSession(const Config& config) {
   // and down so the value stays in range.
   if (column != 59) {
     s.Key(VTERM_KEY_LEFT);
-    WaitOrFail(s, [&] { return BarAt(s, 59, row); }, "bar on the left");
+    WaitOrFail(
+        s, [&] { return BarAt(s, 59, row); }, "bar on the left");
   }
   s.Key(VTERM_KEY_ENTER);
-  WaitOrFail(s, [&] { return HasLook(s, 59, row, kWhite, kBlue); }, "the edit look");
+  WaitOrFail(
+      s, [&] { return HasLook(s, 59, row, kWhite, kBlue); }, "the edit look");
   const std::string start_value = s.Text(59, row, 2);
   for (int i = 0; i < config.step_repetitions; ++i) {
     const bool up = i % 2 == 0;
@@ -287,7 +292,9 @@ SessionFigures MeasureSession(const Config& config) {
     const std::string under_title = s.Text(32, 3, 12);
     f.help_open_bytes.push_back(StepBytes(
         s, [&] { s.Char('H'); },
-        [&] { return s.Text(32, 3, 12) == "GENERAL HELP" && s.Text(30, 48, 19) == "Any Key to Continue"; },
+        [&] {
+          return s.Text(32, 3, 12) == "GENERAL HELP" && s.Text(30, 48, 19) == "Any Key to Continue";
+        },
         "the help window"));
     f.help_close_bytes.push_back(StepBytes(
         s, [&] { s.Char('x'); }, [&] { return s.Text(32, 3, 12) == under_title; },
@@ -302,7 +309,8 @@ SessionFigures MeasureSession(const Config& config) {
     const int next = down ? row + 1 : row - 1;
     const auto start = Clock::now();
     s.Key(down ? VTERM_KEY_DOWN : VTERM_KEY_UP);
-    WaitOrFail(s, [&] { return BarAt(s, 59, next) && !BarAt(s, 59, row); }, "the bar moved");
+    WaitOrFail(
+        s, [&] { return BarAt(s, 59, next) && !BarAt(s, 59, row); }, "the bar moved");
     (down ? f.down_ms : f.up_ms).push_back(MsSince(start));
     row = next;
     s.Drain(milliseconds(50), milliseconds(1));
@@ -359,10 +367,12 @@ std::vector<Result> Measure(const Config& config) {
   {
     const double editor = bench::Median(startup.editor_ms), cat = bench::Median(startup.cat_ms);
     const double ratio = editor / cat;
-    results.push_back({"startup", "start-up to complete screen, median (min-max)",
+    results.push_back({"startup",
+                       "start-up to complete screen, median (min-max)",
                        Format("%.2f ms (%.2f-%.2f)", editor, bench::Min(startup.editor_ms),
                               bench::Max(startup.editor_ms)),
-                       Format("<= 3x cat %.2f ms (now %.1fx)", cat, ratio), ratio <= 3.0,
+                       Format("<= 3x cat %.2f ms (now %.1fx)", cat, ratio),
+                       ratio <= 3.0,
                        {{"median_ms", editor},
                         {"min_ms", bench::Min(startup.editor_ms)},
                         {"max_ms", bench::Max(startup.editor_ms)},
@@ -376,7 +386,8 @@ std::vector<Result> Measure(const Config& config) {
   {
     const double bytes = static_cast<double>(startup.first_frame.size());
     const double bound = static_cast<double>(f.bound.Total());
-    results.push_back({"first_frame", "first-frame bytes",
+    results.push_back({"first_frame",
+                       "first-frame bytes",
                        Format("%.0f B", bytes),
                        Format("<= 1.3x bound %.0f B (now %.2fx)", bound, bytes / bound),
                        bytes <= 1.3 * bound,
@@ -390,17 +401,20 @@ std::vector<Result> Measure(const Config& config) {
   }
   const auto step = [&](const char* id, const char* label, const std::vector<double>& bytes,
                         std::optional<double> limit) {
-    Result r{id, label,
-             Format("%.0f B (%.0f-%.0f)", bench::Median(bytes), bench::Min(bytes), bench::Max(bytes)),
-             limit ? Format("<= %.0f B", *limit) : "-",
-             limit ? std::optional<bool>(bench::Median(bytes) <= *limit) : std::nullopt,
-             {{"median_bytes", bench::Median(bytes)},
-              {"min_bytes", bench::Min(bytes)},
-              {"max_bytes", bench::Max(bytes)}}};
+    Result r{
+        id,
+        label,
+        Format("%.0f B (%.0f-%.0f)", bench::Median(bytes), bench::Min(bytes), bench::Max(bytes)),
+        limit ? Format("<= %.0f B", *limit) : "-",
+        limit ? std::optional<bool>(bench::Median(bytes) <= *limit) : std::nullopt,
+        {{"median_bytes", bench::Median(bytes)},
+         {"min_bytes", bench::Min(bytes)},
+         {"max_bytes", bench::Max(bytes)}}};
     results.push_back(r);
   };
   step("bytes_down", "bytes per Down, median (min-max)", f.down_bytes, 160);
-  step("bytes_left_right", "bytes per Left/Right, median (min-max)", f.left_right_bytes, std::nullopt);
+  step("bytes_left_right", "bytes per Left/Right, median (min-max)", f.left_right_bytes,
+       std::nullopt);
   step("bytes_edit_step", "bytes per edit step (Up/Down)", f.edit_bytes, std::nullopt);
   step("bytes_help_open", "bytes per help open", f.help_open_bytes, std::nullopt);
   step("bytes_help_close", "bytes per help close", f.help_close_bytes, std::nullopt);
@@ -409,8 +423,10 @@ std::vector<Result> Measure(const Config& config) {
     std::vector<double> all = f.down_ms;
     all.insert(all.end(), f.up_ms.begin(), f.up_ms.end());
     const double p50 = bench::Median(all), p99 = bench::Percentile(all, 0.99);
-    results.push_back({"latency", "key-to-screen, Down/Up, p50 / p99",
-                       Format("%.3f / %.3f ms", p50, p99), "p50 <= 1 ms, p99 <= 5 ms",
+    results.push_back({"latency",
+                       "key-to-screen, Down/Up, p50 / p99",
+                       Format("%.3f / %.3f ms", p50, p99),
+                       "p50 <= 1 ms, p99 <= 5 ms",
                        p50 <= 1.0 && p99 <= 5.0,
                        {{"keys", static_cast<double>(all.size())},
                         {"p50_ms", p50},
@@ -423,25 +439,31 @@ std::vector<Result> Measure(const Config& config) {
   }
 
   const std::vector<double> esc = MeasureEscToExit(config);
-  results.push_back({"esc_to_exit", "Esc to process end, median (max)",
-                     Format("%.1f ms (%.1f)", bench::Median(esc), bench::Max(esc)), "<= 60 ms",
+  results.push_back({"esc_to_exit",
+                     "Esc to process end, median (max)",
+                     Format("%.1f ms (%.1f)", bench::Median(esc), bench::Max(esc)),
+                     "<= 60 ms",
                      bench::Median(esc) <= 60.0,
                      {{"median_ms", bench::Median(esc)},
                       {"min_ms", bench::Min(esc)},
                       {"max_ms", bench::Max(esc)}}});
 
-  results.push_back({"idle_cpu",
-                     Format("CPU while waiting %.0f s for a key", config.idle_seconds),
-                     Format("%.0f ticks, %.0f wake-ups, %.0f B", static_cast<double>(f.idle_ticks),
-                            static_cast<double>(f.idle_switches), static_cast<double>(f.idle_bytes)),
-                     "0 ticks", f.idle_ticks == 0,
-                     {{"ticks", static_cast<double>(f.idle_ticks)},
-                      {"tick_hz", static_cast<double>(sysconf(_SC_CLK_TCK))},
-                      {"context_switches", static_cast<double>(f.idle_switches)},
-                      {"bytes_written", static_cast<double>(f.idle_bytes)},
-                      {"seconds", static_cast<double>(config.idle_seconds)}}});
-  results.push_back({"peak_rss", "peak RSS (VmHWM)",
-                     Format("%.2f MB", static_cast<double>(f.peak_rss_kb) / 1024.0), "<= 6 MB",
+  results.push_back(
+      {"idle_cpu",
+       Format("CPU while waiting %.0f s for a key", config.idle_seconds),
+       Format("%.0f ticks, %.0f wake-ups, %.0f B", static_cast<double>(f.idle_ticks),
+              static_cast<double>(f.idle_switches), static_cast<double>(f.idle_bytes)),
+       "0 ticks",
+       f.idle_ticks == 0,
+       {{"ticks", static_cast<double>(f.idle_ticks)},
+        {"tick_hz", static_cast<double>(sysconf(_SC_CLK_TCK))},
+        {"context_switches", static_cast<double>(f.idle_switches)},
+        {"bytes_written", static_cast<double>(f.idle_bytes)},
+        {"seconds", static_cast<double>(config.idle_seconds)}}});
+  results.push_back({"peak_rss",
+                     "peak RSS (VmHWM)",
+                     Format("%.2f MB", static_cast<double>(f.peak_rss_kb) / 1024.0),
+                     "<= 6 MB",
                      f.peak_rss_kb <= 6 * 1024,
                      {{"kilobytes", static_cast<double>(f.peak_rss_kb)}}});
   return results;
@@ -453,8 +475,8 @@ void PrintTable(FILE* out, const Config& config, const std::vector<Result>& resu
   std::fprintf(out, "%-46s %-28s %-36s %s\n", "measure", "value", "target", "");
   for (const Result& r : results) {
     const char* verdict = !r.met ? "" : *r.met ? "ok" : "MISSED";
-    std::fprintf(out, "%-46s %-28s %-36s %s\n", r.label.c_str(), r.value.c_str(),
-                 r.target.c_str(), verdict);
+    std::fprintf(out, "%-46s %-28s %-36s %s\n", r.label.c_str(), r.value.c_str(), r.target.c_str(),
+                 verdict);
   }
 }
 
@@ -468,12 +490,15 @@ std::string JsonString(const std::string& text) {
 }
 
 void PrintJson(const Config& config, const std::vector<Result>& results) {
-  std::printf("{\n  \"cpu\": %s,\n  \"quick\": %s,\n  \"results\": {\n", JsonString(CpuModel()).c_str(),
-              config.quick ? "true" : "false");
+  std::printf("{\n  \"cpu\": %s,\n  \"quick\": %s,\n  \"results\": {\n",
+              JsonString(CpuModel()).c_str(), config.quick ? "true" : "false");
   for (std::size_t i = 0; i < results.size(); ++i) {
     const Result& r = results[i];
     std::printf("    %s: {\"target\": %s, \"met\": %s", JsonString(r.id).c_str(),
-                JsonString(r.target).c_str(), !r.met ? "null" : *r.met ? "true" : "false");
+                JsonString(r.target).c_str(),
+                !r.met   ? "null"
+                : *r.met ? "true"
+                         : "false");
     for (const auto& [name, value] : r.numbers) {
       std::printf(", %s: %.6g", JsonString(name).c_str(), value);
     }

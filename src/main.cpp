@@ -33,8 +33,8 @@ int main() {
       std::fprintf(stderr, "huecrafterium: the colour set was autosaved as \"%s\"\n",
                    kAutoSaveFileName);
     } else {
-      std::fprintf(stderr, "huecrafterium: could not autosave as \"%s\": %s\n",
-                   kAutoSaveFileName, autosaved.why.c_str());
+      std::fprintf(stderr, "huecrafterium: could not autosave as \"%s\": %s\n", kAutoSaveFileName,
+                   autosaved.why.c_str());
     }
     status = huecrafterium::kExitAutoSaveFailed;
   }

@@ -133,8 +133,8 @@ SaveResult WriteToDevice(const std::string& path, const std::uint8_t* bytes, std
 // file systems cannot sync a directory, so a failure here is not reported.
 void SyncDirectory(const std::string& target) {
   const std::string directory = DirectoryPart(target);
-  const int fd = open(directory.empty() ? "." : directory.c_str(),
-                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd =
+      open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
@@ -147,7 +147,7 @@ SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, st
   std::string target = path;
   if (const int error = FollowLinks(target)) return FailedWith(error);
 
-  struct stat old{};
+  struct stat old {};
   const bool exists = lstat(target.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return FailedWith(errno);
   if (exists) {

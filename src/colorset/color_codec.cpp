@@ -11,20 +11,20 @@ using Member = std::int16_t ColorSet::*;
 // The file order, which is not the declaration order: foregrounds and the
 // alternate expense backgrounds first, the plain backgrounds last.
 constexpr Member kFileOrder[kColorFileWords] = {
-    &ColorSet::sGLOBFCName,       &ColorSet::sGLOBFCAmt,        &ColorSet::sGLOBFCDate,
-    &ColorSet::sGLOBFCAcc,        &ColorSet::sGLOBStatusFC,     &ColorSet::sGLOBTAGFCName,
-    &ColorSet::sGLOBTAGFCAmt,     &ColorSet::sGLOBTAGFCDate,    &ColorSet::sGLOBTAGFCAcc,
-    &ColorSet::sGLOBUnPaidFCName, &ColorSet::sGLOBUnPaidFCAmt,  &ColorSet::sGLOBUnPaidFCStat,
-    &ColorSet::sGLOBUnPaidFCDate, &ColorSet::sGLOBUnPaidFCAcc,  &ColorSet::sGLOBPaidFCName,
-    &ColorSet::sGLOBPaidFCAmt,    &ColorSet::sGLOBPaidFCStat,   &ColorSet::sGLOBPaidFCDate,
-    &ColorSet::sGLOBPaidFCAcc,    &ColorSet::sGLOBHOLDFCName,   &ColorSet::sGLOBHOLDFCAmt,
-    &ColorSet::sGLOBHOLDFCStat,   &ColorSet::sGLOBHOLDFCDate,   &ColorSet::sGLOBHOLDFCAcc,
-    &ColorSet::sGLOBALTBCName,    &ColorSet::sGLOBALTBCAmt,     &ColorSet::sGLOBALTBCStat,
-    &ColorSet::sGLOBALTBCDate,    &ColorSet::sGLOBALTBCACC,     &ColorSet::sGLOBFCCursor,
-    &ColorSet::sGLOBBCCursor,     &ColorSet::sGLOBFCPDs,        &ColorSet::sGLOBFCTot,
-    &ColorSet::sGLOBALTBCPDs,     &ColorSet::sGLOBALTBCTot,     &ColorSet::sGLOBBCName,
-    &ColorSet::sGLOBBCAmt,        &ColorSet::sGLOBBCStat,       &ColorSet::sGLOBBCDate,
-    &ColorSet::sGLOBBCACC,        &ColorSet::sGLOBBCPDs,        &ColorSet::sGLOBBCTot,
+    &ColorSet::sGLOBFCName,       &ColorSet::sGLOBFCAmt,       &ColorSet::sGLOBFCDate,
+    &ColorSet::sGLOBFCAcc,        &ColorSet::sGLOBStatusFC,    &ColorSet::sGLOBTAGFCName,
+    &ColorSet::sGLOBTAGFCAmt,     &ColorSet::sGLOBTAGFCDate,   &ColorSet::sGLOBTAGFCAcc,
+    &ColorSet::sGLOBUnPaidFCName, &ColorSet::sGLOBUnPaidFCAmt, &ColorSet::sGLOBUnPaidFCStat,
+    &ColorSet::sGLOBUnPaidFCDate, &ColorSet::sGLOBUnPaidFCAcc, &ColorSet::sGLOBPaidFCName,
+    &ColorSet::sGLOBPaidFCAmt,    &ColorSet::sGLOBPaidFCStat,  &ColorSet::sGLOBPaidFCDate,
+    &ColorSet::sGLOBPaidFCAcc,    &ColorSet::sGLOBHOLDFCName,  &ColorSet::sGLOBHOLDFCAmt,
+    &ColorSet::sGLOBHOLDFCStat,   &ColorSet::sGLOBHOLDFCDate,  &ColorSet::sGLOBHOLDFCAcc,
+    &ColorSet::sGLOBALTBCName,    &ColorSet::sGLOBALTBCAmt,    &ColorSet::sGLOBALTBCStat,
+    &ColorSet::sGLOBALTBCDate,    &ColorSet::sGLOBALTBCACC,    &ColorSet::sGLOBFCCursor,
+    &ColorSet::sGLOBBCCursor,     &ColorSet::sGLOBFCPDs,       &ColorSet::sGLOBFCTot,
+    &ColorSet::sGLOBALTBCPDs,     &ColorSet::sGLOBALTBCTot,    &ColorSet::sGLOBBCName,
+    &ColorSet::sGLOBBCAmt,        &ColorSet::sGLOBBCStat,      &ColorSet::sGLOBBCDate,
+    &ColorSet::sGLOBBCACC,        &ColorSet::sGLOBBCPDs,       &ColorSet::sGLOBBCTot,
 };
 
 }  // namespace

@@ -9,36 +9,36 @@ using Member = std::int16_t ColorSet::*;
 // Foreground and background variable of each grid row; nullptr is an empty
 // cell. Drawing and stepping both go through this one table.
 constexpr Member kGrid[kGridRows][2] = {
-    {&ColorSet::sGLOBFCName, &ColorSet::sGLOBBCName},  // 0
-    {nullptr, &ColorSet::sGLOBBCAmt},                  // 1
-    {nullptr, &ColorSet::sGLOBBCStat},                 // 2
-    {nullptr, &ColorSet::sGLOBBCDate},                 // 3
-    {nullptr, &ColorSet::sGLOBBCACC},                  // 4
-    {nullptr, nullptr},                                // 5
-    {&ColorSet::sGLOBTAGFCName, nullptr},              // 6
-    {&ColorSet::sGLOBTAGFCAmt, nullptr},               // 7
-    {&ColorSet::sGLOBTAGFCDate, nullptr},              // 8
-    {&ColorSet::sGLOBTAGFCAcc, nullptr},               // 9
-    {&ColorSet::sGLOBUnPaidFCName, nullptr},           // 10
-    {&ColorSet::sGLOBUnPaidFCAmt, nullptr},            // 11
-    {&ColorSet::sGLOBUnPaidFCStat, nullptr},           // 12
-    {&ColorSet::sGLOBUnPaidFCDate, nullptr},           // 13
-    {&ColorSet::sGLOBUnPaidFCAcc, nullptr},            // 14
-    {&ColorSet::sGLOBPaidFCName, nullptr},             // 15
-    {&ColorSet::sGLOBPaidFCAmt, nullptr},              // 16
-    {&ColorSet::sGLOBPaidFCStat, nullptr},             // 17
-    {&ColorSet::sGLOBPaidFCDate, nullptr},             // 18
-    {&ColorSet::sGLOBPaidFCAcc, nullptr},              // 19
-    {&ColorSet::sGLOBHOLDFCName, nullptr},             // 20
-    {&ColorSet::sGLOBHOLDFCAmt, nullptr},              // 21
-    {&ColorSet::sGLOBHOLDFCStat, nullptr},             // 22
-    {&ColorSet::sGLOBHOLDFCDate, nullptr},             // 23
-    {&ColorSet::sGLOBHOLDFCAcc, nullptr},              // 24
-    {nullptr, &ColorSet::sGLOBALTBCName},              // 25
-    {nullptr, &ColorSet::sGLOBALTBCAmt},               // 26
-    {nullptr, &ColorSet::sGLOBALTBCStat},              // 27
-    {nullptr, &ColorSet::sGLOBALTBCDate},              // 28
-    {nullptr, &ColorSet::sGLOBALTBCACC},               // 29
+    {&ColorSet::sGLOBFCName, &ColorSet::sGLOBBCName},      // 0
+    {nullptr, &ColorSet::sGLOBBCAmt},                      // 1
+    {nullptr, &ColorSet::sGLOBBCStat},                     // 2
+    {nullptr, &ColorSet::sGLOBBCDate},                     // 3
+    {nullptr, &ColorSet::sGLOBBCACC},                      // 4
+    {nullptr, nullptr},                                    // 5
+    {&ColorSet::sGLOBTAGFCName, nullptr},                  // 6
+    {&ColorSet::sGLOBTAGFCAmt, nullptr},                   // 7
+    {&ColorSet::sGLOBTAGFCDate, nullptr},                  // 8
+    {&ColorSet::sGLOBTAGFCAcc, nullptr},                   // 9
+    {&ColorSet::sGLOBUnPaidFCName, nullptr},               // 10
+    {&ColorSet::sGLOBUnPaidFCAmt, nullptr},                // 11
+    {&ColorSet::sGLOBUnPaidFCStat, nullptr},               // 12
+    {&ColorSet::sGLOBUnPaidFCDate, nullptr},               // 13
+    {&ColorSet::sGLOBUnPaidFCAcc, nullptr},                // 14
+    {&ColorSet::sGLOBPaidFCName, nullptr},                 // 15
+    {&ColorSet::sGLOBPaidFCAmt, nullptr},                  // 16
+    {&ColorSet::sGLOBPaidFCStat, nullptr},                 // 17
+    {&ColorSet::sGLOBPaidFCDate, nullptr},                 // 18
+    {&ColorSet::sGLOBPaidFCAcc, nullptr},                  // 19
+    {&ColorSet::sGLOBHOLDFCName, nullptr},                 // 20
+    {&ColorSet::sGLOBHOLDFCAmt, nullptr},                  // 21
+    {&ColorSet::sGLOBHOLDFCStat, nullptr},                 // 22
+    {&ColorSet::sGLOBHOLDFCDate, nullptr},                 // 23
+    {&ColorSet::sGLOBHOLDFCAcc, nullptr},                  // 24
+    {nullptr, &ColorSet::sGLOBALTBCName},                  // 25
+    {nullptr, &ColorSet::sGLOBALTBCAmt},                   // 26
+    {nullptr, &ColorSet::sGLOBALTBCStat},                  // 27
+    {nullptr, &ColorSet::sGLOBALTBCDate},                  // 28
+    {nullptr, &ColorSet::sGLOBALTBCACC},                   // 29
     {&ColorSet::sGLOBFCCursor, &ColorSet::sGLOBBCCursor},  // 30
     {&ColorSet::sGLOBFCPDs, &ColorSet::sGLOBBCPDs},        // 31
     {&ColorSet::sGLOBFCTot, &ColorSet::sGLOBBCTot},        // 32

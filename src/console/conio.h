@@ -3,7 +3,7 @@
 // cells, positions 1-based (column, row), keys as PC key codes.
 #pragma once
 
-enum TextMode { C80 = 3, C4350 = 64 };       // 80 x 25, and 80 x 50 with the 8 x 8 font
+enum TextMode { C80 = 3, C4350 = 64 };  // 80 x 25, and 80 x 50 with the 8 x 8 font
 enum CursorType { _NOCURSOR = 0, _SOLIDCURSOR = 1, _NORMALCURSOR = 2 };
 
 // 1 at start: output past column 80 goes on in the next row, scrolling at the

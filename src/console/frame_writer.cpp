@@ -117,8 +117,8 @@ void FrameWriter::SetLook(const ShownCell& cell, std::string& out) {
     pieces.push_back(TerminfoBytes(strings_.setab, cell.background));
   }
   if (((cell.flags ^ flags_) & kShownAltCharset) != 0) {
-    pieces.push_back(TerminfoBytes(
-        (cell.flags & kShownAltCharset) != 0 ? strings_.smacs : strings_.rmacs));
+    pieces.push_back(
+        TerminfoBytes((cell.flags & kShownAltCharset) != 0 ? strings_.smacs : strings_.rmacs));
   }
   AppendJoined(pieces, out);
   foreground_ = cell.foreground;

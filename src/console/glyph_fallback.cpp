@@ -8,14 +8,22 @@ namespace {
 // the same way, accented letters lose their accent, shades and blocks are '#',
 // corners and junctions are '+', double horizontal lines are '='.
 constexpr std::string_view kAscii =
-    " oo******oo*****" "><|!PS-|^v><+-^v"  // 0x00
-    " !\"#$%&'()*+,-./" "0123456789:;<=>?"  // 0x20
-    "@ABCDEFGHIJKLMNO" "PQRSTUVWXYZ[\\]^_"  // 0x40
-    "`abcdefghijklmno" "pqrstuvwxyz{|}~^"  // 0x60
-    "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf"  // 0x80
-    "aiounNao?--//!<>" "###|++++++|+++++"  // 0xA0
-    "++++-++++++++=++" "+++++++++++#####"  // 0xC0
-    "aBGpSsutFOOd8fen" "=+><||/~o..vn2# ";  // 0xE0
+    " oo******oo*****"
+    "><|!PS-|^v><+-^v"  // 0x00
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?"  // 0x20
+    "@ABCDEFGHIJKLMNO"
+    "PQRSTUVWXYZ[\\]^_"  // 0x40
+    "`abcdefghijklmno"
+    "pqrstuvwxyz{|}~^"  // 0x60
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"  // 0x80
+    "aiounNao?--//!<>"
+    "###|++++++|+++++"  // 0xA0
+    "++++-++++++++=++"
+    "+++++++++++#####"  // 0xC0
+    "aBGpSsutFOOd8fen"
+    "=+><||/~o..vn2# ";  // 0xE0
 
 // Codes 0xB3-0xDA, the box-drawing block of the PC font.
 constexpr LineGlyph kBoxFrom0xB3[] = {
@@ -67,6 +75,7 @@ static_assert(sizeof kBoxFrom0xB3 / sizeof kBoxFrom0xB3[0] == 0xDA - 0xB3 + 1);
 }  // namespace
 
 FallbackGlyph Cp437Fallback(std::uint8_t code) {
-  const LineGlyph line = code >= 0xB3 && code <= 0xDA ? kBoxFrom0xB3[code - 0xB3] : LineGlyph::kNone;
+  const LineGlyph line =
+      code >= 0xB3 && code <= 0xDA ? kBoxFrom0xB3[code - 0xB3] : LineGlyph::kNone;
   return {line, kAscii[code]};
 }

@@ -9,18 +9,18 @@
 // names them). It has single lines only, so double lines map to the single
 // line of the same shape.
 enum class LineGlyph : std::uint8_t {
-  kNone,        // not a line-drawing character
-  kHLine,       // ─
-  kVLine,       // │
-  kULCorner,    // ┌
-  kURCorner,    // ┐
-  kLLCorner,    // └
-  kLRCorner,    // ┘
-  kLTee,        // ├
-  kRTee,        // ┤
-  kBTee,        // ┴
-  kTTee,        // ┬
-  kPlus,        // ┼
+  kNone,      // not a line-drawing character
+  kHLine,     // ─
+  kVLine,     // │
+  kULCorner,  // ┌
+  kURCorner,  // ┐
+  kLLCorner,  // └
+  kLRCorner,  // ┘
+  kLTee,      // ├
+  kRTee,      // ┤
+  kBTee,      // ┴
+  kTTee,      // ┬
+  kPlus,      // ┼
 };
 
 struct FallbackGlyph {

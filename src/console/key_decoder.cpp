@@ -41,9 +41,7 @@ namespace {
 
 // A key code is a character code 1-255, or kExtended | scan code.
 constexpr int kExtended = 0x100;
-constexpr int Ext(int scan) {
-  return kExtended | scan;
-}
+constexpr int Ext(int scan) { return kExtended | scan; }
 constexpr int kRefused = Ext(kRefusedScanCode);
 
 constexpr int kMaxControlLength = 256;  // longer than any terminal reply
@@ -93,9 +91,7 @@ constexpr std::array<KeyCodes, 12> kF = {{
     {Ext(kScanF12), Ext(0x88), Ext(0x8A), Ext(0x8C)},
 }};
 // Keypad keys in application keypad mode give their characters.
-constexpr KeyCodes Pad(int c) {
-  return {c, c, kRefused, kRefused};
-}
+constexpr KeyCodes Pad(int c) { return {c, c, kRefused, kRefused}; }
 
 int Pick(const KeyCodes& key, int modifiers) {
   if (modifiers & kAlt) return key.alt;
@@ -176,9 +172,7 @@ constexpr std::array<int, 128> MakeAltCodes() {
 }
 constexpr std::array<int, 128> kAltCodes = MakeAltCodes();
 
-int AltKey(std::uint8_t byte) {
-  return byte < 0x80 ? kAltCodes[byte] : kRefused;
-}
+int AltKey(std::uint8_t byte) { return byte < 0x80 ? kAltCodes[byte] : kRefused; }
 
 // A byte below 0x80 outside any sequence.
 int AsciiKey(std::uint8_t byte) {
@@ -210,9 +204,7 @@ void Emit(int code, std::vector<int>& keys) {
   }
 }
 
-bool IsContinuation(std::uint8_t byte) {
-  return byte >= 0x80 && byte <= 0xBF;
-}
+bool IsContinuation(std::uint8_t byte) { return byte >= 0x80 && byte <= 0xBF; }
 
 // The parameters of CSI/SS3 that key sequences use: CSI a;b <final>.
 struct Parameters {

@@ -1,19 +1,19 @@
 #include "console/session_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace session_signals {
 namespace {
 
 constexpr int kPipeSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kAllSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT,
-                               SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,   SIGPIPE};
+constexpr int kAllSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT,
+                               SIGSEGV, SIGABRT, SIGBUS, SIGFPE,  SIGILL,   SIGPIPE};
 
 int pipe_fds[2] = {-1, -1};
 struct sigaction previous[NSIG];  // by signal number, as found by the first Install
@@ -54,7 +54,8 @@ void WriteAll(const char* bytes, std::size_t length) {
 
 void OnCrash(int sig) {
   const int state = terminal_state;
-  if (state == static_cast<int>(TerminalState::kAlternateScreen)) WriteAll(leave_bytes, leave_length);
+  if (state == static_cast<int>(TerminalState::kAlternateScreen))
+    WriteAll(leave_bytes, leave_length);
   if (state != static_cast<int>(TerminalState::kGivenBack)) {
     WriteAll(reset_bytes, reset_length);
     if (have_modes) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);

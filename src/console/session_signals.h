@@ -7,8 +7,8 @@
 // has gone away cannot kill the program before its autosave.
 #pragma once
 
-#include <string_view>
 #include <termios.h>
+#include <string_view>
 
 namespace session_signals {
 

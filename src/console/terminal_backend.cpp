@@ -64,10 +64,8 @@ void WriteAll(std::string_view bytes) {
 
 // 24-bit colour as 0xRRGGBB in one parameter, as direct-colour terminfo
 // entries take it.
-constexpr char kRgbForeground[] =
-    "\033[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
-constexpr char kRgbBackground[] =
-    "\033[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
+constexpr char kRgbForeground[] = "\033[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
+constexpr char kRgbBackground[] = "\033[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
 
 bool AnnouncesTrueColour() {
   const char* colorterm = std::getenv("COLORTERM");
@@ -104,28 +102,44 @@ std::string RawCapability(const char* name) {
 
 const char* WhyClosed(int sig) {
   switch (sig) {
-    case SIGTERM: return "terminated by SIGTERM";
-    case SIGINT: return "interrupted by SIGINT";
-    case SIGQUIT: return "quit by SIGQUIT";
-    default: return "the terminal hung up";
+    case SIGTERM:
+      return "terminated by SIGTERM";
+    case SIGINT:
+      return "interrupted by SIGINT";
+    case SIGQUIT:
+      return "quit by SIGQUIT";
+    default:
+      return "the terminal hung up";
   }
 }
 
 // The VT100 line-drawing character of `line`, as acsc names them.
 char Vt100LineChar(LineGlyph line) {
   switch (line) {
-    case LineGlyph::kHLine: return 'q';
-    case LineGlyph::kVLine: return 'x';
-    case LineGlyph::kULCorner: return 'l';
-    case LineGlyph::kURCorner: return 'k';
-    case LineGlyph::kLLCorner: return 'm';
-    case LineGlyph::kLRCorner: return 'j';
-    case LineGlyph::kLTee: return 't';
-    case LineGlyph::kRTee: return 'u';
-    case LineGlyph::kBTee: return 'v';
-    case LineGlyph::kTTee: return 'w';
-    case LineGlyph::kPlus: return 'n';
-    case LineGlyph::kNone: break;
+    case LineGlyph::kHLine:
+      return 'q';
+    case LineGlyph::kVLine:
+      return 'x';
+    case LineGlyph::kULCorner:
+      return 'l';
+    case LineGlyph::kURCorner:
+      return 'k';
+    case LineGlyph::kLLCorner:
+      return 'm';
+    case LineGlyph::kLRCorner:
+      return 'j';
+    case LineGlyph::kLTee:
+      return 't';
+    case LineGlyph::kRTee:
+      return 'u';
+    case LineGlyph::kBTee:
+      return 'v';
+    case LineGlyph::kTTee:
+      return 'w';
+    case LineGlyph::kPlus:
+      return 'n';
+    case LineGlyph::kNone:
+      break;
   }
   return '\0';
 }
@@ -166,8 +180,8 @@ struct TerminalBackend::Session {
   int closed_by = 0;  // once set, every key wait ends at once
 
   std::optional<FrameWriter> writer;
-  std::array<ShownCell, 256> looks;   // by attribute byte: colours and modes, no glyph
-  std::array<ShownCell, 256> glyphs;  // by CP437 code: glyph and line-drawing flag
+  std::array<ShownCell, 256> looks;          // by attribute byte: colours and modes, no glyph
+  std::array<ShownCell, 256> glyphs;         // by CP437 code: glyph and line-drawing flag
   std::array<std::string, 256> text_glyphs;  // for the closing text on the normal screen
   std::vector<ShownCell> wanted;
 
@@ -267,8 +281,8 @@ TerminalStatus TerminalBackend::Session::Open() {
   open = true;
 
   raw_modes = saved_modes;
-  raw_modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                               ICRNL | IXON);
+  raw_modes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw_modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw_modes.c_cflag |= CS8;
@@ -492,9 +506,8 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   const Viewport next = FitScreen(lines, columns, kProgramRows, SelectionRow(screen), view.top);
   const int cursor_line = screen.CursorRow() - next.top - 1;
   const int cursor_column = screen.CursorColumn() - next.left - 1;
-  const bool cursor_shown = screen.CursorVisible() && cursor_line >= 0 &&
-                            cursor_line < next.rows && cursor_column >= 0 &&
-                            cursor_column < next.columns;
+  const bool cursor_shown = screen.CursorVisible() && cursor_line >= 0 && cursor_line < next.rows &&
+                            cursor_column >= 0 && cursor_column < next.columns;
   if (cursor_on && !cursor_shown) {
     out += hide_cursor;  // before drawing, so it does not run along
     cursor_on = false;

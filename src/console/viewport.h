@@ -7,10 +7,10 @@
 #include "console/text_screen.h"
 
 struct Viewport {
-  int top = 0;      // screen rows above the first row shown
-  int left = 0;     // screen columns left of the first column shown
-  int rows = 0;     // screen rows shown, from terminal line 1
-  int columns = 0;  // screen columns shown, from terminal column 1
+  int top = 0;          // screen rows above the first row shown
+  int left = 0;         // screen columns left of the first column shown
+  int rows = 0;         // screen rows shown, from terminal line 1
+  int columns = 0;      // screen columns shown, from terminal column 1
   bool notice = false;  // too small: the terminal's last line says so
   bool operator==(const Viewport&) const = default;
 };

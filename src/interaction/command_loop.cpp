@@ -54,12 +54,8 @@ void PrintSaveFailedHint(const std::string& why) {
   PrintHint(hint.c_str());
 }
 
-void DrawBar(std::int16_t sCol) {
-  DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 0);
-}
-void EraseBar(std::int16_t sCol) {
-  DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 1);
-}
+void DrawBar(std::int16_t sCol) { DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 0); }
+void EraseBar(std::int16_t sCol) { DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 1); }
 
 void ActOnScanCode(std::int16_t& sCol) {
   switch (ch) {

@@ -58,7 +58,7 @@ bool AnyTemporaryLeft() {
 std::string Why(int error) { return std::string(std::strerror(error)).substr(0, 36); }
 
 mode_t ModeOf(const char* name) {
-  struct stat status{};
+  struct stat status {};
   EXPECT_EQ(stat(name, &status), 0) << name;
   return status.st_mode & 07777;
 }
@@ -173,11 +173,12 @@ TEST_F(AtomicSaveTest, ANewFileGetsTheUsualModeAndAnOldOneKeepsItsOwn) {
     mode_t expected;
   };
   const Case cases[] = {
-      {022, -1, 0644}, {077, -1, 0600}, {0, -1, 0666},       {022, 0600, 0600},
+      {022, -1, 0644},   {077, -1, 0600},   {0, -1, 0666},     {022, 0600, 0600},
       {022, 0664, 0664}, {077, 0644, 0644}, {022, 0640, 0640}, {0, 0700, 0700},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << std::oct << "umask " << c.umask << ", old mode " << c.old_mode);
+    SCOPED_TRACE(::testing::Message()
+                 << std::oct << "umask " << c.umask << ", old mode " << c.old_mode);
     fs::remove(kAutoSaveFileName);
     if (c.old_mode >= 0) {
       WriteBytes(kAutoSaveFileName, kOldContent);
@@ -310,8 +311,8 @@ TEST_F(AtomicSaveTest, AKillAtAnyMomentLeavesTheOldFileOrTheNew) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     const Bytes now = ReadBytes(kColorFileName);
-    ASSERT_TRUE(now == first_bytes || now == second_bytes) << "round " << round << ": " << now.size()
-                                                           << " bytes";
+    ASSERT_TRUE(now == first_bytes || now == second_bytes)
+        << "round " << round << ": " << now.size() << " bytes";
   }
 }
 

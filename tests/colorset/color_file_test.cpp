@@ -52,7 +52,9 @@ Bytes FileOf(const ColorSet& set, const std::string& header = kHeader) {
   return bytes;
 }
 
-Bytes Prefix(const Bytes& bytes, std::size_t count) { return Bytes(bytes.begin(), bytes.begin() + count); }
+Bytes Prefix(const Bytes& bytes, std::size_t count) {
+  return Bytes(bytes.begin(), bytes.begin() + count);
+}
 
 using ColorFileTest = EditorTest;
 
@@ -111,7 +113,8 @@ TEST_F(ColorFileTest, LoadTakesWhatTheFileHoldsAndNothingElse) {
     for (int i = 0; i < words; ++i) set.*kFileWords[i].member = in_file.*kFileWords[i].member;
     if (odd) {
       std::int16_t& v = set.*kFileWords[words].member;
-      v = static_cast<std::int16_t>((static_cast<std::uint16_t>(v) & 0xFF00) | file[32 + 2 * words]);
+      v = static_cast<std::int16_t>((static_cast<std::uint16_t>(v) & 0xFF00) |
+                                    file[32 + 2 * words]);
     }
     return set;
   };
@@ -216,7 +219,8 @@ TEST(ColorFileDecode, AnyBytesDecodeSafely) {
   for (int round = 0; round < 20000; ++round) {
     Bytes bytes(random() % 300);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
-    if (round % 2 == 0 && bytes.size() >= 32) std::copy(header.begin(), header.end(), bytes.begin());
+    if (round % 2 == 0 && bytes.size() >= 32)
+      std::copy(header.begin(), header.end(), bytes.begin());
     ColorSet set = DistinctSet(static_cast<int>(random() % 1000) - 500);
     const Bytes old_file = FileOf(set);
 

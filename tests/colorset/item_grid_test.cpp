@@ -65,10 +65,12 @@ class ItemGridTest : public ::testing::Test {
 };
 
 TEST(ColorSetDefaults, EachVariableHoldsItsBuiltInDefault) {
-  const int defaults[42] = {15, 7, 15, 7, 7, 15, 7, 15, 7, 15, 9,  9, 9,  9, 12, 12, 12, 12, 12, 10, 10,
-                            10, 10, 10, 0, 0, 0,  0, 0,  3,  3,  3, 3, 3, 14, 1,  15, 7,  15, 7,  3,  3};
+  const int defaults[42] = {15, 7,  15, 7,  7,  15, 7,  15, 7,  15, 9,  9, 9, 9,
+                            12, 12, 12, 12, 12, 10, 10, 10, 10, 10, 0,  0, 0, 0,
+                            0,  3,  3,  3,  3,  3,  14, 1,  15, 7,  15, 7, 3, 3};
   const ColorSet set;
-  for (int i = 0; i < 42; ++i) EXPECT_EQ(set.*kVariables[i].member, defaults[i]) << kVariables[i].name;
+  for (int i = 0; i < 42; ++i)
+    EXPECT_EQ(set.*kVariables[i].member, defaults[i]) << kVariables[i].name;
 }
 
 TEST_F(ItemGridTest, EveryCellMapsToItsVariableAndEditableAgrees) {

@@ -58,8 +58,8 @@ TEST_F(ConsoleTest, OutputRulesForEachByteAtTheEdges) {
     char byte;
     int column, row, wscroll;
     int expected_column, expected_row;
-    bool drawn;      // the byte is put into the cell as a glyph
-    bool scrolled;   // the screen moved up one line
+    bool drawn;     // the byte is put into the cell as a glyph
+    bool scrolled;  // the screen moved up one line
     bool bell;
   };
   const Case cases[] = {
@@ -166,7 +166,7 @@ TEST_F(ConsoleTest, RectanglesOffTheScreenOrInvertedAreRefused) {
   struct Case {
     int left, top, right, bottom;
   };
-  const Case refused[] = {{0, 1, 79, 50}, {1, 0, 79, 50}, {1, 1, 81, 50}, {1, 1, 79, 51},
+  const Case refused[] = {{0, 1, 79, 50}, {1, 0, 79, 50}, {1, 1, 81, 50},   {1, 1, 79, 51},
                           {10, 1, 9, 50}, {1, 10, 79, 9}, {-5, -5, -1, -1}, {81, 51, 90, 60}};
   gotoxy(1, 1);
   cprintf("screen before");

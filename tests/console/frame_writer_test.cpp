@@ -82,9 +82,10 @@ TEST(FrameWriter, FirstFrameFromABlankTerminal) {
   std::string out;
   writer.Clear(2, 3, out);
   writer.Write(frame, out);
-  EXPECT_EQ(out, "\x1b(B\x1b[m\x1b[H\x1b[2J"
-                 "\x1b[38;5;231;48;5;19mab"
-                 "\x1b[38;5;248m\u2500");
+  EXPECT_EQ(out,
+            "\x1b(B\x1b[m\x1b[H\x1b[2J"
+            "\x1b[38;5;231;48;5;19mab"
+            "\x1b[38;5;248m\u2500");
   out.clear();
   writer.Write(frame, out);
   EXPECT_EQ(out, "") << "nothing changed";
@@ -165,7 +166,9 @@ TEST(FrameWriter, LineDrawingSetIsEnteredAndLeftAroundItsGlyphs) {
   std::string out;
   writer.Clear(1, 3, out);
   writer.Write(frame, out);
-  EXPECT_EQ(out, "\x1b[m\x0f\x1b[H\x1b[J\x0elq\x0f" "a");
+  EXPECT_EQ(out,
+            "\x1b[m\x0f\x1b[H\x1b[J\x0elq\x0f"
+            "a");
 
   // Leaving bold on the Linux console: its sgr0 keeps the line-drawing
   // set, so it is left first.

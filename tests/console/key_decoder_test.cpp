@@ -17,9 +17,7 @@ namespace {
 using Keys = std::vector<int>;
 
 const Keys kRefused{0, 0xFF};
-Keys Ext(int scan) {
-  return {0, scan};
-}
+Keys Ext(int scan) { return {0, scan}; }
 Keys operator+(Keys a, const Keys& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -69,9 +67,7 @@ void ExpectRows(const std::vector<Row>& rows, bool then_key, bool utf8 = true) {
 const Keys kUp = Ext(0x48), kDown = Ext(0x50), kLeft = Ext(0x4B), kRight = Ext(0x4D);
 const Keys kHome = Ext(0x47), kEnd = Ext(0x4F), kPgUp = Ext(0x49), kPgDn = Ext(0x51);
 const Keys kIns = Ext(0x52), kDel = Ext(0x53);
-Keys F(int n) {
-  return Ext(n <= 10 ? 0x3A + n : 0x85 + n - 11);
-}
+Keys F(int n) { return Ext(n <= 10 ? 0x3A + n : 0x85 + n - 11); }
 
 TEST(KeyDecoderTerminals, XtermAndVteInNormalAndApplicationMode) {
   ExpectRows({{"\033[A", kUp},

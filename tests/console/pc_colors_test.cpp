@@ -40,7 +40,8 @@ TEST(PcColors, RgbSequencesCarryTheVgaPaletteExactly) {
 TEST(PcColors, TwoHundredFiftySixColoursUseOnlyTheFixedEntries) {
   // Nearest cube or grey entry to each VGA colour; never 0-15, which
   // follow the user's theme.
-  const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  const int expected[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                            240, 63, 83, 87, 203, 207, 227, 231};
   for (int pc = 0; pc < 16; ++pc) {
     EXPECT_EQ(ColoursFor(ColourDepth::k256, Foreground(pc)).foreground, expected[pc])
         << "PC colour " << pc;
@@ -53,12 +54,12 @@ TEST(PcColors, XtermPaletteAndNearestEntry) {
     int index;
     Rgb rgb;
   };
-  const Case entries[] = {{16, {0, 0, 0}},       {19, {0, 0, 175}},     {130, {175, 95, 0}},
-                          {231, {255, 255, 255}}, {232, {8, 8, 8}},      {248, {168, 168, 168}},
+  const Case entries[] = {{16, {0, 0, 0}},        {19, {0, 0, 175}},  {130, {175, 95, 0}},
+                          {231, {255, 255, 255}}, {232, {8, 8, 8}},   {248, {168, 168, 168}},
                           {255, {238, 238, 238}}, {63, {95, 95, 255}}};
   for (const Case& c : entries) EXPECT_EQ(Xterm256Rgb(c.index), c.rgb) << "entry " << c.index;
 
-  const Case nearest[] = {{16, {0, 0, 0}},         {16, {3, 3, 3}},        {232, {7, 7, 7}},
+  const Case nearest[] = {{16, {0, 0, 0}},        {16, {3, 3, 3}},        {232, {7, 7, 7}},
                           {244, {128, 128, 128}}, {231, {250, 250, 250}}, {196, {255, 0, 0}},
                           {21, {0, 0, 255}}};
   for (const Case& c : nearest) {
@@ -71,7 +72,8 @@ TEST(PcColors, SixteenColoursInPcOrder) {
   // The PC has blue as bit 0 and red as bit 2; ANSI the other way round.
   const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int pc = 0; pc < 16; ++pc) {
-    EXPECT_EQ(ColoursFor(ColourDepth::k16, Foreground(pc)), (TerminalColours{expected[pc], 0, false}))
+    EXPECT_EQ(ColoursFor(ColourDepth::k16, Foreground(pc)),
+              (TerminalColours{expected[pc], 0, false}))
         << "PC colour " << pc;
   }
   for (int bg = 0; bg < 8; ++bg) {
@@ -82,10 +84,10 @@ TEST(PcColors, SixteenColoursInPcOrder) {
 }
 
 TEST(PcColors, EightColoursShowBrightForegroundsAsBold) {
-  const TerminalColours expected[16] = {
-      {0, 0, false}, {4, 0, false}, {2, 0, false}, {6, 0, false}, {1, 0, false}, {5, 0, false},
-      {3, 0, false}, {7, 0, false}, {0, 0, true},  {4, 0, true},  {2, 0, true},  {6, 0, true},
-      {1, 0, true},  {5, 0, true},  {3, 0, true},  {7, 0, true}};
+  const TerminalColours expected[16] = {{0, 0, false}, {4, 0, false}, {2, 0, false}, {6, 0, false},
+                                        {1, 0, false}, {5, 0, false}, {3, 0, false}, {7, 0, false},
+                                        {0, 0, true},  {4, 0, true},  {2, 0, true},  {6, 0, true},
+                                        {1, 0, true},  {5, 0, true},  {3, 0, true},  {7, 0, true}};
   for (int pc = 0; pc < 16; ++pc) {
     EXPECT_EQ(ColoursFor(ColourDepth::k8, Foreground(pc)), expected[pc]) << "PC colour " << pc;
   }
@@ -112,10 +114,14 @@ TEST(PcColors, WithoutColourTheFourCellLooksStayApart) {
     MonochromeLook expected;  // reverse, bold, underline
   };
   const Case cases[] = {
-      {"bar", 0x0E, {true, true, true}},       {"edit", 0x1F, {true, true, false}},
-      {"partner", 0x3E, {false, true, true}},  {"normal", 0x3F, {false, true, false}},
-      {"frame white", 0x7F, {false, true, false}}, {"frame black", 0x70, {false, false, false}},
-      {"palette gap", 0x77, {false, false, false}}, {"palette 4", 0x04, {true, false, false}},
+      {"bar", 0x0E, {true, true, true}},
+      {"edit", 0x1F, {true, true, false}},
+      {"partner", 0x3E, {false, true, true}},
+      {"normal", 0x3F, {false, true, false}},
+      {"frame white", 0x7F, {false, true, false}},
+      {"frame black", 0x70, {false, false, false}},
+      {"palette gap", 0x77, {false, false, false}},
+      {"palette 4", 0x04, {true, false, false}},
   };
   std::set<std::tuple<bool, bool, bool>> cell_looks;
   for (const Case& c : cases) {

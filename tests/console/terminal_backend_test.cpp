@@ -160,7 +160,9 @@ class PtyChild {
   std::string output_;
 };
 
-int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status); }
+int ExitCode(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
 
 TextScreen ProgramScreen() {
   TextScreen screen;

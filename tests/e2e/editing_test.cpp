@@ -39,18 +39,21 @@ const std::vector<std::string> kClosingRows = {
 TEST_F(Editing, TypicalEditSavesAndAutosavesAndSaysSo) {
   pty::Session& s = StartAndWait();
   for (int i = 0; i < 7; ++i) s.Key(VTERM_KEY_DOWN);
-  ASSERT_TRUE(Eventually(s, [&] { return HasColours(s, 73, 15, kYellow, kBlack); }, "bar row 15"));
+  ASSERT_TRUE(Eventually(
+      s, [&] { return HasColours(s, 73, 15, kYellow, kBlack); }, "bar row 15"));
   EXPECT_TRUE(ShowsText(s, 21, 46, kDownHint));
   EXPECT_TRUE(CellIs(s, 73, 8, kWhite, kCyan));  // the bar has left row 8
 
   s.Key(VTERM_KEY_LEFT);
-  ASSERT_TRUE(Eventually(s, [&] { return HasColours(s, 59, 15, kYellow, kBlack); }, "bar left"));
+  ASSERT_TRUE(Eventually(
+      s, [&] { return HasColours(s, 59, 15, kYellow, kBlack); }, "bar left"));
   EXPECT_TRUE(ShowsText(s, 21, 46, kLeftHint));
   EXPECT_EQ(s.Text(59, 15, 2), " 9");
   EXPECT_TRUE(CellIs(s, 73, 15, kYellow, kCyan));
 
   s.Key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(Eventually(s, [&] { return HasColours(s, 59, 15, kWhite, kBlue); }, "edit look"));
+  ASSERT_TRUE(Eventually(
+      s, [&] { return HasColours(s, 59, 15, kWhite, kBlue); }, "edit look"));
   EXPECT_TRUE(ShowsText(s, 21, 46, kEnterHint));
 
   s.Key(VTERM_KEY_UP);
@@ -102,8 +105,8 @@ TEST_F(Editing, HelpWindowOpensOnHAndAnyKeyPutsTheScreenBack) {
     std::string border = " ╔";
     for (int i = 0; i < 63; ++i) border += "═";
     EXPECT_EQ(s.Text(7, 2, 67), border + "╗ ");
-    EXPECT_EQ(s.Text(7, 3, 67), " ║" + std::string(23, ' ') + "GENERAL HELP" +
-                                    std::string(28, ' ') + "║ ");
+    EXPECT_EQ(s.Text(7, 3, 67),
+              " ║" + std::string(23, ' ') + "GENERAL HELP" + std::string(28, ' ') + "║ ");
     EXPECT_EQ(s.Text(11, 14, 57), "Rt-CURSOR = Moves SELECTION BAR to the RIGHT-MOST COLLUM.");
     for (int column : {7, 8, 40, 73}) EXPECT_TRUE(CellIs(s, column, 1, kWhite, kBlue));
     EXPECT_TRUE(CellIs(s, 32, 3, kWhite, kBlue));
@@ -130,9 +133,9 @@ TEST_F(Editing, HelpWindowOpensOnHAndAnyKeyPutsTheScreenBack) {
 TEST_F(Editing, ForeignInputNeitherEndsTheProgramNorMovesTheBar) {
   struct Case {
     const char* what;
-    std::string bytes;    // sent as they are, in one write
-    VTermKey key;         // or this key as the terminal encodes it
-    bool beeps;           // a refused key: exactly one beep
+    std::string bytes;          // sent as they are, in one write
+    VTermKey key;               // or this key as the terminal encodes it
+    bool beeps;                 // a refused key: exactly one beep
     bool then_silence = false;  // what follows at once belongs to it
   };
   const std::vector<Case> cases = {
@@ -194,8 +197,7 @@ TEST_F(Editing, ForeignInputNeitherEndsTheProgramNorMovesTheBar) {
   EXPECT_EQ(s.Text(73, 8, 2), " 7");
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0));
-  EXPECT_EQ(Hex(pty::ReadFile(File("AutoSave.Col")).value_or("missing")),
-            Hex(DefaultColourFile()));
+  EXPECT_EQ(Hex(pty::ReadFile(File("AutoSave.Col")).value_or("missing")), Hex(DefaultColourFile()));
 }
 
 }  // namespace

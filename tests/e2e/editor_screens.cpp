@@ -19,9 +19,7 @@ bool LooksLike(pty::Rgb painted, std::uint32_t vga) {
          near(painted.b, vga & 0xFF);
 }
 
-const std::vector<std::string>& StartupRows() {
-  return StartupScreenRows();
-}
+const std::vector<std::string>& StartupRows() { return StartupScreenRows(); }
 
 bool ShowsStartupScreen(const pty::Session& session) {
   if (session.rows() < 50 || session.columns() < 80) return false;
@@ -51,9 +49,9 @@ std::string StartupDiff(const pty::Session& session) {
 std::string DefaultColourFile() {
   std::string file = "Kelvarnstoke(tm) Color Data File";
   // The 42 words in file order.
-  static constexpr int kWords[42] = {15, 15, 15, 15, 15, 9,  9,  9,  9,  12, 12, 12, 12, 12,
-                                     10, 10, 10, 10, 10, 0,  0,  0,  0,  0,  3,  3,  3,  3,
-                                     3,  14, 1,  15, 15, 3,  3,  7,  7,  7,  7,  7,  7,  7};
+  static constexpr int kWords[42] = {15, 15, 15, 15, 15, 9, 9, 9, 9, 12, 12, 12, 12, 12,
+                                     10, 10, 10, 10, 10, 0, 0, 0, 0, 0,  3,  3,  3,  3,
+                                     3,  14, 1,  15, 15, 3, 3, 7, 7, 7,  7,  7,  7,  7};
   for (int word : kWords) {
     file += static_cast<char>(word);
     file += '\0';

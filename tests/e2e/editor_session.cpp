@@ -22,8 +22,7 @@ pty::Session& EditorTest::Start(pty::Options options) {
 pty::Session& EditorTest::StartAndWait(pty::Options options) {
   pty::Session& session = Start(std::move(options));
   const bool shown = session.WaitFor([&] { return ShowsStartupScreen(session); }, kDeadline);
-  EXPECT_TRUE(shown) << "no complete start-up screen\n"
-                     << StartupDiff(session) << session.Dump();
+  EXPECT_TRUE(shown) << "no complete start-up screen\n" << StartupDiff(session) << session.Dump();
   return session;
 }
 
@@ -37,8 +36,7 @@ std::vector<std::string> EditorTest::DirectoryEntries() const {
 }
 
 ::testing::AssertionResult Eventually(pty::Session& session, const std::function<bool()>& done,
-                                      const std::string& what,
-                                      std::chrono::milliseconds timeout) {
+                                      const std::string& what, std::chrono::milliseconds timeout) {
   if (session.WaitFor(done, timeout)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "never shown: " << what << "\n" << session.Dump();
 }
@@ -58,9 +56,9 @@ std::vector<std::string> EditorTest::DirectoryEntries() const {
     return ::testing::AssertionFailure() << "still running\n" << session.Dump();
   }
   if (status->AsShellStatus() != shell_status) {
-    return ::testing::AssertionFailure() << pty::ToString(*status) << ", expected status "
-                                         << shell_status << "\n"
-                                         << session.Dump();
+    return ::testing::AssertionFailure()
+           << pty::ToString(*status) << ", expected status " << shell_status << "\n"
+           << session.Dump();
   }
   return ::testing::AssertionSuccess();
 }
@@ -94,8 +92,8 @@ std::vector<pty::Cell> Snapshot(const pty::Session& session) {
   return cells;
 }
 
-std::string SnapshotDiff(const std::vector<pty::Cell>& before,
-                         const std::vector<pty::Cell>& after, int columns) {
+std::string SnapshotDiff(const std::vector<pty::Cell>& before, const std::vector<pty::Cell>& after,
+                         int columns) {
   std::string diff;
   int shown = 0;
   for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {

@@ -60,8 +60,8 @@ bool HasColours(const pty::Session& session, int column, int row, std::uint32_t 
 // Every cell of the screen, to compare a screen with an earlier one.
 std::vector<pty::Cell> Snapshot(const pty::Session& session);
 // Cells that differ between two snapshots of the same size, listed.
-std::string SnapshotDiff(const std::vector<pty::Cell>& before,
-                         const std::vector<pty::Cell>& after, int columns);
+std::string SnapshotDiff(const std::vector<pty::Cell>& before, const std::vector<pty::Cell>& after,
+                         int columns);
 
 std::string TrimRight(std::string text);
 std::string Hex(const std::string& bytes);

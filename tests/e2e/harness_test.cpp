@@ -137,7 +137,8 @@ TEST(PtyHarness, RedirectsStandardInputAndError) {
 TEST(PtyHarness, BuildsTheEnvironment) {
   pty::Options options;
   options.program = "/bin/sh";
-  options.args = {"-c", "printf '%s|%s|%s|%s' \"$TERM\" \"$LANG\" \"$LC_ALL\" \"${COLORTERM-unset}\""};
+  options.args = {"-c",
+                  "printf '%s|%s|%s|%s' \"$TERM\" \"$LANG\" \"$LC_ALL\" \"${COLORTERM-unset}\""};
   options.env["LANG"] = "C";
   options.env["LC_ALL"] = std::nullopt;
   pty::Session session(options);

@@ -98,7 +98,8 @@ Session::Session(Options options) : columns_(options.columns), rows_(options.row
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(
-      vt_, [](const char* s, std::size_t len, void* user) {
+      vt_,
+      [](const char* s, std::size_t len, void* user) {
         static_cast<std::string*>(user)->append(s, len);
       },
       &terminal_output_);

@@ -55,8 +55,7 @@ struct EndingCase {
 };
 void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.what; }
 
-class SessionEndBySignal : public EditorTest,
-                           public ::testing::WithParamInterface<EndingCase> {};
+class SessionEndBySignal : public EditorTest, public ::testing::WithParamInterface<EndingCase> {};
 
 // The session ends in the middle of edit mode with an unsaved step: the
 // autosave holds it and, where the terminal is still there, the terminal
@@ -65,7 +64,8 @@ TEST_P(SessionEndBySignal, AutosavesTheUnsavedEditAndGivesTheTerminalBack) {
   const EndingCase& c = GetParam();
   pty::Session& s = StartAndWait();
   s.Key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(Eventually(s, [&] { return HasColours(s, 73, 8, kWhite, kBlue); }, "edit look"));
+  ASSERT_TRUE(Eventually(
+      s, [&] { return HasColours(s, 73, 8, kWhite, kBlue); }, "edit look"));
   s.Key(VTERM_KEY_UP);
   ASSERT_TRUE(ShowsText(s, 73, 8, " 8"));
 
@@ -94,12 +94,12 @@ TEST_P(SessionEndBySignal, AutosavesTheUnsavedEditAndGivesTheTerminalBack) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, SessionEndBySignal,
-    ::testing::Values(EndingCase{"Sigterm", Ending::kSigterm, 128 + SIGTERM},
-                      EndingCase{"Sighup", Ending::kSighup, 128 + SIGHUP},
-                      EndingCase{"TerminalClosed", Ending::kHangUp, 128 + SIGHUP}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Endings, SessionEndBySignal,
+                         ::testing::Values(EndingCase{"Sigterm", Ending::kSigterm, 128 + SIGTERM},
+                                           EndingCase{"Sighup", Ending::kSighup, 128 + SIGHUP},
+                                           EndingCase{"TerminalClosed", Ending::kHangUp,
+                                                      128 + SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // Started with no terminal to read keys from: one line on standard error,
 // exit status 2, no file touched, the terminal left as it was.
@@ -130,12 +130,13 @@ TEST_F(SessionEnd, FailedSavesKeepTheOldFileAndAreReported) {
   pty::Options options = EditorOptions();
   options.before_exec = NoFileMayGrow;
   pty::Session& s = Start(options);
-  ASSERT_TRUE(Eventually(s, [&] { return s.Text(59, 15, 2) == " 5" && s.RowText(50) ==
-                                                                         StartupRows()[49]; },
-                         "the loaded file's 5 for Tagged Amount"));
+  ASSERT_TRUE(Eventually(
+      s, [&] { return s.Text(59, 15, 2) == " 5" && s.RowText(50) == StartupRows()[49]; },
+      "the loaded file's 5 for Tagged Amount"));
 
   s.Char('S');
-  ASSERT_TRUE(Eventually(s, [&] { return s.Text(21, 46, 2) == "S="; }, "a hint for S"));
+  ASSERT_TRUE(Eventually(
+      s, [&] { return s.Text(21, 46, 2) == "S="; }, "a hint for S"));
   s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(100));
   const std::string hint = s.Text(21, 46, 58);
   EXPECT_NE(hint, kSaveHint);

@@ -52,8 +52,7 @@ TEST_F(StartupScreen, UsesLineDrawingAndAsciiArrowsWithoutUtf8) {
   options.env["LC_ALL"] = "C";
   pty::Session& s = Start(options);
   std::vector<std::string> expected = StartupRows();
-  expected[48] =
-      "│ KEYS Cursor movement= ^=up v=down <=left >=right   Enter= enter/leave EDIT.  │";
+  expected[48] = "│ KEYS Cursor movement= ^=up v=down <=left >=right   Enter= enter/leave EDIT.  │";
   const auto differences = [&] {
     std::string diff;
     for (int row = 1; row <= 50; ++row) {
@@ -71,13 +70,15 @@ TEST_F(StartupScreen, UsesLineDrawingAndAsciiArrowsWithoutUtf8) {
   // The help window's double lines become single ones.
   s.Char('H');
   EXPECT_TRUE(ShowsText(s, 32, 3, "GENERAL HELP"));
-  EXPECT_EQ(s.Text(7, 2, 67), " ┌" + [] {
-    std::string line;
-    for (int i = 0; i < 63; ++i) line += "─";
-    return line;
-  }() + "┐ ");
+  EXPECT_EQ(
+      s.Text(7, 2, 67), " ┌" + [] {
+        std::string line;
+        for (int i = 0; i < 63; ++i) line += "─";
+        return line;
+      }() + "┐ ");
   s.Char('x');
-  EXPECT_TRUE(Eventually(s, [&] { return differences().empty(); }, "the screen back"));
+  EXPECT_TRUE(Eventually(
+      s, [&] { return differences().empty(); }, "the screen back"));
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0));
 }
@@ -98,7 +99,8 @@ TEST_F(StartupScreen, AppearsWholeWhenTheTerminalGrowsTo50Lines) {
   EXPECT_TRUE(CellIs(s, 73, 8, kYellow, kBlack));
 
   s.Resize(80, 50);
-  ASSERT_TRUE(Eventually(s, [&] { return ShowsStartupScreen(s); }, "the whole start-up screen"))
+  ASSERT_TRUE(Eventually(
+      s, [&] { return ShowsStartupScreen(s); }, "the whole start-up screen"))
       << StartupDiff(s);
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0));
@@ -109,7 +111,8 @@ TEST_F(StartupScreen, AppearsWholeWhenTheTerminalGrowsTo50Lines) {
 TEST_F(StartupScreen, ComesBackCellForCellAfterShrinkingAndGrowing) {
   pty::Session& s = StartAndWait();
   for (int i = 0; i < 32; ++i) s.Key(VTERM_KEY_DOWN);  // bar to screen row 40
-  ASSERT_TRUE(Eventually(s, [&] { return HasColours(s, 73, 40, kYellow, kBlack); }, "bar row 40"));
+  ASSERT_TRUE(Eventually(
+      s, [&] { return HasColours(s, 73, 40, kYellow, kBlack); }, "bar row 40"));
   ASSERT_TRUE(ShowsText(s, 21, 46, "DOWN= move selection bar down."));
   const auto before = Snapshot(s);
 
@@ -137,8 +140,8 @@ TEST_F(StartupScreen, HelpWindowSurvivesResizing) {
   s.Char('h');
   ASSERT_TRUE(ShowsText(s, 32, 3, "GENERAL HELP"));
   s.Resize(80, 24);
-  EXPECT_TRUE(Eventually(s, [&] { return s.Text(32, 3, 12) == "GENERAL HELP"; },
-                         "the help window's top on 24 lines"));
+  EXPECT_TRUE(Eventually(
+      s, [&] { return s.Text(32, 3, 12) == "GENERAL HELP"; }, "the help window's top on 24 lines"));
   s.Resize(80, 50);
   EXPECT_TRUE(ShowsText(s, 30, 48, "Any Key to Continue"));
   s.Char(' ');

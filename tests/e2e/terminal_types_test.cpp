@@ -47,21 +47,26 @@ TEST_F(TerminalTypes, EightColourTerminalsShowBrightColoursInBold) {
     pty::Options options = EditorOptions();
     options.env["TERM"] = term;
     pty::Session& s = Start(options);
-    ASSERT_TRUE(Eventually(s, [&] { return RowsAsAtStartup(s); }, "the start-up rows"))
+    ASSERT_TRUE(Eventually(
+        s, [&] { return RowsAsAtStartup(s); }, "the start-up rows"))
         << StartupDiff(s);
     s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(50));
-    EXPECT_TRUE(CellIsAnsi(s, 1, 1, {7, 7, true}));     // white on light grey
-    EXPECT_TRUE(CellIsAnsi(s, 1, 3, {0, 7, false}));    // black on light grey
-    EXPECT_TRUE(CellIsAnsi(s, 73, 8, {3, 0, true}));    // bar: yellow on black
-    EXPECT_TRUE(CellIsAnsi(s, 59, 8, {3, 6, true}));    // partner: yellow on cyan
-    EXPECT_TRUE(CellIsAnsi(s, 59, 9, {7, 6, true}));    // normal: white on cyan
-    EXPECT_TRUE(CellIsAnsi(s, 8, 43, {4, 0, false}));   // palette 1, blue
-    EXPECT_TRUE(CellIsAnsi(s, 35, 43, {2, 0, true}));   // palette 10, light green
-    EXPECT_TRUE(CellIsAnsi(s, 41, 43, {1, 0, true}));   // palette 12, light red
+    EXPECT_TRUE(CellIsAnsi(s, 1, 1, {7, 7, true}));    // white on light grey
+    EXPECT_TRUE(CellIsAnsi(s, 1, 3, {0, 7, false}));   // black on light grey
+    EXPECT_TRUE(CellIsAnsi(s, 73, 8, {3, 0, true}));   // bar: yellow on black
+    EXPECT_TRUE(CellIsAnsi(s, 59, 8, {3, 6, true}));   // partner: yellow on cyan
+    EXPECT_TRUE(CellIsAnsi(s, 59, 9, {7, 6, true}));   // normal: white on cyan
+    EXPECT_TRUE(CellIsAnsi(s, 8, 43, {4, 0, false}));  // palette 1, blue
+    EXPECT_TRUE(CellIsAnsi(s, 35, 43, {2, 0, true}));  // palette 10, light green
+    EXPECT_TRUE(CellIsAnsi(s, 41, 43, {1, 0, true}));  // palette 12, light red
     s.Key(VTERM_KEY_ENTER);
-    EXPECT_TRUE(Eventually(s, [&] { const auto c = s.CellAt(73, 8);
-                                    return c.fg_index == 7 && c.bg_index == 4 && c.bold; },
-                           "the edit look, white on blue"));
+    EXPECT_TRUE(Eventually(
+        s,
+        [&] {
+          const auto c = s.CellAt(73, 8);
+          return c.fg_index == 7 && c.bg_index == 4 && c.bold;
+        },
+        "the edit look, white on blue"));
     s.Key(VTERM_KEY_ENTER);
     s.Key(VTERM_KEY_ESCAPE);
     EXPECT_TRUE(Exits(s, 0));
@@ -77,7 +82,8 @@ TEST_F(TerminalTypes, TrueColourTerminalsShowTheExactVgaColours) {
     pty::Options options = EditorOptions();
     options.env["COLORTERM"] = colorterm;
     pty::Session& s = Start(options);
-    ASSERT_TRUE(Eventually(s, [&] { return RowsAsAtStartup(s); }, "the start-up rows"))
+    ASSERT_TRUE(Eventually(
+        s, [&] { return RowsAsAtStartup(s); }, "the start-up rows"))
         << StartupDiff(s);
     s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(50));
     struct Expected {
@@ -85,12 +91,12 @@ TEST_F(TerminalTypes, TrueColourTerminalsShowTheExactVgaColours) {
       pty::Rgb fg, bg;
     };
     const Expected cells[] = {
-        {1, 1, {0xFF, 0xFF, 0xFF}, {0xAA, 0xAA, 0xAA}},   // frame, white on light grey
-        {1, 3, {0x00, 0x00, 0x00}, {0xAA, 0xAA, 0xAA}},   // frame, black on light grey
-        {73, 8, {0xFF, 0xFF, 0x55}, {0x00, 0x00, 0x00}},  // bar, yellow on black
-        {59, 9, {0xFF, 0xFF, 0xFF}, {0x00, 0xAA, 0xAA}},  // normal look, white on cyan
-        {23, 43, {0xAA, 0x55, 0x00}, {0x00, 0x00, 0x00}}, // palette 6, brown
-        {32, 43, {0x55, 0x55, 0xFF}, {0x00, 0x00, 0x00}}, // palette 9, light blue
+        {1, 1, {0xFF, 0xFF, 0xFF}, {0xAA, 0xAA, 0xAA}},    // frame, white on light grey
+        {1, 3, {0x00, 0x00, 0x00}, {0xAA, 0xAA, 0xAA}},    // frame, black on light grey
+        {73, 8, {0xFF, 0xFF, 0x55}, {0x00, 0x00, 0x00}},   // bar, yellow on black
+        {59, 9, {0xFF, 0xFF, 0xFF}, {0x00, 0xAA, 0xAA}},   // normal look, white on cyan
+        {23, 43, {0xAA, 0x55, 0x00}, {0x00, 0x00, 0x00}},  // palette 6, brown
+        {32, 43, {0x55, 0x55, 0xFF}, {0x00, 0x00, 0x00}},  // palette 9, light blue
     };
     for (const Expected& want : cells) {
       const pty::Cell cell = s.CellAt(want.column, want.row);
@@ -108,7 +114,8 @@ TEST_F(TerminalTypes, MonochromeTerminalsTellTheLooksApart) {
   pty::Options options = EditorOptions();
   options.env["TERM"] = "vt100";
   pty::Session& s = Start(options);
-  ASSERT_TRUE(Eventually(s, [&] { return RowsAsAtStartup(s); }, "the start-up rows"))
+  ASSERT_TRUE(Eventually(
+      s, [&] { return RowsAsAtStartup(s); }, "the start-up rows"))
       << StartupDiff(s);
   s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(50));
   const auto look = [&](int column, int row) {
@@ -118,13 +125,13 @@ TEST_F(TerminalTypes, MonochromeTerminalsTellTheLooksApart) {
   };
   const std::string bar = look(73, 8), partner = look(59, 8), normal = look(59, 9);
   s.Key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(Eventually(s, [&] { return look(73, 8) != bar; }, "the edit look"));
+  ASSERT_TRUE(Eventually(
+      s, [&] { return look(73, 8) != bar; }, "the edit look"));
   const std::string edit = look(73, 8);
   std::vector<std::string> looks = {bar, partner, normal, edit};
   std::sort(looks.begin(), looks.end());
   EXPECT_EQ(std::unique(looks.begin(), looks.end()), looks.end())
-      << "bar: " << bar << ", partner: " << partner << ", normal: " << normal
-      << ", edit: " << edit;
+      << "bar: " << bar << ", partner: " << partner << ", normal: " << normal << ", edit: " << edit;
   s.Key(VTERM_KEY_ENTER);
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0));

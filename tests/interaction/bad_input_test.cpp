@@ -64,9 +64,7 @@ struct InputCase {
   std::function<void()> make;  // puts something at "Kelvar.Col"
   ColorSet expected;
 };
-void PrintTo(const InputCase& c, std::ostream* out) {
-  *out << c.name;
-}
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
 
 class ColorFileInput : public EditorTest, public ::testing::WithParamInterface<InputCase> {};
 

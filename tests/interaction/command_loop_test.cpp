@@ -42,9 +42,7 @@ struct BarCase {
   int row, column;
   std::string hint;
 };
-void PrintTo(const BarCase& c, std::ostream* out) {
-  *out << c.name;
-}
+void PrintTo(const BarCase& c, std::ostream* out) { *out << c.name; }
 
 class BarMovement : public EditorTest, public ::testing::WithParamInterface<BarCase> {};
 
@@ -160,9 +158,7 @@ struct HelpCase {
   Key closing;
   std::vector<Key> after;  // keys back to the command loop
 };
-void PrintTo(const HelpCase& c, std::ostream* out) {
-  *out << c.name;
-}
+void PrintTo(const HelpCase& c, std::ostream* out) { *out << c.name; }
 
 class HelpWindow : public EditorTest, public ::testing::WithParamInterface<HelpCase> {};
 
@@ -302,9 +298,7 @@ struct LetterCase {
   char letter;
   std::function<void(const TextScreen&)> check;
 };
-void PrintTo(const LetterCase& c, std::ostream* out) {
-  *out << c.letter;
-}
+void PrintTo(const LetterCase& c, std::ostream* out) { *out << c.letter; }
 
 class LetterCommand : public EditorTest, public ::testing::WithParamInterface<LetterCase> {};
 
@@ -333,9 +327,7 @@ void ExpectRedrawn(const TextScreen& s) {
   EXPECT_EQ(Hint(s), kEnterHint);
   EXPECT_EQ(DiffRows(AllLooks(s), LooksWithBar(0, 0)), "");
 }
-void ExpectHelp(const TextScreen& s) {
-  EXPECT_EQ(RowText(s, 3, 32, 43), "GENERAL HELP");
-}
+void ExpectHelp(const TextScreen& s) { EXPECT_EQ(RowText(s, 3, 32, 43), "GENERAL HELP"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Letters, LetterCommand,

@@ -21,9 +21,7 @@ struct StepCase {
   std::vector<Key> keys;           // inside edit mode
   std::vector<std::string> shown;  // the cell after each key
 };
-void PrintTo(const StepCase& c, std::ostream* out) {
-  *out << c.name;
-}
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
 class EditStep : public EditorTest, public ::testing::WithParamInterface<StepCase> {};
 

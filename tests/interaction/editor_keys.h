@@ -27,16 +27,10 @@ struct Key {
 };
 
 // Test names show the key rather than its bytes.
-inline void PrintTo(const Key& key, std::ostream* out) {
-  *out << key.name;
-}
+inline void PrintTo(const Key& key, std::ostream* out) { *out << key.name; }
 
-inline Key Plain(int code, std::string name) {
-  return {{code}, std::move(name)};
-}
-inline Key Extended(int scan, std::string name) {
-  return {{kExtendedKey, scan}, std::move(name)};
-}
+inline Key Plain(int code, std::string name) { return {{code}, std::move(name)}; }
+inline Key Extended(int scan, std::string name) { return {{kExtendedKey, scan}, std::move(name)}; }
 
 inline const Key kUp = Extended(kScanUp, "Up");
 inline const Key kDown = Extended(kScanDown, "Down");
@@ -119,9 +113,7 @@ inline const AttributeLegend kLegend = {
     {0x0C, 'C'}, {0x0D, 'D'}, {0x0E, 'E'}, {0x0F, 'F'},
 };
 
-inline int CellColumn(int column) {
-  return column == 0 ? 59 : 73;
-}
+inline int CellColumn(int column) { return column == 0 ? 59 : 73; }
 
 // The two characters of a value cell, and their looks as legend letters.
 inline std::string CellText(const TextScreen& screen, int gridRow, int column) {
@@ -141,9 +133,7 @@ inline std::string Shown(const ColorSet& set, int gridRow, int column) {
 }
 
 // The 58 characters of the command help line that hints cover.
-inline std::string Hint(const TextScreen& screen) {
-  return RowText(screen, 46, 21, 78);
-}
+inline std::string Hint(const TextScreen& screen) { return RowText(screen, 46, 21, 78); }
 
 inline const std::string kNoHint(58, ' ');
 inline const std::string kSaveHint = "S= Save your changes to Kelvar.Col                        ";

@@ -199,9 +199,7 @@ struct EndCase {
   bool hangUp;
   std::string endedBy;  // the line that says why the session ended
 };
-void PrintTo(const EndCase& c, std::ostream* out) {
-  *out << c.name;
-}
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
 class SessionEnded : public EditorTest, public ::testing::WithParamInterface<EndCase> {};
 

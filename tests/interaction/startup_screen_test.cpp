@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor_keys.h"
-#include "startup_screen_rows.h"
 #include "interaction/startup.h"
+#include "startup_screen_rows.h"
 
 namespace {
 

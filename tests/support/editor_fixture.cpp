@@ -44,16 +44,17 @@ Bytes EditorTest::ReadBytes(const std::string& name) {
 
 void EditorTest::WriteBytes(const std::string& name, const Bytes& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes DefaultColorFileBytes() {
   const std::string header = "Kelvarnstoke(tm) Color Data File";
   Bytes bytes(header.begin(), header.end());
   // File order: 15 x5, 9 x4, 12 x5, 10 x5, 0 x5, 3 x5, 14, 1, 15, 15, 3, 3, 7 x7.
-  const int words[42] = {15, 15, 15, 15, 15, 9,  9,  9,  9,  12, 12, 12, 12, 12,
-                         10, 10, 10, 10, 10, 0,  0,  0,  0,  0,  3,  3,  3,  3,
-                         3,  14, 1,  15, 15, 3,  3,  7,  7,  7,  7,  7,  7,  7};
+  const int words[42] = {15, 15, 15, 15, 15, 9, 9, 9, 9, 12, 12, 12, 12, 12,
+                         10, 10, 10, 10, 10, 0, 0, 0, 0, 0,  3,  3,  3,  3,
+                         3,  14, 1,  15, 15, 3, 3, 7, 7, 7,  7,  7,  7,  7};
   for (int word : words) {
     bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
     bytes.push_back(static_cast<std::uint8_t>((word >> 8) & 0xFF));
