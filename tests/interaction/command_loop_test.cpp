@@ -227,7 +227,7 @@ TEST_F(CommandLoop, LoadReplacesEditsWithTheFileAsItIsNow) {
   Press(console, kUp, 3);
   Press(console, kEnter);
   // The file changes on disk while the editor runs: L reads it anew.
-  console.Check([this](const TextScreen& s) {
+  console.Check([](const TextScreen& s) {
     EXPECT_EQ(CellText(s, 7, 0), " 8");
     WriteBytes("Kelvar.Col", ColorFileWith({{44, 2}, {102, 12}}));
   });
@@ -269,7 +269,7 @@ TEST_F(CommandLoop, SaveReplacesAnyEarlierFileWithThe116Bytes) {
   Press(console, kUp);
   Press(console, kEnter);
   Press(console, Plain('s', "s"));
-  console.Check([this](const TextScreen& s) {
+  console.Check([](const TextScreen& s) {
     EXPECT_EQ(ReadBytes("Kelvar.Col"), ColorFileWith({{44, 4}, {92, 2}}));
     EXPECT_EQ(Hint(s), kSaveHint);
     EXPECT_EQ(DiffRows(AllLooks(s), LooksWithBar(30, 1)), "");

@@ -121,7 +121,7 @@ TEST_P(RefusedInEditMode, BeepsAndEditModeGoesOn) {
   GoTo(console, 7, 0);
   Press(console, kEnter);
   // From here on Kelvar.Col differs from the set: neither L nor S may touch it.
-  console.Check([this, &onDisk](const TextScreen&) { WriteBytes("Kelvar.Col", onDisk); });
+  console.Check([&onDisk](const TextScreen&) { WriteBytes("Kelvar.Col", onDisk); });
   Press(console, GetParam());
   console.Check([this](const TextScreen& s) {
     EXPECT_EQ(console.Beeps(), 1);

@@ -85,12 +85,12 @@ TEST_F(TypicalEdit, KeyByKeyToSavedAndAutoSavedFiles) {
                        EXPECT_EQ(Hint(s), kEnterHint);
                      }});
   }
-  steps.push_back({kEnter, [this](const TextScreen& s) {
+  steps.push_back({kEnter, [](const TextScreen& s) {
                      EXPECT_EQ(CellLook(s, 7, 0), "ee") << "edit look stays after edit mode";
                      EXPECT_EQ(Hint(s), kEnterHint);
                      EXPECT_FALSE(Exists("Kelvar.Col"));
                    }});
-  steps.push_back({Plain('S', "S"), [this](const TextScreen& s) {
+  steps.push_back({Plain('S', "S"), [](const TextScreen& s) {
                      EXPECT_EQ(Hint(s), kSaveHint);
                      EXPECT_EQ(CellText(s, 7, 0), "11");
                      EXPECT_EQ(CellLook(s, 7, 0), "EE");
