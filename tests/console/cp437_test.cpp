@@ -1,0 +1,55 @@
+// The PC screen font: what each code shows, and back.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "console/cp437.h"
+
+namespace {
+
+TEST(Cp437, CodesShowTheirPcGlyphs) {
+  struct Case {
+    int code;
+    const char* glyph;
+  };
+  const Case cases[] = {
+      {0x00, " "}, {0x01, "☺"}, {0x07, "•"}, {0x0A, "◙"}, {0x0D, "♪"}, {0x10, "►"},
+      {0x11, "◄"}, {0x1B, "←"}, {0x1E, "▲"}, {0x1F, "▼"}, {0x20, " "}, {0x41, "A"},
+      {0x7E, "~"}, {0x7F, "⌂"}, {0x80, "Ç"}, {0x9E, "₧"}, {0xA8, "¿"}, {0xB0, "░"},
+      {0xB3, "│"}, {0xBA, "║"}, {0xBB, "╗"}, {0xBF, "┐"}, {0xC0, "└"}, {0xC4, "─"},
+      {0xC8, "╚"}, {0xC9, "╔"}, {0xCD, "═"}, {0xD9, "┘"}, {0xDA, "┌"}, {0xDB, "█"},
+      {0xE0, "α"}, {0xE1, "ß"}, {0xE6, "µ"}, {0xF9, "∙"}, {0xFA, "·"}, {0xFE, "■"},
+      {0xFF, "\u00A0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp437GlyphUtf8(static_cast<std::uint8_t>(c.code)), c.glyph) << "code " << c.code;
+  }
+  EXPECT_EQ(Cp437ToUtf8("\xDA\xC4\xBF A\x1E"), "┌─┐ A▲");
+}
+
+TEST(Cp437, EveryGlyphLeadsBackToItsCode) {
+  std::set<char32_t> seen;
+  for (int code = 1; code < 256; ++code) {
+    const char32_t glyph = kCp437ToUnicode[code];
+    EXPECT_TRUE(seen.insert(glyph).second) << "code " << code << " shown twice";
+    // ASCII (the control characters included) stands for itself, so a
+    // picture of a control code below 0x20 maps back to its picture's code.
+    if (glyph >= 0x80) {
+      EXPECT_EQ(UnicodeToCp437(glyph), code) << "code " << code;
+    }
+  }
+  EXPECT_EQ(UnicodeToCp437(U' '), 0x20);
+  EXPECT_EQ(UnicodeToCp437(U'\n'), '\n');
+  EXPECT_EQ(UnicodeToCp437(U'▲'), 0x1E);
+  EXPECT_EQ(UnicodeToCp437(U'€'), -1);
+  EXPECT_EQ(UnicodeToCp437(U'😀'), -1);
+}
+
+TEST(Cp437, ProgramTextsAreConvertedWhileCompiling) {
+  static constexpr Cp437Text kText{u8"│ ▲=up ╔═╗ é\n\r"};
+  static_assert(kText.length == 14);
+  EXPECT_EQ(kText.view(), std::string_view("\xB3 \x1E=up \xC9\xCD\xBB \x82\n\r"));
+}
+
+}  // namespace
