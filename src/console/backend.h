@@ -38,7 +38,6 @@ struct ConsoleClosed : std::runtime_error {
 // The console that the services work on. Installing a back end resets the
 // screen and the console state to what a program finds at start.
 void InstallConsoleBackend(ConsoleBackend* backend);
-ConsoleBackend& CurrentConsoleBackend();
 const TextScreen& ConsoleScreen();
 // Shows the screen for the last time and gives the terminal back.
 void FinishConsole();

@@ -44,7 +44,6 @@ void InstallConsoleBackend(ConsoleBackend* new_backend) {
   _wscroll = 1;
 }
 
-ConsoleBackend& CurrentConsoleBackend() { return *backend; }
 const TextScreen& ConsoleScreen() { return screen; }
 void FinishConsole() { backend->Finish(screen); }
 

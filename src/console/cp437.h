@@ -59,6 +59,14 @@ constexpr char32_t DecodeUtf8(const char8_t* s, std::size_t& i) {
   return c;
 }
 
+// The code of a character of a program text; one the font lacks fails the
+// build.
+consteval char CodeOf(char32_t c) {
+  const int code = UnicodeToCp437(c);
+  if (code < 0) throw "character without a CP437 glyph";
+  return static_cast<char>(code);
+}
+
 }  // namespace cp437_detail
 
 // A program text written in UTF-8 in the source and held as CP437 codes,
@@ -71,10 +79,7 @@ struct Cp437Text {
   consteval Cp437Text(const char8_t (&utf8)[N]) {
     std::size_t i = 0;
     while (i + 1 < N) {
-      const char32_t c = cp437_detail::DecodeUtf8(utf8, i);
-      const int code = UnicodeToCp437(c);
-      if (code < 0) throw "character without a CP437 glyph";
-      codes[length++] = static_cast<char>(code);
+      codes[length++] = cp437_detail::CodeOf(cp437_detail::DecodeUtf8(utf8, i));
     }
     codes[length] = '\0';
   }

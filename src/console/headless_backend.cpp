@@ -34,7 +34,6 @@ int HeadlessBackend::Beeps() const {
 }
 
 int HeadlessBackend::ReadKeyCode(const TextScreen& screen) {
-  ++presents_;
   ++key_reads_;
   while (next_ < steps_.size()) {
     Step& step = steps_[next_++];
@@ -55,7 +54,6 @@ int HeadlessBackend::ReadKeyCode(const TextScreen& screen) {
 }
 
 void HeadlessBackend::Delay(unsigned milliseconds, const TextScreen&) {
-  ++presents_;
   delays_.push_back(milliseconds);
   clock_ms_ += milliseconds;
 }

@@ -44,9 +44,6 @@ class HeadlessBackend : public ConsoleBackend {
   std::size_t KeyReads() const { return key_reads_; }
   bool ScriptDone() const { return next_ == steps_.size(); }
   bool Finished() const { return finished_; }
-  // How many times the program waited (for a key or a delay): the moments a
-  // terminal back end would present the screen.
-  int Presents() const { return presents_; }
 
   int ReadKeyCode(const TextScreen& screen) override;
   void Delay(unsigned milliseconds, const TextScreen& screen) override;
@@ -71,6 +68,5 @@ class HeadlessBackend : public ConsoleBackend {
   unsigned tone_frequency_ = 0;
   std::size_t key_reads_ = 0;
   int bells_ = 0;
-  int presents_ = 0;
   bool finished_ = false;
 };

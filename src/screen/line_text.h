@@ -23,7 +23,7 @@ struct LineText {
   template <std::size_t N>
   consteval LineText(const char8_t (&utf8)[N]) {
     std::size_t i = 0;
-    while (i + 1 < N) Append(CodeOf(cp437_detail::DecodeUtf8(utf8, i)));
+    while (i + 1 < N) Append(cp437_detail::CodeOf(cp437_detail::DecodeUtf8(utf8, i)));
   }
 
   consteval LineText operator+(const LineText& more) const {
@@ -37,17 +37,11 @@ struct LineText {
   // `count` times the glyph `c`.
   static consteval LineText Repeated(char32_t c, int count) {
     LineText run;
-    for (int i = 0; i < count; ++i) run.Append(CodeOf(c));
+    for (int i = 0; i < count; ++i) run.Append(cp437_detail::CodeOf(c));
     return run;
   }
 
  private:
-  static consteval char CodeOf(char32_t c) {
-    const int code = UnicodeToCp437(c);
-    if (code < 0) throw "character without a CP437 glyph";
-    return static_cast<char>(code);
-  }
-
   consteval void Append(char code) {
     if (length == kCapacity) throw "screen line too long";
     codes[length++] = code;

@@ -7,6 +7,7 @@
 
 #include "editor_screens.h"
 #include "editor_session.h"
+#include "expected_screens.h"
 
 namespace {
 
@@ -24,16 +25,7 @@ constexpr std::size_t kTaggedAmountOffset = 44;
 
 constexpr VTermKey FunctionKey(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
 
-const std::vector<std::string> kClosingRows = {
-    "",
-    "Last Color Set AutoSaved as \"AutoSave.Col\".",
-    "(Incase you forgot to save!  Simply rename to \"KELVAR.COL\")",
-    "",
-    "Thank You For Using MARLOX!",
-    "ByBy!",
-    "",
-    "",
-};
+const std::vector<std::string>& kClosingRows = ClosingScreenRows();
 
 // Down x7, Left, Enter, Up, Up, Enter, S, Esc on "Tagged Amount".
 TEST_F(Editing, TypicalEditSavesAndAutosavesAndSaysSo) {

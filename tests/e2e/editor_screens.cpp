@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "startup_screen_rows.h"
+#include "expected_screens.h"
 
 namespace e2e {
 

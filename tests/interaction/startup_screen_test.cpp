@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor_keys.h"
+#include "expected_screens.h"
 #include "interaction/startup.h"
-#include "startup_screen_rows.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor_keys.h"
+#include "expected_screens.h"
 #include "interaction/startup.h"
 
 namespace {
@@ -33,16 +34,7 @@ Bytes EditedColorFile() {
   return bytes;
 }
 
-const std::vector<std::string> kClosingScreen = {
-    "",
-    "Last Color Set AutoSaved as \"AutoSave.Col\".",
-    "(Incase you forgot to save!  Simply rename to \"KELVAR.COL\")",
-    "",
-    "Thank You For Using MARLOX!",
-    "ByBy!",
-    "",
-    "",
-};
+const std::vector<std::string>& kClosingScreen = ClosingScreenRows();
 
 std::vector<std::string> Padded(std::vector<std::string> rows, std::size_t count) {
   rows.resize(count);

@@ -1,11 +1,12 @@
-// The start-up screen without a colour data file, as the user reads it:
-// the frame, the labels, the value cells with the built-in colours and the
-// palette strip. Written from the screen's tables, never from the program.
+// Screens as the user reads them, written from the program's texts and
+// tables, never from the program itself.
 #pragma once
 
 #include <string>
 #include <vector>
 
+// The start-up screen without a colour data file: the frame, the labels, the
+// value cells with the built-in colours and the palette strip.
 inline const std::vector<std::string>& StartupScreenRows() {
   static const std::vector<std::string> kRows = {
       "┌──────────────────────────────────────────────────────────────────────────────┐",
@@ -58,6 +59,22 @@ inline const std::vector<std::string>& StartupScreenRows() {
       "│ (L) Load, (S) Save, (H) Help!                                                │",
       "│ KEYS Cursor movement= ▲=up ▼=down ◄=left ►=right   Enter= enter/leave EDIT.  │",
       "└──────────────────────────────────────────────────────────────────────────────┘",
+  };
+  return kRows;
+}
+
+// The top of the 80 x 25 screen after Esc, when the autosave succeeded;
+// the cursor waits at column 1 of row 8.
+inline const std::vector<std::string>& ClosingScreenRows() {
+  static const std::vector<std::string> kRows = {
+      "",
+      "Last Color Set AutoSaved as \"AutoSave.Col\".",
+      "(Incase you forgot to save!  Simply rename to \"KELVAR.COL\")",
+      "",
+      "Thank You For Using MARLOX!",
+      "ByBy!",
+      "",
+      "",
   };
   return kRows;
 }
