@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "console/pc_keys.h"
-#include "console/terminal_backend.h"
 #include "console/text_screen.h"
+#include "platform/posix/terminal_backend.h"
 
 namespace {
 

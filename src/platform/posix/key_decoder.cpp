@@ -29,7 +29,7 @@
 // - A broken UTF-8 character (bad lead, overlong, surrogate, out of range,
 //   cut short) is one refused key, with up to kMaxUtf8Tail continuation bytes
 //   after the bad byte swallowed into it.
-#include "console/key_decoder.h"
+#include "platform/posix/key_decoder.h"
 
 #include <array>
 #include <string_view>

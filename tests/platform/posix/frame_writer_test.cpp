@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/frame_writer.h"
+#include "platform/posix/frame_writer.h"
 
 namespace {
 

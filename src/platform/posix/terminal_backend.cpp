@@ -3,7 +3,7 @@
 // FrameWriter diffs the cells against what the terminal shows and each frame
 // goes out in one write(2). Keys are read with read(2) and decoded by
 // KeyDecoder, so there is no keypad translation and no ESCDELAY wait.
-#include "console/terminal_backend.h"
+#include "platform/posix/terminal_backend.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -33,12 +33,12 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/frame_writer.h"
 #include "console/glyph_fallback.h"
-#include "console/key_decoder.h"
 #include "console/pc_colors.h"
-#include "console/session_signals.h"
 #include "console/viewport.h"
+#include "platform/posix/frame_writer.h"
+#include "platform/posix/key_decoder.h"
+#include "platform/posix/session_signals.h"
 
 namespace {
 

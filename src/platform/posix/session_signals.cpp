@@ -1,4 +1,4 @@
-#include "console/session_signals.h"
+#include "platform/posix/session_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

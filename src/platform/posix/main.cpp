@@ -6,8 +6,8 @@
 
 #include "colorset/color_file.h"
 #include "console/backend.h"
-#include "console/terminal_backend.h"
 #include "interaction/startup.h"
+#include "platform/posix/terminal_backend.h"
 
 int main() {
   std::setlocale(LC_ALL, "");

@@ -1,4 +1,5 @@
-#include "colorset/atomic_file.h"
+// POSIX file reading and atomic replacement.
+#include "platform/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -141,6 +142,22 @@ void SyncDirectory(const std::string& target) {
 }
 
 }  // namespace
+
+// Non-blocking, so that a FIFO of that name cannot stall the editor.
+std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
+  if (path == nullptr) return 0;
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::size_t count = 0;
+  while (count < size) {
+    const ssize_t got = read(fd, bytes + count, size - count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    count += static_cast<std::size_t>(got);
+  }
+  close(fd);
+  return count;
+}
 
 SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size) {
   if (path == nullptr || *path == '\0') return FailedWith(ENOENT);

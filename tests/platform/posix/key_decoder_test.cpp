@@ -1,6 +1,6 @@
 // Terminal bytes -> PC key codes. Expected codes are the PC keyboard's, as
 // getch gives them; time is fed in, so nothing here sleeps.
-#include "console/key_decoder.h"
+#include "platform/posix/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/frame_writer.h"
+#include "platform/posix/frame_writer.h"
 
 #include <term.h>  // tiparm, the terminfo parameter interpreter
 // terminfo names its capabilities with macros; these clash with ours.

@@ -1,0 +1,23 @@
+// Reading and replacing files: the one place where the colour file meets
+// the operating system. Each platform implements these in its own folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "colorset/color_file.h"
+
+// Reads up to `size` bytes from the start of the file; 0 when it cannot be
+// opened or read (a directory, say). A FIFO or device of that name must not
+// stall the editor: no writer simply means no bytes.
+std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size);
+
+// Writes `size` bytes to a new file beside `path` (".<name>.XXXXXX"),
+// flushes it to the disk and renames it over `path`, so that a crash, a full
+// disk or a size limit at any moment leaves either the old content or the
+// new, never a mixture or no file at all. A symbolic link stays a link: the
+// file it finally points to gets the content. An existing file keeps its
+// permission bits (and its owner where the system allows). On failure the
+// temporary file is removed and `path` is untouched; `why` is a few words
+// from the system's error text.
+SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size);
