@@ -1,0 +1,86 @@
+#include "colorset/color_variables.h"
+
+namespace {
+
+using Member = std::int16_t ColorSet::*;
+
+struct VariableInfo {
+  Member member;
+  const char* name;
+  const char* purpose;
+};
+
+// Declaration order, as the enumeration.
+constexpr VariableInfo kVariables[kColorVariableCount] = {
+    {&ColorSet::sGLOBFCName, "sGLOBFCName", "name field, foreground"},
+    {&ColorSet::sGLOBBCName, "sGLOBBCName", "name field, background"},
+    {&ColorSet::sGLOBFCAmt, "sGLOBFCAmt", "amount field, foreground"},
+    {&ColorSet::sGLOBBCAmt, "sGLOBBCAmt", "amount field, background"},
+    {&ColorSet::sGLOBBCStat, "sGLOBBCStat", "status field, background"},
+    {&ColorSet::sGLOBFCDate, "sGLOBFCDate", "date field, foreground"},
+    {&ColorSet::sGLOBBCDate, "sGLOBBCDate", "date field, background"},
+    {&ColorSet::sGLOBFCAcc, "sGLOBFCAcc", "comment field, foreground"},
+    {&ColorSet::sGLOBBCACC, "sGLOBBCACC", "comment field, background"},
+    {&ColorSet::sGLOBStatusFC, "sGLOBStatusFC", "status field, foreground"},
+    {&ColorSet::sGLOBTAGFCName, "sGLOBTAGFCName", "name of a tagged entry"},
+    {&ColorSet::sGLOBTAGFCAmt, "sGLOBTAGFCAmt", "amount of a tagged entry"},
+    {&ColorSet::sGLOBTAGFCDate, "sGLOBTAGFCDate", "date of a tagged entry"},
+    {&ColorSet::sGLOBTAGFCAcc, "sGLOBTAGFCAcc", "comment of a tagged entry"},
+    {&ColorSet::sGLOBUnPaidFCName, "sGLOBUnPaidFCName", "name of an unpaid entry"},
+    {&ColorSet::sGLOBUnPaidFCAmt, "sGLOBUnPaidFCAmt", "amount of an unpaid entry"},
+    {&ColorSet::sGLOBUnPaidFCStat, "sGLOBUnPaidFCStat", "status of an unpaid entry"},
+    {&ColorSet::sGLOBUnPaidFCDate, "sGLOBUnPaidFCDate", "date of an unpaid entry"},
+    {&ColorSet::sGLOBUnPaidFCAcc, "sGLOBUnPaidFCAcc", "comment of an unpaid entry"},
+    {&ColorSet::sGLOBPaidFCName, "sGLOBPaidFCName", "name of a paid entry"},
+    {&ColorSet::sGLOBPaidFCAmt, "sGLOBPaidFCAmt", "amount of a paid entry"},
+    {&ColorSet::sGLOBPaidFCStat, "sGLOBPaidFCStat", "status of a paid entry"},
+    {&ColorSet::sGLOBPaidFCDate, "sGLOBPaidFCDate", "date of a paid entry"},
+    {&ColorSet::sGLOBPaidFCAcc, "sGLOBPaidFCAcc", "comment of a paid entry"},
+    {&ColorSet::sGLOBHOLDFCName, "sGLOBHOLDFCName", "name of an entry on hold"},
+    {&ColorSet::sGLOBHOLDFCAmt, "sGLOBHOLDFCAmt", "amount of an entry on hold"},
+    {&ColorSet::sGLOBHOLDFCStat, "sGLOBHOLDFCStat", "status of an entry on hold"},
+    {&ColorSet::sGLOBHOLDFCDate, "sGLOBHOLDFCDate", "date of an entry on hold"},
+    {&ColorSet::sGLOBHOLDFCAcc, "sGLOBHOLDFCAcc", "comment of an entry on hold"},
+    {&ColorSet::sGLOBALTBCName, "sGLOBALTBCName", "name field, alternate background"},
+    {&ColorSet::sGLOBALTBCAmt, "sGLOBALTBCAmt", "amount field, alternate background"},
+    {&ColorSet::sGLOBALTBCStat, "sGLOBALTBCStat", "status field, alternate background"},
+    {&ColorSet::sGLOBALTBCDate, "sGLOBALTBCDate", "date field, alternate background"},
+    {&ColorSet::sGLOBALTBCACC, "sGLOBALTBCACC", "comment field, alternate background"},
+    {&ColorSet::sGLOBFCCursor, "sGLOBFCCursor", "cursor, foreground"},
+    {&ColorSet::sGLOBBCCursor, "sGLOBBCCursor", "cursor, background"},
+    {&ColorSet::sGLOBFCPDs, "sGLOBFCPDs", "income paydays, foreground"},
+    {&ColorSet::sGLOBBCPDs, "sGLOBBCPDs", "income paydays, background"},
+    {&ColorSet::sGLOBFCTot, "sGLOBFCTot", "income totals, foreground"},
+    {&ColorSet::sGLOBBCTot, "sGLOBBCTot", "income totals, background"},
+    {&ColorSet::sGLOBALTBCPDs, "sGLOBALTBCPDs", "income paydays, alternate background"},
+    {&ColorSet::sGLOBALTBCTot, "sGLOBALTBCTot", "income totals, alternate background"},
+};
+
+bool Named(ColorVariable variable) {
+  const int index = IndexOf(variable);
+  return index >= 0 && index < kColorVariableCount;
+}
+
+}  // namespace
+
+std::int16_t ValueOf(const ColorSet& set, ColorVariable variable) {
+  return set.*kVariables[IndexOf(variable)].member;
+}
+
+const char* VariableName(ColorVariable variable) {
+  return Named(variable) ? kVariables[IndexOf(variable)].name : "";
+}
+
+const char* VariablePurpose(ColorVariable variable) {
+  return Named(variable) ? kVariables[IndexOf(variable)].purpose : "";
+}
+
+ColorVariable GridCellVariable(int sIndex, int sWhich) {
+  // The grid hands out addresses in gColorSet; their offset names the member.
+  const std::int16_t* address = GridVariable(sIndex, sWhich);
+  if (address == nullptr) return ColorVariable::kNone;
+  for (int index = 0; index < kColorVariableCount; ++index) {
+    if (&(gColorSet.*kVariables[index].member) == address) return ColorVariableAt(index);
+  }
+  return ColorVariable::kNone;
+}

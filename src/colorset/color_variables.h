@@ -1,0 +1,75 @@
+// The 42 colour variables by name, for code that must say which variable
+// paints what (the live sample, contrast checks, previews) without holding
+// member pointers of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "colorset/color_set.h"
+
+inline constexpr int kColorVariableCount = 42;
+
+// Declaration order of ColorSet; kNone stands for "no variable".
+enum class ColorVariable : std::int8_t {
+  kNone = -1,
+  sGLOBFCName,
+  sGLOBBCName,
+  sGLOBFCAmt,
+  sGLOBBCAmt,
+  sGLOBBCStat,
+  sGLOBFCDate,
+  sGLOBBCDate,
+  sGLOBFCAcc,
+  sGLOBBCACC,
+  sGLOBStatusFC,
+  sGLOBTAGFCName,
+  sGLOBTAGFCAmt,
+  sGLOBTAGFCDate,
+  sGLOBTAGFCAcc,
+  sGLOBUnPaidFCName,
+  sGLOBUnPaidFCAmt,
+  sGLOBUnPaidFCStat,
+  sGLOBUnPaidFCDate,
+  sGLOBUnPaidFCAcc,
+  sGLOBPaidFCName,
+  sGLOBPaidFCAmt,
+  sGLOBPaidFCStat,
+  sGLOBPaidFCDate,
+  sGLOBPaidFCAcc,
+  sGLOBHOLDFCName,
+  sGLOBHOLDFCAmt,
+  sGLOBHOLDFCStat,
+  sGLOBHOLDFCDate,
+  sGLOBHOLDFCAcc,
+  sGLOBALTBCName,
+  sGLOBALTBCAmt,
+  sGLOBALTBCStat,
+  sGLOBALTBCDate,
+  sGLOBALTBCACC,
+  sGLOBFCCursor,
+  sGLOBBCCursor,
+  sGLOBFCPDs,
+  sGLOBBCPDs,
+  sGLOBFCTot,
+  sGLOBBCTot,
+  sGLOBALTBCPDs,
+  sGLOBALTBCTot,
+};
+
+// The variable with declaration index 0..41.
+constexpr ColorVariable ColorVariableAt(int index) { return static_cast<ColorVariable>(index); }
+constexpr int IndexOf(ColorVariable variable) { return static_cast<int>(variable); }
+
+// The variable's value in `set`; the variable must not be kNone.
+std::int16_t ValueOf(const ColorSet& set, ColorVariable variable);
+
+// "sGLOBFCName"; "" for kNone.
+const char* VariableName(ColorVariable variable);
+
+// What the finance product paints with it, in a few words ("amount field,
+// background"); "" for kNone.
+const char* VariablePurpose(ColorVariable variable);
+
+// The variable of grid cell (sIndex, sWhich), by the same rule as
+// GridVariable: kNone for an empty cell or a row outside 0..34.
+ColorVariable GridCellVariable(int sIndex, int sWhich);

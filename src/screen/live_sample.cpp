@@ -1,0 +1,259 @@
+#include "screen/live_sample.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using V = ColorVariable;
+using namespace live_sample_layout;
+
+constexpr int kTextColumn = 2;  // the texts start right of the pointer column
+
+constexpr std::uint8_t kPointer = 0x10;  // ► in the PC font
+
+// The panel's own looks: on black, so that every background of the lists
+// stands out from it, light grey or cyan included.
+struct Look {
+  std::uint8_t foreground, background;
+};
+constexpr Look kTitleLook = {15, 0};
+constexpr Look kTextLook = {7, 0};
+constexpr Look kPointerLook = {14, 0};
+constexpr Look kMarkedHeadingLook = {0, 7};
+
+constexpr int kTitleRow = 1;
+constexpr int kSourceRow = 2;
+constexpr int kChangesRow = 3;
+constexpr int kSelectionRow = 21;
+constexpr int kPurposeRow = 22;
+constexpr int kNoColourRow = 24;
+constexpr int kOutOfRangeRow = 25;
+
+enum class Align { kLeft, kRight };
+
+struct Column {
+  int width;
+  Align align;
+};
+
+// Income: name, payday, total.
+constexpr Column kIncomeColumns[] = {{15, Align::kLeft}, {10, Align::kRight}, {14, Align::kRight}};
+// Expenses: name, amount, status, date, comment.
+constexpr Column kExpenseColumns[] = {{9, Align::kLeft},
+                                      {9, Align::kRight},
+                                      {7, Align::kLeft},
+                                      {6, Align::kRight},
+                                      {8, Align::kLeft}};
+
+struct IncomeEntry {
+  const char* fields[3];
+};
+constexpr IncomeEntry kIncome[kIncomeRows] = {
+    {{"Salary", "25th", "2,450.00"}},
+    {{"Rent from flat", "1st", "600.00"}},
+    {{"Child benefit", "7th", "88.10"}},
+    {{"Interest", "31st", "4.75"}},
+};
+
+enum class Kind { kPlain, kTagged, kUnpaid, kPaid, kHold, kCursor };
+
+struct ExpenseEntry {
+  Kind kind;
+  const char* fields[5];
+};
+constexpr ExpenseEntry kExpenses[kExpenseRows] = {
+    {Kind::kPlain, {"Rent", "850.00", "Due", "01/12", "monthly"}},
+    {Kind::kPlain, {"Power", "64.20", "Due", "03/12", "meter"}},
+    {Kind::kTagged, {"Phone", "39.99", "Due", "08/12", "tagged"}},
+    {Kind::kUnpaid, {"Water", "28.15", "Unpaid", "10/12", "late"}},
+    {Kind::kPaid, {"Internet", "45.00", "Paid", "12/12", "bank"}},
+    {Kind::kHold, {"Gym", "30.00", "Hold", "15/12", "query"}},
+    {Kind::kCursor, {"Books", "18.50", "Due", "18/12", "cursor"}},
+    {Kind::kPlain, {"Travel", "120.00", "Due", "20/12", "train"}},
+};
+
+// Foregrounds of the five expense fields by the kind of entry. A tagged
+// entry has no status colour of its own and keeps the plain one.
+constexpr V kExpenseForegrounds[6][5] = {
+    {V::sGLOBFCName, V::sGLOBFCAmt, V::sGLOBStatusFC, V::sGLOBFCDate, V::sGLOBFCAcc},
+    {V::sGLOBTAGFCName, V::sGLOBTAGFCAmt, V::sGLOBStatusFC, V::sGLOBTAGFCDate, V::sGLOBTAGFCAcc},
+    {V::sGLOBUnPaidFCName, V::sGLOBUnPaidFCAmt, V::sGLOBUnPaidFCStat, V::sGLOBUnPaidFCDate,
+     V::sGLOBUnPaidFCAcc},
+    {V::sGLOBPaidFCName, V::sGLOBPaidFCAmt, V::sGLOBPaidFCStat, V::sGLOBPaidFCDate,
+     V::sGLOBPaidFCAcc},
+    {V::sGLOBHOLDFCName, V::sGLOBHOLDFCAmt, V::sGLOBHOLDFCStat, V::sGLOBHOLDFCDate,
+     V::sGLOBHOLDFCAcc},
+    {V::sGLOBFCCursor, V::sGLOBFCCursor, V::sGLOBFCCursor, V::sGLOBFCCursor, V::sGLOBFCCursor},
+};
+constexpr V kExpenseBackgrounds[5] = {V::sGLOBBCName, V::sGLOBBCAmt, V::sGLOBBCStat, V::sGLOBBCDate,
+                                      V::sGLOBBCACC};
+constexpr V kExpenseAltBackgrounds[5] = {V::sGLOBALTBCName, V::sGLOBALTBCAmt, V::sGLOBALTBCStat,
+                                         V::sGLOBALTBCDate, V::sGLOBALTBCACC};
+
+// Income names are name fields too: they share the expense list's name
+// colours, its alternate name background included.
+constexpr V kIncomeForegrounds[3] = {V::sGLOBFCName, V::sGLOBFCPDs, V::sGLOBFCTot};
+constexpr V kIncomeBackgrounds[3] = {V::sGLOBBCName, V::sGLOBBCPDs, V::sGLOBBCTot};
+constexpr V kIncomeAltBackgrounds[3] = {V::sGLOBALTBCName, V::sGLOBALTBCPDs, V::sGLOBALTBCTot};
+
+constexpr const char* kIncomeHeadings[3] = {"Income", "Payday", "Total"};
+constexpr const char* kExpenseHeadings[5] = {"Expense", "Amount", "Status", "Date", "Comment"};
+
+// `text` within a column of a list, with a blank between it and the column
+// before (where it is not the first).
+std::string Padded(std::string_view text, Column layout, bool first) {
+  std::string shown(static_cast<std::size_t>(layout.width), ' ');
+  const std::size_t lead = first ? 0 : 1;
+  text = text.substr(0, shown.size() - lead);
+  const std::size_t start = layout.align == Align::kLeft ? lead : shown.size() - text.size();
+  shown.replace(start, text.size(), text);
+  return shown;
+}
+
+class Painter {
+ public:
+  explicit Painter(const SampleInput& input) : input_(input) {}
+
+  LiveSample& Block() { return block_; }
+
+  void Text(int row, std::string_view text, Look look, int column = kTextColumn) {
+    for (char c : text) {
+      if (column > LiveSample::kColumns) break;
+      SampleCell& cell = block_.At(column++, row);
+      cell = {static_cast<std::uint8_t>(c), look.foreground, look.background, V::kNone, V::kNone};
+    }
+  }
+
+  // One field of a list row, painted by its two variables.
+  void Field(int row, int& column, std::string_view text, Column layout, bool first, V foreground,
+             V background) {
+    for (char c : Padded(text, layout, first)) {
+      block_.At(column++, row) = {
+          static_cast<std::uint8_t>(c), ShownColour(ValueOf(input_.colours, foreground)),
+          ShownColour(ValueOf(input_.colours, background)), foreground, background};
+    }
+  }
+
+  void Headings(int row, const char* const* headings, const Column* columns, int count) {
+    int column = kTextColumn;
+    for (int i = 0; i < count; ++i) {
+      Text(row, Padded(headings[i], columns[i], i == 0), kTextLook, column);
+      column += columns[i].width;
+    }
+  }
+
+ private:
+  const SampleInput& input_;
+  LiveSample block_;
+};
+
+void PaintIncome(Painter& painter) {
+  painter.Headings(kIncomeHeaderRow, kIncomeHeadings, kIncomeColumns, 3);
+  for (int i = 0; i < kIncomeRows; ++i) {
+    const bool alternate = i % 2 == 1;
+    int column = kTextColumn;
+    for (int f = 0; f < 3; ++f) {
+      painter.Field(kFirstIncomeRow + i, column, kIncome[i].fields[f], kIncomeColumns[f], f == 0,
+                    kIncomeForegrounds[f],
+                    alternate ? kIncomeAltBackgrounds[f] : kIncomeBackgrounds[f]);
+    }
+  }
+}
+
+void PaintExpenses(Painter& painter) {
+  painter.Headings(kExpenseHeaderRow, kExpenseHeadings, kExpenseColumns, 5);
+  for (int i = 0; i < kExpenseRows; ++i) {
+    const ExpenseEntry& entry = kExpenses[i];
+    const bool alternate = i % 2 == 1;
+    int column = kTextColumn;
+    for (int f = 0; f < 5; ++f) {
+      const V background = entry.kind == Kind::kCursor ? V::sGLOBBCCursor
+                           : alternate                 ? kExpenseAltBackgrounds[f]
+                                                       : kExpenseBackgrounds[f];
+      painter.Field(kFirstExpenseRow + i, column, entry.fields[f], kExpenseColumns[f], f == 0,
+                    kExpenseForegrounds[static_cast<int>(entry.kind)][f], background);
+    }
+  }
+}
+
+bool Paints(const SampleCell& cell, V variable) {
+  return variable != V::kNone &&
+         (cell.foreground_variable == variable || cell.background_variable == variable);
+}
+
+// A pointer beside every row that the variable paints, and the heading of
+// every column it paints marked, so the user sees rows and fields at once.
+void MarkVariable(LiveSample& block, V variable) {
+  if (variable == V::kNone) return;
+  auto mark_section = [&](int heading_row, int first_row, int rows) {
+    for (int row = first_row; row < first_row + rows; ++row) {
+      for (int column = kTextColumn; column <= LiveSample::kColumns; ++column) {
+        if (!Paints(block.At(column, row), variable)) continue;
+        block.At(kPointerColumn, row) = {kPointer, kPointerLook.foreground, kPointerLook.background,
+                                         V::kNone, V::kNone};
+        SampleCell& heading = block.At(column, heading_row);
+        heading.foreground = kMarkedHeadingLook.foreground;
+        heading.background = kMarkedHeadingLook.background;
+      }
+    }
+  };
+  mark_section(kIncomeHeaderRow, kFirstIncomeRow, kIncomeRows);
+  mark_section(kExpenseHeaderRow, kFirstExpenseRow, kExpenseRows);
+}
+
+int ChangedVariables(const SampleInput& input) {
+  int changed = 0;
+  for (int i = 0; i < kColorVariableCount; ++i) {
+    const V variable = ColorVariableAt(i);
+    if (ValueOf(input.colours, variable) != ValueOf(input.as_read, variable)) ++changed;
+  }
+  return changed;
+}
+
+bool AnyOutOfRange(const ColorSet& colours) {
+  for (int i = 0; i < kColorVariableCount; ++i) {
+    const std::int16_t value = ValueOf(colours, ColorVariableAt(i));
+    if (value < 0 || value > 15) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::uint8_t ShownColour(std::int16_t value) {
+  return static_cast<std::uint8_t>(std::clamp<int>(value, 0, 15));
+}
+
+LiveSample BuildLiveSample(const SampleInput& input) {
+  Painter painter(input);
+  painter.Text(kTitleRow, "Kelvarnstoke's lists in these colours", kTitleLook);
+  painter.Text(
+      kSourceRow,
+      input.from_file ? "Colours of Kelvar.Col as read" : "Built-in colours: no usable Kelvar.Col",
+      kTextLook);
+  if (const int changed = ChangedVariables(input); changed > 0) {
+    painter.Text(kChangesRow, std::to_string(changed) + " of 42 colours changed since then",
+                 kTextLook);
+  }
+  PaintIncome(painter);
+  PaintExpenses(painter);
+
+  const V selected = GridCellVariable(input.sIndex, input.sWhich);
+  MarkVariable(painter.Block(), selected);
+  painter.Text(kSelectionRow, "\x10 marks what the selected cell paints:", kTextLook,
+               kPointerColumn);
+  painter.Block().At(kPointerColumn, kSelectionRow).foreground = kPointerLook.foreground;
+  painter.Text(kPurposeRow,
+               selected == V::kNone ? std::string(" nothing: that cell is empty")
+                                    : std::string(" ") + VariablePurpose(selected),
+               kTextLook);
+  if (!input.shows_colours) {
+    painter.Text(kNoColourRow, "Not in colour: this terminal shows none", kTextLook);
+  }
+  if (AnyOutOfRange(input.colours)) {
+    painter.Text(kOutOfRangeRow, "Values outside 0-15 show as 0 or 15.", kTextLook);
+  }
+  return painter.Block();
+}

@@ -1,0 +1,63 @@
+// The live sample: a small piece of the finance product's income and expense
+// lists painted with a colour set, so the user sees the colours as they will
+// look. A pure function of the set (and the selected grid cell) to a block
+// of cells; the side panel shows it beside the screen and previews render it
+// elsewhere. Every cell says which variables paint it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "colorset/color_set.h"
+#include "colorset/color_variables.h"
+
+struct SampleCell {
+  std::uint8_t ch = ' ';        // CP437 code
+  std::uint8_t foreground = 7;  // PC colour 0..15 as shown
+  std::uint8_t background = 0;  // PC colour 0..15; 8..15 are bright backgrounds
+  // The variables that paint the cell's foreground and background; kNone for
+  // the panel's own texts (title, headings, marks), which use fixed colours.
+  ColorVariable foreground_variable = ColorVariable::kNone;
+  ColorVariable background_variable = ColorVariable::kNone;
+  bool operator==(const SampleCell&) const = default;
+};
+
+class LiveSample {
+ public:
+  static constexpr int kColumns = 40;
+  static constexpr int kRows = 25;
+
+  // 1-based (column, row); the position must be inside the block.
+  const SampleCell& At(int column, int row) const { return cells_[Index(column, row)]; }
+  SampleCell& At(int column, int row) { return cells_[Index(column, row)]; }
+
+ private:
+  static int Index(int column, int row) { return (row - 1) * kColumns + (column - 1); }
+  std::array<SampleCell, kColumns * kRows> cells_{};
+};
+
+struct SampleInput {
+  ColorSet colours;           // what to paint with, values as loaded
+  bool from_file = false;     // read from Kelvar.Col, or else the built-in defaults
+  ColorSet as_read;           // the set as it was read (or the defaults), to count changes
+  int sIndex = -1;            // the selected grid cell; a row outside 0..34 selects nothing
+  int sWhich = 1;             // 0 foreground column, any other value background
+  bool shows_colours = true;  // false: the terminal has no colours, and the sample says so
+};
+
+// A value outside 0..15 is shown as the nearest colour, 0 or 15; the set
+// itself is not changed.
+std::uint8_t ShownColour(std::int16_t value);
+
+LiveSample BuildLiveSample(const SampleInput& input);
+
+// Where the parts of the block are, for code that points into it.
+namespace live_sample_layout {
+inline constexpr int kPointerColumn = 1;  // the mark beside each row the selected cell paints
+inline constexpr int kIncomeHeaderRow = 5;
+inline constexpr int kFirstIncomeRow = 6;
+inline constexpr int kIncomeRows = 4;
+inline constexpr int kExpenseHeaderRow = 11;
+inline constexpr int kFirstExpenseRow = 12;
+inline constexpr int kExpenseRows = 8;
+}  // namespace live_sample_layout
