@@ -1,0 +1,78 @@
+#include "colorset/readability.h"
+
+#include <algorithm>
+
+namespace {
+
+Lab Seen(int pc, Deficiency vision) { return ToLab(Simulate(ToLinear(kVgaPalette[pc]), vision)); }
+
+}  // namespace
+
+PairContrast ContrastOf(const ColorSet& set, const PaintedPair& pair) {
+  const std::int16_t fg = set.*pair.foreground, bg = set.*pair.background;
+  const int foreground = PaintedForeground(fg), background = PaintedBackground(bg);
+  return {&pair,      fg,         bg,
+          foreground, background, ContrastRatio(kVgaPalette[foreground], kVgaPalette[background])};
+}
+
+std::vector<PairContrast> ContrastWorstFirst(const ColorSet& set) {
+  std::vector<PairContrast> result;
+  result.reserve(kPaintedPairs.size());
+  for (const PaintedPair& pair : kPaintedPairs) result.push_back(ContrastOf(set, pair));
+  std::stable_sort(result.begin(), result.end(),
+                   [](const PairContrast& a, const PairContrast& b) { return a.ratio < b.ratio; });
+  return result;
+}
+
+double LowestContrast(const ColorSet& set) { return ContrastWorstFirst(set).front().ratio; }
+
+std::string_view VisionName(Deficiency deficiency) {
+  switch (deficiency) {
+    case Deficiency::kProtanopia:
+      return "protanopia";
+    case Deficiency::kDeuteranopia:
+      return "deuteranopia";
+    case Deficiency::kTritanopia:
+      return "tritanopia";
+    case Deficiency::kNone:
+      break;
+  }
+  return "normal vision";
+}
+
+bool StatusDistinction::DistinguishableByAll() const {
+  for (std::size_t v = 0; v < kVisions.size(); ++v) {
+    if (!Distinguishable(v)) return false;
+  }
+  return true;
+}
+
+std::vector<StatusDistinction> StatusDistinctions(const ColorSet& set) {
+  struct State {
+    const char* name;
+    ColorMember member;
+  };
+  std::vector<StatusDistinction> result;
+  for (const StatusForegrounds& field : kStatusForegrounds) {
+    std::vector<State> states;
+    if (field.tagged) states.push_back({"tagged", field.tagged});
+    states.push_back({"unpaid", field.unpaid});
+    states.push_back({"paid", field.paid});
+    states.push_back({"on hold", field.hold});
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      for (std::size_t j = i + 1; j < states.size(); ++j) {
+        StatusDistinction d{field.field,
+                            states[i].name,
+                            states[j].name,
+                            PaintedForeground(set.*states[i].member),
+                            PaintedForeground(set.*states[j].member),
+                            {}};
+        for (std::size_t v = 0; v < kVisions.size(); ++v) {
+          d.delta_e[v] = Ciede2000(Seen(d.first, kVisions[v]), Seen(d.second, kVisions[v]));
+        }
+        result.push_back(d);
+      }
+    }
+  }
+  return result;
+}

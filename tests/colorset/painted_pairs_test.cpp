@@ -1,0 +1,101 @@
+// The table of what the finance product paints, checked against the
+// variables' names: each foreground stands on its own field's backgrounds.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "colorset/painted_pairs.h"
+#include "colorset_tables.h"
+
+namespace {
+
+std::string NameOf(Member member) {
+  for (const NamedVariable& v : kVariables) {
+    if (v.member == member) return v.name;
+  }
+  return "?";
+}
+
+// The element a variable colours, from the end of its name; the comment
+// field is spelled Acc and ACC.
+std::string ElementOf(const std::string& name) {
+  if (name == "sGLOBStatusFC") return "Stat";
+  for (const char* element :
+       {"Name", "Amt", "Stat", "Date", "Acc", "ACC", "Cursor", "PDs", "Tot"}) {
+    const std::string suffix = element;
+    if (name.size() > suffix.size() && name.ends_with(suffix)) {
+      return suffix == "ACC" ? "Acc" : suffix;
+    }
+  }
+  return "?";
+}
+
+bool IsForeground(const std::string& name) { return name.find("FC") != std::string::npos; }
+
+TEST(PaintedPairs, EveryForegroundStandsOnItsOwnFieldsBackgrounds) {
+  std::map<std::string, std::set<std::string>> backgrounds_of;
+  std::set<std::string> seen;
+  for (const PaintedPair& pair : kPaintedPairs) {
+    const std::string fg = NameOf(pair.foreground), bg = NameOf(pair.background);
+    EXPECT_TRUE(IsForeground(fg)) << pair.element << ": " << fg;
+    EXPECT_FALSE(IsForeground(bg)) << pair.element << ": " << bg;
+    EXPECT_EQ(ElementOf(fg), ElementOf(bg)) << pair.element << ": " << fg << " on " << bg;
+    EXPECT_TRUE(seen.insert(fg + " on " + bg).second) << pair.element << " twice";
+    backgrounds_of[fg].insert(bg);
+  }
+  // Every foreground of the set is painted, each on both backgrounds of its
+  // field but the cursor's, which has one.
+  int foregrounds = 0;
+  for (const NamedVariable& v : kVariables) {
+    const std::string name = v.name;
+    if (!IsForeground(name)) continue;
+    ++foregrounds;
+    const std::string element = ElementOf(name);
+    std::set<std::string> expected;
+    for (const NamedVariable& b : kVariables) {
+      const std::string bg = b.name;
+      if (!IsForeground(bg) && ElementOf(bg) == element) expected.insert(bg);
+    }
+    EXPECT_EQ(backgrounds_of[name], expected) << name;
+    EXPECT_EQ(expected.size(), element == "Cursor" ? 1u : 2u) << name;
+  }
+  EXPECT_EQ(foregrounds, 27);
+  EXPECT_EQ(backgrounds_of.size(), 27u);
+}
+
+TEST(PaintedPairs, StatusForegroundsOfEachField) {
+  const char* expected[kStatusFieldCount][5] = {
+      {"name", "sGLOBTAGFCName", "sGLOBUnPaidFCName", "sGLOBPaidFCName", "sGLOBHOLDFCName"},
+      {"amount", "sGLOBTAGFCAmt", "sGLOBUnPaidFCAmt", "sGLOBPaidFCAmt", "sGLOBHOLDFCAmt"},
+      {"status", "?", "sGLOBUnPaidFCStat", "sGLOBPaidFCStat", "sGLOBHOLDFCStat"},
+      {"date", "sGLOBTAGFCDate", "sGLOBUnPaidFCDate", "sGLOBPaidFCDate", "sGLOBHOLDFCDate"},
+      {"comment", "sGLOBTAGFCAcc", "sGLOBUnPaidFCAcc", "sGLOBPaidFCAcc", "sGLOBHOLDFCAcc"},
+  };
+  for (std::size_t f = 0; f < kStatusFieldCount; ++f) {
+    const StatusForegrounds& s = kStatusForegrounds[f];
+    EXPECT_STREQ(s.field, expected[f][0]);
+    EXPECT_EQ(NameOf(s.tagged), expected[f][1]);
+    EXPECT_EQ(NameOf(s.unpaid), expected[f][2]);
+    EXPECT_EQ(NameOf(s.paid), expected[f][3]);
+    EXPECT_EQ(NameOf(s.hold), expected[f][4]);
+  }
+}
+
+TEST(PaintedPairs, ColourNumbersPaintAsTheAttributeByteHoldsThem) {
+  struct Case {
+    std::int16_t value;
+    int foreground, background;
+  };
+  const Case cases[] = {
+      {0, 0, 0},  {7, 7, 7},   {8, 8, 0},   {15, 15, 7},     {16, 0, 0},
+      {20, 4, 4}, {-1, 15, 7}, {-16, 0, 0}, {0x7FFF, 15, 7}, {-32768, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PaintedForeground(c.value), c.foreground) << c.value;
+    EXPECT_EQ(PaintedBackground(c.value), c.background) << c.value;
+  }
+}
+
+}  // namespace
