@@ -332,6 +332,44 @@ SessionFigures MeasureSession(const Config& config) {
   return f;
 }
 
+// --- a large terminal ---------------------------------------------------------
+
+// The start-up screen in the top-left 80 x 50 of a terminal of any size.
+bool ShowsStartupCorner(const pty::Session& s) {
+  const auto& rows = e2e::StartupRows();
+  for (int row = 50; row >= 1; --row) {
+    if (s.Text(1, row, 80) != rows[static_cast<std::size_t>(row - 1)]) return false;
+  }
+  return BarAt(s, 73, 8);
+}
+
+// VmHWM after the start-up, bar moves and the help window on a terminal of
+// `columns` x `rows`: what the program keeps must not grow with the terminal.
+long LargeTerminalPeakRssKb(const Config& config, int columns, int rows) {
+  pty::TempDir dir;
+  pty::Options options = EditorOptions(config, dir);
+  options.columns = columns;
+  options.rows = rows;
+  pty::Session s(options);
+  WaitOrFail(
+      s, [&] { return ShowsStartupCorner(s); }, "the start-up screen on a large terminal");
+  for (int row = 9; row <= 12; ++row) {
+    s.Key(VTERM_KEY_DOWN);
+    WaitOrFail(
+        s, [&] { return BarAt(s, 73, row); }, "bar moved down");
+  }
+  s.Char('H');
+  WaitOrFail(
+      s, [&] { return s.Text(30, 48, 19) == "Any Key to Continue"; }, "the help window");
+  s.Char('x');
+  WaitOrFail(
+      s, [&] { return BarAt(s, 73, 12); }, "the screen after help");
+  Settle(s);
+  const long kb = StatusValue(s.pid(), "VmHWM");
+  EndWithEsc(s);
+  return kb;
+}
+
 // --- Esc to exit ---------------------------------------------------------------
 
 std::vector<double> MeasureEscToExit(const Config& config) {
@@ -466,6 +504,13 @@ std::vector<Result> Measure(const Config& config) {
                      "<= 6 MB",
                      f.peak_rss_kb <= 6 * 1024,
                      {{"kilobytes", static_cast<double>(f.peak_rss_kb)}}});
+  const long large_kb = LargeTerminalPeakRssKb(config, 1000, 400);
+  results.push_back({"peak_rss_1000x400",
+                     "peak RSS on a 1000 x 400 terminal",
+                     Format("%.2f MB", static_cast<double>(large_kb) / 1024.0),
+                     "<= 6 MB",
+                     large_kb <= 6 * 1024,
+                     {{"kilobytes", static_cast<double>(large_kb)}}});
   return results;
 }
 
