@@ -11,7 +11,7 @@ struct Viewport {
   int left = 0;         // screen columns left of the first column shown
   int rows = 0;         // screen rows shown, from terminal line 1
   int columns = 0;      // screen columns shown, from terminal column 1
-  bool notice = false;  // too small: the terminal's last line says so
+  bool notice = false;  // too small: the line below the rows shown says so
   bool operator==(const Viewport&) const = default;
 };
 

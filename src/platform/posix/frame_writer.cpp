@@ -5,6 +5,7 @@
 #undef columns
 #undef lines
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -57,16 +58,19 @@ std::string TerminfoBytes(std::string_view capability, int p1, int p2) {
   return bytes;
 }
 
-void FrameWriter::Clear(int lines, int columns, std::string& out) {
+void FrameWriter::Clear(int terminal_lines, int terminal_columns, int lines, int columns,
+                        std::string& out) {
   if ((flags_ & kShownAltCharset) != 0) out += TerminfoBytes(strings_.rmacs);
   // Always: after a stop or a resize the terminal's look is not known.
   out += TerminfoBytes(strings_.sgr0);
   out += TerminfoBytes(strings_.clear);
   foreground_ = background_ = -1;
   flags_ = 0;
-  lines_ = lines;
-  columns_ = columns;
-  shown_.assign(static_cast<std::size_t>(lines) * static_cast<std::size_t>(columns), ShownCell{});
+  lines_ = std::clamp(lines, 0, terminal_lines);
+  columns_ = std::clamp(columns, 0, terminal_columns);
+  canvas_at_last_column_ = columns_ == terminal_columns;
+  canvas_at_corner_ = canvas_at_last_column_ && lines_ == terminal_lines;
+  shown_.assign(static_cast<std::size_t>(lines_) * static_cast<std::size_t>(columns_), ShownCell{});
   line_ = column_ = 0;
 }
 
@@ -130,9 +134,10 @@ void FrameWriter::Put(int index, const ShownCell& cell, std::string& out) {
   SetLook(cell, out);
   out += cell.glyph;
   shown_[static_cast<std::size_t>(index)] = cell;
-  // After the last column the cursor waits to wrap; terminals differ there.
-  column_ = column_ + 1 < columns_ ? column_ + 1 : -1;
-  if (column_ < 0) line_ = -1;
+  // After the terminal's last column the cursor waits to wrap; terminals
+  // differ there.
+  ++column_;
+  if (column_ == columns_ && canvas_at_last_column_) line_ = column_ = -1;
 }
 
 void FrameWriter::Write(const std::vector<ShownCell>& wanted, std::string& out) {
@@ -142,7 +147,10 @@ void FrameWriter::Write(const std::vector<ShownCell>& wanted, std::string& out) 
       const int index = line * columns_ + column;
       const ShownCell& cell = wanted[static_cast<std::size_t>(index)];
       if (cell == shown_[static_cast<std::size_t>(index)]) continue;
-      if (strings_.last_cell_scrolls && line == lines_ - 1 && column == columns_ - 1) continue;
+      if (strings_.last_cell_scrolls && canvas_at_corner_ && line == lines_ - 1 &&
+          column == columns_ - 1) {
+        continue;
+      }
       // A short gap of unchanged cells in the current look is cheaper to
       // send again than a cursor move.
       if (line == line_ && column_ >= 0 && column_ < column) {

@@ -43,10 +43,15 @@ class FrameWriter {
  public:
   explicit FrameWriter(TerminalStrings strings) : strings_(std::move(strings)) {}
 
-  // Appends attributes off and a clear: afterwards the terminal shows
-  // `lines` x `columns` blanks in its default look, the cursor home.
-  void Clear(int lines, int columns, std::string& out);
-  // Appends what makes the terminal show `wanted` (row by row, the size of
+  // Appends attributes off and a clear: afterwards the terminal of
+  // `terminal_lines` x `terminal_columns` shows blanks in its default look,
+  // the cursor home. Frames are drawn on its top-left `lines` x `columns`
+  // (the canvas) and the rest stays blank, so what is kept here grows with
+  // what is drawn, not with the terminal.
+  void Clear(int terminal_lines, int terminal_columns, int lines, int columns, std::string& out);
+  // The whole terminal as the canvas.
+  void Clear(int lines, int columns, std::string& out) { Clear(lines, columns, lines, columns, out); }
+  // Appends what makes the canvas show `wanted` (row by row, the size of
   // the last Clear).
   void Write(const std::vector<ShownCell>& wanted, std::string& out);
   // Appends a move to (line, column), 0-based, unless the cursor is there.
@@ -54,8 +59,6 @@ class FrameWriter {
   // Appends what puts the terminal's own look back (normal character set,
   // attributes off); nothing when it is already.
   void ResetLook(std::string& out);
-  // The cursor was moved by someone else.
-  void ForgetCursor() { line_ = column_ = -1; }
 
  private:
   void SetLook(const ShownCell& cell, std::string& out);
@@ -63,8 +66,10 @@ class FrameWriter {
   bool SameLook(const ShownCell& cell) const;
 
   TerminalStrings strings_;
-  int lines_ = 0;
+  int lines_ = 0;  // the canvas
   int columns_ = 0;
+  bool canvas_at_last_column_ = true;  // its right edge is the terminal's
+  bool canvas_at_corner_ = true;       // its last cell is the terminal's bottom-right one
   std::vector<ShownCell> shown_;
   // The terminal's current look and cursor; -1: the cursor's place is
   // unknown (after the last column, or after someone else wrote).

@@ -512,22 +512,28 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     out += hide_cursor;  // before drawing, so it does not run along
     cursor_on = false;
   }
-  if (!frame_valid || next != view) writer->Clear(lines, columns, out);
-
-  wanted.assign(static_cast<std::size_t>(lines) * static_cast<std::size_t>(columns), ShownCell{});
+  // Only the lines and columns that show the screen are drawn on; the rest
+  // of a larger terminal stays blank and costs nothing.
+  const int canvas_lines = next.rows + (next.notice ? 1 : 0);
+  const int canvas_columns = next.columns;
+  if (!frame_valid || next != view) {
+    writer->Clear(lines, columns, canvas_lines, canvas_columns, out);
+  }
+  wanted.assign(static_cast<std::size_t>(canvas_lines) * static_cast<std::size_t>(canvas_columns),
+                ShownCell{});
   for (int line = 0; line < next.rows; ++line) {
     for (int column = 0; column < next.columns; ++column) {
       const Cell& cell = screen.At(next.left + column + 1, next.top + line + 1);
-      ShownCell& shown = wanted[static_cast<std::size_t>(line * columns + column)];
+      ShownCell& shown = wanted[static_cast<std::size_t>(line * canvas_columns + column)];
       shown = looks[cell.attr];
       shown.glyph = glyphs[cell.ch].glyph;
       shown.flags |= glyphs[cell.ch].flags;
     }
   }
-  if (next.notice && lines > 0) {
+  if (next.notice) {
     const std::string notice = SizeNotice(lines, columns);
-    for (int column = 0; column < columns; ++column) {
-      ShownCell& shown = wanted[static_cast<std::size_t>((lines - 1) * columns + column)];
+    for (int column = 0; column < canvas_columns; ++column) {
+      ShownCell& shown = wanted[static_cast<std::size_t>(next.rows * canvas_columns + column)];
       shown.glyph = column < static_cast<int>(notice.size()) ? notice.substr(column, 1) : " ";
       shown.flags = kShownReverse;
     }

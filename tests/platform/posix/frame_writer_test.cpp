@@ -230,6 +230,25 @@ TEST(FrameWriter, LeavesTheBottomRightCellAloneWhereWritingItWouldScroll) {
   EXPECT_EQ(out, "\x1b[37;40m..\x1b[2;1H.");
 }
 
+// A canvas in the corner of a larger terminal: its last cell is not the
+// terminal's, and after its last column the cursor is still known.
+TEST(FrameWriter, DrawsOnACanvasSmallerThanTheTerminal) {
+  TerminalStrings strings = Linux();
+  strings.last_cell_scrolls = true;
+  const ShownCell dot = Cell(".", 7, 0);
+  FrameWriter writer(strings);
+  std::string out;
+  writer.Clear(400, 1000, 2, 2, out);
+  out.clear();
+  writer.Write(Frame(2, 2, dot), out);
+  EXPECT_EQ(out, "\x1b[37;40m..\x1b[2;1H..");
+  out.clear();
+  writer.MoveCursor(1, 2, out);
+  EXPECT_EQ(out, "") << "the cursor is after the canvas's last glyph";
+  writer.Write(Frame(3, 3, dot), out);
+  EXPECT_EQ(out, "") << "a frame of another size than the canvas";
+}
+
 TEST(FrameWriter, TerminfoBytesWorksOutParametersAndDropsPadding) {
   EXPECT_EQ(TerminfoBytes("\x1b[%i%p1%d;%p2%dH$<5>", 49, 79), "\x1b[50;80H");
   EXPECT_EQ(TerminfoBytes("\x1b[?5h$<100/>\x1b[?5l"), "\x1b[?5h\x1b[?5l");
