@@ -50,7 +50,9 @@ class FrameWriter {
   // what is drawn, not with the terminal.
   void Clear(int terminal_lines, int terminal_columns, int lines, int columns, std::string& out);
   // The whole terminal as the canvas.
-  void Clear(int lines, int columns, std::string& out) { Clear(lines, columns, lines, columns, out); }
+  void Clear(int lines, int columns, std::string& out) {
+    Clear(lines, columns, lines, columns, out);
+  }
   // Appends what makes the canvas show `wanted` (row by row, the size of
   // the last Clear).
   void Write(const std::vector<ShownCell>& wanted, std::string& out);
