@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/posix/write_all.h"
+
 namespace {
 
 // The caller shows `why` after a prefix on a 58-column hint line.
@@ -105,27 +107,12 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
   return -1;
 }
 
-// Returns 0 or an errno value.
-int WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return EIO;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
 // A character device (say /dev/null behind a link) holds no content to keep
 // safe, and renaming over it would replace the device.
 SaveResult WriteToDevice(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
   const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return FailedWith(errno);
-  int error = WriteAll(fd, bytes, size);
+  int error = posix_io::WriteAll(fd, bytes, size);
   if (close(fd) != 0 && error == 0) error = errno;
   return error ? FailedWith(error) : SaveResult{};
 }
@@ -188,7 +175,7 @@ SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, st
     }
     if (fchmod(fd, old.st_mode & 07777) != 0) error = errno;
   }
-  if (error == 0) error = WriteAll(fd, bytes, size);
+  if (error == 0) error = posix_io::WriteAll(fd, bytes, size);
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;

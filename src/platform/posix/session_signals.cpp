@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/posix/write_all.h"
+
 namespace session_signals {
 namespace {
 
@@ -42,22 +44,12 @@ void OnSessionSignal(int sig) {
   errno = saved_errno;
 }
 
-void WriteAll(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(STDOUT_FILENO, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 void OnCrash(int sig) {
   const int state = terminal_state;
   if (state == static_cast<int>(TerminalState::kAlternateScreen))
-    WriteAll(leave_bytes, leave_length);
+    posix_io::WriteAll(STDOUT_FILENO, leave_bytes, leave_length);
   if (state != static_cast<int>(TerminalState::kGivenBack)) {
-    WriteAll(reset_bytes, reset_length);
+    posix_io::WriteAll(STDOUT_FILENO, reset_bytes, reset_length);
     if (have_modes) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
   }
   // SA_RESETHAND has put back the default action; the signal is blocked
@@ -77,8 +69,8 @@ void Handle(int sig, void (*handler)(int), int flags, bool keep_previous) {
 bool WasIgnored(int sig) { return previous[sig].sa_handler == SIG_IGN; }
 
 void HandleAll(bool keep_previous) {
-  // SA_RESTART: the terminal library's writes must not fail with EINTR;
-  // poll is never restarted, so the key wait still wakes.
+  // SA_RESTART: reads and writes on the terminal and the files are not cut
+  // short by EINTR; poll is never restarted, so the key wait still wakes.
   for (int sig : kPipeSignals) {
     // A signal that whoever started us chose to ignore stays ignored, as
     // for any Unix program (a lost terminal still ends the session, by EOF).

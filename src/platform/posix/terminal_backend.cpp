@@ -2,7 +2,8 @@
 // ncurses' terminfo layer) says which bytes this terminal takes; the
 // FrameWriter diffs the cells against what the terminal shows and each frame
 // goes out in one write(2). Keys are read with read(2) and decoded by
-// KeyDecoder, so there is no keypad translation and no ESCDELAY wait.
+// KeyDecoder: no keypad translation, and a lone Esc is told from the start
+// of a sequence by the decoder's own timeout, not by ncurses' ESCDELAY.
 #include "platform/posix/terminal_backend.h"
 
 #include <langinfo.h>
@@ -39,6 +40,7 @@
 #include "platform/posix/frame_writer.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/session_signals.h"
+#include "platform/posix/write_all.h"
 
 namespace {
 
@@ -51,15 +53,10 @@ std::int64_t NowMs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Writes everything or gives up on the first real error: a terminal that
-// has gone away must not stop the program from ending properly.
+// Gives up on the first real error: a terminal that has gone away must not
+// stop the program from ending properly.
 void WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  posix_io::WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 // 24-bit colour as 0xRRGGBB in one parameter, as direct-colour terminfo
@@ -291,8 +288,8 @@ TerminalStatus TerminalBackend::Session::Open() {
   ApplyRawInput();
 
   decoder.emplace(LocaleIsUtf8());
-  // The same test as the terminal library's: colours need both strings and
-  // at least one pair besides the default.
+  // The same test as ncurses' has_colors: colours need both strings and at
+  // least one pair besides the default.
   ColourDepth depth = ColourDepth::kNone;
   if (!strings.setaf.empty() && !strings.setab.empty() && pairs >= 2) {
     if (AnnouncesTrueColour()) {
