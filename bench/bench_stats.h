@@ -24,10 +24,5 @@ inline double Min(const std::vector<double>& samples) {
 inline double Max(const std::vector<double>& samples) {
   return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end());
 }
-inline double Mean(const std::vector<double>& samples) {
-  double sum = 0;
-  for (double s : samples) sum += s;
-  return samples.empty() ? 0 : sum / static_cast<double>(samples.size());
-}
 
 }  // namespace bench

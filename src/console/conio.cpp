@@ -14,7 +14,8 @@ int _wscroll = 1;
 
 namespace {
 
-// Waits forever for a key: the console before any back end is installed.
+// The console before any back end is installed: there is no keyboard, so a
+// wait for a key ends the session at once.
 class NoBackend : public ConsoleBackend {
  public:
   int ReadKeyCode(const TextScreen&) override { throw ConsoleClosed(0, "no console back end"); }

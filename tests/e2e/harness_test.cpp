@@ -63,15 +63,6 @@ TEST(PtyHarness, TranslatesDecLineDrawing) {
   EXPECT_EQ(e2e::TrimRight(session.RowText(1)), "┌─┐x");
 }
 
-// As xterm does: a repeat that reaches the last column leaves the next
-// character there, also for a line-drawing character.
-TEST(PtyHarness, RepeatsCharactersUpToTheLastColumn) {
-  pty::Session session(Printf("\\033(0lq\\033[17bk\\033(Bx\\033[2b"));
-  ASSERT_TRUE(session.WaitExit(kDeadline));
-  EXPECT_EQ(session.RowText(1), "┌──────────────────┐");
-  EXPECT_EQ(e2e::TrimRight(session.RowText(2)), "xxx");
-}
-
 TEST(PtyHarness, TracksTheAlternateScreen) {
   pty::Session session(Printf("normal\\033[?1049h\\033[Halt\\033[?25l"));
   ASSERT_TRUE(session.WaitExit(kDeadline));

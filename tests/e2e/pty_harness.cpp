@@ -258,8 +258,7 @@ void Session::FlushTerminalOutput() {
 void Session::Feed(const char* bytes, std::size_t size) {
   bytes_read_ += size;
   if (recording_) output_.append(bytes, size);
-  const std::string expanded = repeat_expander_.Filter(std::string_view(bytes, size));
-  vterm_input_write(vt_, expanded.data(), expanded.size());
+  vterm_input_write(vt_, bytes, size);
   FlushTerminalOutput();
 }
 

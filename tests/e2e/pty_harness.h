@@ -20,8 +20,6 @@
 
 #include <vterm.h>
 
-#include "repeat_expander.h"
-
 namespace pty {
 
 using Clock = std::chrono::steady_clock;
@@ -156,7 +154,6 @@ class Session {
   bool recording_ = false;
   std::string output_;
   std::string terminal_output_;  // what the emulated terminal sends
-  RepeatExpander repeat_expander_;
   bool alt_screen_ = false;
   bool cursor_visible_ = true;
   std::optional<ExitStatus> status_;

@@ -22,8 +22,6 @@ int main() {
   int status = huecrafterium::kExitOk;
   try {
     status = huecrafterium::main();
-  } catch (const ConsoleClosed& closed) {
-    status = 128 + closed.signal;
   } catch (const std::exception& error) {
     // Whatever went wrong, the edits of this session must not be lost.
     const SaveResult autosaved = Save(kAutoSaveFileName);
