@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "screen/value_cells.h"
 
+ColorOrigin gColorOrigin;
+
 SaveResult Save(const char* Path) {
   const ColorFileBytes bytes = EncodeColorFile(gColorSet);
   return ReplaceFileAtomically(Path, bytes.data(), bytes.size());
@@ -13,6 +15,6 @@ SaveResult Save(const char* Path) {
 void Load(const char* Path) {
   ColorFileBytes bytes{};
   const std::size_t count = ReadFileStart(Path, bytes.data(), bytes.size());
-  DecodeColorFile(bytes.data(), count, gColorSet);
+  if (DecodeColorFile(bytes.data(), count, gColorSet)) gColorOrigin = {true, gColorSet};
   Drawlist();
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "colorset/color_set.h"
+
 inline constexpr char kColorFileName[] = "Kelvar.Col";
 inline constexpr char kAutoSaveFileName[] = "AutoSave.Col";
 
@@ -23,3 +25,11 @@ SaveResult Save(const char* Path);
 // Replaces gColorSet with the file's colours when it begins with the header,
 // then redraws all value cells in every case.
 void Load(const char* Path);
+
+// Where the colour set of this run came from: the colours of the last Load
+// that found a colour file, or the built-in defaults while none has.
+struct ColorOrigin {
+  bool from_file = false;
+  ColorSet as_read;
+};
+extern ColorOrigin gColorOrigin;

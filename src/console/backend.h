@@ -21,6 +21,8 @@ class ConsoleBackend {
   virtual void Delay(unsigned /*milliseconds*/, const TextScreen& /*screen*/) {}
   virtual void Tone(unsigned /*frequency*/) {}
   virtual void NoTone() {}
+  // False on a terminal without colours.
+  virtual bool ShowsColours() const { return true; }
   // A bell byte was written to the screen.
   virtual void Bell() {}
   // The program is ending: show `screen` for the last time and give the

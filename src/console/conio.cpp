@@ -9,6 +9,7 @@
 
 #include "console/backend.h"
 #include "console/pc_keys.h"
+#include "console/side_area.h"
 
 int _wscroll = 1;
 
@@ -128,3 +129,16 @@ void sound(unsigned frequency) { backend->Tone(frequency); }
 void delay(unsigned milliseconds) { backend->Delay(milliseconds, screen); }
 
 void nosound() { backend->NoTone(); }
+
+void PutSideCells(int column, int row, int width, int height, const Cell* cells) {
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) {
+      const int at_column = column + c;
+      const int at_row = row + r;
+      if (at_column < 1 || at_column > kSideColumns || at_row < 1 || at_row > kSideRows) continue;
+      screen.PutSide(at_column, at_row, cells[r * width + c]);
+    }
+  }
+}
+
+bool ConsoleShowsColours() { return backend->ShowsColours(); }

@@ -50,6 +50,8 @@ class HeadlessBackend : public ConsoleBackend {
   void Tone(unsigned frequency) override;
   void NoTone() override;
   void Bell() override { ++bells_; }
+  bool ShowsColours() const override { return shows_colours; }
+  bool shows_colours = true;  // false: play a terminal without colours
   void Finish(const TextScreen&) override { finished_ = true; }
 
  private:

@@ -42,6 +42,15 @@ TerminalColours ColoursFor(ColourDepth depth, std::uint8_t attribute) {
   return {-1, -1, false};
 }
 
+TerminalColours ColoursWithBrightBackground(ColourDepth depth, std::uint8_t attribute) {
+  TerminalColours colours = ColoursFor(depth, attribute);
+  if ((attribute & 0x80) != 0 && depth != ColourDepth::k8 && depth != ColourDepth::kNone) {
+    // Every depth but 8 colours sends a colour the same way for either side.
+    colours.background = ColoursFor(depth, static_cast<std::uint8_t>(attribute >> 4)).foreground;
+  }
+  return colours;
+}
+
 MonochromeLook LookWithoutColour(std::uint8_t attribute) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;

@@ -83,6 +83,9 @@ struct TerminalColours {
   bool operator==(const TerminalColours&) const = default;
 };
 TerminalColours ColoursFor(ColourDepth depth, std::uint8_t attribute);
+// As ColoursFor, but bit 7 is a bright background (backgrounds 8-15), as in
+// the side area. Eight colours have no bright backgrounds: they show dim.
+TerminalColours ColoursWithBrightBackground(ColourDepth depth, std::uint8_t attribute);
 
 // How an attribute looks on a terminal without colours. Reverse video for a
 // dark PC background (black, blue, red, magenta), so the black selection bar

@@ -6,6 +6,8 @@ void TextScreen::SetMode(int rows) {
   rows_ = rows;
   attribute_ = kStartAttribute;
   cursor_visible_ = true;
+  side_.fill(Cell{});
+  side_in_use_ = false;
   Clear();
 }
 

@@ -14,6 +14,8 @@ class TextScreen {
  public:
   static constexpr int kColumns = 80;
   static constexpr int kMaxRows = 50;
+  // The room beside the 80 columns (console/side_area.h).
+  static constexpr int kSideColumns = 40;
   // What a terminal shows before the program touches it: light grey on black.
   static constexpr std::uint8_t kStartAttribute = 0x07;
 
@@ -38,6 +40,15 @@ class TextScreen {
   std::uint8_t Attribute() const { return attribute_; }
   void SetAttribute(std::uint8_t attribute) { attribute_ = attribute; }
 
+  // The side area, 1-based; the position must be inside it. A mode change
+  // blanks it and marks it unused.
+  const Cell& SideAt(int column, int row) const { return side_[SideIndex(column, row)]; }
+  void PutSide(int column, int row, Cell cell) {
+    side_[SideIndex(column, row)] = cell;
+    side_in_use_ = true;
+  }
+  bool SideInUse() const { return side_in_use_; }
+
   // Fills the screen with blanks in the current attribute; cursor to (1,1).
   void Clear();
 
@@ -51,9 +62,12 @@ class TextScreen {
 
  private:
   static int Index(int column, int row) { return (row - 1) * kColumns + (column - 1); }
+  static int SideIndex(int column, int row) { return (row - 1) * kSideColumns + (column - 1); }
   void ScrollUp();
 
   std::array<Cell, kColumns * kMaxRows> cells_{};
+  std::array<Cell, kSideColumns * kMaxRows> side_{};
+  bool side_in_use_ = false;
   int rows_ = 25;
   int cursor_column_ = 1;
   int cursor_row_ = 1;

@@ -11,6 +11,7 @@
 #include "interaction/edit_mode.h"
 #include "interaction/reason_text.h"
 #include "screen/help_window.h"
+#include "screen/live_sample_panel.h"
 #include "screen/value_cells.h"
 
 std::int16_t x, y, ch;
@@ -54,7 +55,10 @@ void PrintSaveFailedHint(const std::string& why) {
   PrintHint(hint.c_str());
 }
 
-void DrawBar(std::int16_t sCol) { DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 0); }
+void DrawBar(std::int16_t sCol) {
+  DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 0);
+  DrawLiveSamplePanel(static_cast<std::int16_t>(y - 8), sCol);
+}
 void EraseBar(std::int16_t sCol) { DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 1); }
 
 void ActOnScanCode(std::int16_t& sCol) {

@@ -7,6 +7,7 @@
 #include "console/pc_keys.h"
 #include "interaction/beep.h"
 #include "screen/help_window.h"
+#include "screen/live_sample_panel.h"
 #include "screen/value_cells.h"
 
 namespace {
@@ -25,6 +26,7 @@ void Countit(std::int16_t sIndex, std::int16_t sWhich, std::int16_t x, std::int1
 
   for (;;) {
     DrawItem(static_cast<std::int16_t>(y - 8), sCol, 1, 0);
+    DrawLiveSamplePanel(static_cast<std::int16_t>(y - 8), sCol);
     mych = static_cast<signed char>(getch());
     switch (mych) {
       case 'H':

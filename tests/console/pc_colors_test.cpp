@@ -132,4 +132,29 @@ TEST(PcColors, WithoutColourTheFourCellLooksStayApart) {
   EXPECT_EQ(cell_looks.size(), 4u) << "bar, edit, partner and normal look must all differ";
 }
 
+// The side area's attributes: bit 7 is a bright background at every depth
+// that has one; the foreground is never touched by it.
+TEST(PcColors, SideAreaHasBrightBackgrounds) {
+  struct Case {
+    ColourDepth depth;
+    std::uint8_t attribute;
+    TerminalColours expected;
+  };
+  const Case cases[] = {
+      {ColourDepth::kRgb, 0x9E, {0xFFFF55, 0x5555FF, false}},
+      {ColourDepth::kRgb, 0xF0, {0x000000, 0xFFFFFF, false}},
+      {ColourDepth::kRgb, 0x1F, {0xFFFFFF, 0x0000AA, false}},
+      {ColourDepth::kDirect, 0x80, {0x010101, 0x555555, false}},
+      {ColourDepth::k256, 0xC7, {248, 203, false}},
+      {ColourDepth::k16, 0xB4, {1, 14, false}},
+      {ColourDepth::k16, 0x34, {1, 6, false}},
+      {ColourDepth::k8, 0xFC, {1, 7, true}},
+      {ColourDepth::kNone, 0xFF, {-1, -1, false}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColoursWithBrightBackground(c.depth, c.attribute), c.expected)
+        << static_cast<int>(c.depth) << " " << int{c.attribute};
+  }
+}
+
 }  // namespace

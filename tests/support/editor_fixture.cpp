@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "colorset/color_file.h"
 #include "colorset/color_set.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +22,7 @@ void EditorTest::SetUp() {
   directory = pattern;
   fs::current_path(directory);
   gColorSet = ColorSet{};
+  gColorOrigin = ColorOrigin{};
   InstallConsoleBackend(&console);
 }
 

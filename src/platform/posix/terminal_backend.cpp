@@ -36,6 +36,7 @@
 #include "console/cp437.h"
 #include "console/glyph_fallback.h"
 #include "console/pc_colors.h"
+#include "console/side_area.h"
 #include "console/viewport.h"
 #include "platform/posix/frame_writer.h"
 #include "platform/posix/key_decoder.h"
@@ -177,7 +178,9 @@ struct TerminalBackend::Session {
   int closed_by = 0;  // once set, every key wait ends at once
 
   std::optional<FrameWriter> writer;
-  std::array<ShownCell, 256> looks;          // by attribute byte: colours and modes, no glyph
+  std::array<ShownCell, 256> looks;       // by attribute byte: colours and modes, no glyph
+  std::array<ShownCell, 256> side_looks;  // the same for the side area's attributes
+  bool shows_colours = true;
   std::array<ShownCell, 256> glyphs;         // by CP437 code: glyph and line-drawing flag
   std::array<std::string, 256> text_glyphs;  // for the closing text on the normal screen
   std::vector<ShownCell> wanted;
@@ -185,6 +188,7 @@ struct TerminalBackend::Session {
   int lines = 0;
   int columns = 0;
   Viewport view;
+  bool side_was_shown = false;
   bool frame_valid = false;  // the terminal shows the last frame, in this size
   bool cursor_on = true;
 
@@ -308,19 +312,24 @@ TerminalStatus TerminalBackend::Session::Open() {
       depth = ColourDepth::k8;
     }
   }
+  shows_colours = depth != ColourDepth::kNone;
   for (int attribute = 0; attribute < 256; ++attribute) {
     ShownCell& look = looks[attribute];
+    ShownCell& side_look = side_looks[attribute];
     const auto byte = static_cast<std::uint8_t>(attribute);
     if (depth == ColourDepth::kNone) {
       const MonochromeLook mono = LookWithoutColour(byte);
       look.flags = static_cast<std::uint8_t>((mono.reverse ? kShownReverse : 0) |
                                              (mono.bold ? kShownBold : 0) |
                                              (mono.underline ? kShownUnderline : 0));
+      side_look = look;
     } else {
       const TerminalColours colours_of = ColoursFor(depth, byte);
       look.foreground = colours_of.foreground;
       look.background = colours_of.background;
       look.flags = colours_of.bold ? kShownBold : 0;
+      side_look = look;
+      side_look.background = ColoursWithBrightBackground(depth, byte).background;
     }
   }
   BuildGlyphs(strings, acsc);
@@ -512,8 +521,10 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   // Only the lines and columns that show the screen are drawn on; the rest
   // of a larger terminal stays blank and costs nothing.
   const int canvas_lines = next.rows + (next.notice ? 1 : 0);
-  const int canvas_columns = next.columns;
-  if (!frame_valid || next != view) {
+  // The side area, where it fits, widens the canvas to its right.
+  const bool side_shown = screen.SideInUse() && SideAreaFits(lines, columns, next);
+  const int canvas_columns = next.columns + (side_shown ? kSideColumns : 0);
+  if (!frame_valid || next != view || side_shown != side_was_shown) {
     writer->Clear(lines, columns, canvas_lines, canvas_columns, out);
   }
   wanted.assign(static_cast<std::size_t>(canvas_lines) * static_cast<std::size_t>(canvas_columns),
@@ -527,6 +538,18 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
       shown.flags |= glyphs[cell.ch].flags;
     }
   }
+  if (side_shown) {
+    for (int line = 0; line < kSideRows; ++line) {
+      for (int column = 0; column < kSideColumns; ++column) {
+        const Cell& cell = screen.SideAt(column + 1, line + 1);
+        ShownCell& shown =
+            wanted[static_cast<std::size_t>(line * canvas_columns + kColumns + column)];
+        shown = side_looks[cell.attr];
+        shown.glyph = glyphs[cell.ch].glyph;
+        shown.flags |= glyphs[cell.ch].flags;
+      }
+    }
+  }
   if (next.notice) {
     const std::string notice = SizeNotice(lines, columns);
     for (int column = 0; column < canvas_columns; ++column) {
@@ -537,6 +560,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   }
   writer->Write(wanted, out);
   view = next;
+  side_was_shown = side_shown;
   frame_valid = true;
 
   if (cursor_shown) {
@@ -653,6 +677,8 @@ void TerminalBackend::Tone(unsigned) {
 void TerminalBackend::NoTone() { session_->tone_on = false; }
 
 void TerminalBackend::Bell() { session_->bell_pending = true; }
+
+bool TerminalBackend::ShowsColours() const { return session_->shows_colours; }
 
 void TerminalBackend::Finish(const TextScreen& screen) {
   Session& s = *session_;

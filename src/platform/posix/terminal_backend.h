@@ -43,6 +43,7 @@ class TerminalBackend : public ConsoleBackend {
   void Tone(unsigned frequency) override;
   void NoTone() override;
   void Bell() override;
+  bool ShowsColours() const override;
   void Finish(const TextScreen& screen) override;
 
  private:

@@ -1,0 +1,31 @@
+#include "screen/live_sample_panel.h"
+
+#include <vector>
+
+#include "colorset/color_file.h"
+#include "colorset/color_set.h"
+#include "console/side_area.h"
+#include "screen/live_sample.h"
+
+static_assert(LiveSample::kColumns <= kSideColumns && LiveSample::kRows <= kSideRows);
+
+void DrawLiveSamplePanel(std::int16_t sIndex, std::int16_t sWhich) {
+  SampleInput input;
+  input.colours = gColorSet;
+  input.from_file = gColorOrigin.from_file;
+  input.as_read = gColorOrigin.as_read;
+  input.sIndex = sIndex;
+  input.sWhich = sWhich;
+  input.shows_colours = ConsoleShowsColours();
+  const LiveSample sample = BuildLiveSample(input);
+
+  std::vector<Cell> cells;
+  cells.reserve(LiveSample::kColumns * LiveSample::kRows);
+  for (int row = 1; row <= LiveSample::kRows; ++row) {
+    for (int column = 1; column <= LiveSample::kColumns; ++column) {
+      const SampleCell& cell = sample.At(column, row);
+      cells.push_back({cell.ch, SideAttribute(cell.foreground, cell.background)});
+    }
+  }
+  PutSideCells(1, 1, LiveSample::kColumns, LiveSample::kRows, cells.data());
+}

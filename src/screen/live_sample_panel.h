@@ -1,0 +1,10 @@
+// The live sample in the side area beside the screen, for the selected grid
+// cell; the console shows it where the terminal has room.
+#pragma once
+
+#include <cstdint>
+
+// Draws the sample of gColorSet with the element of cell (sIndex, sWhich)
+// marked. The command loop and edit mode call it whenever they draw the
+// selected cell, so it follows every step, load and move at once.
+void DrawLiveSamplePanel(std::int16_t sIndex, std::int16_t sWhich);

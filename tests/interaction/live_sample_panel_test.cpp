@@ -1,0 +1,174 @@
+// The live sample beside the screen as the program keeps it: drawn at
+// start-up, following every step, load and move, left alone by the help
+// window, and honest about where its colours came from.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/side_area.h"
+#include "editor_keys.h"
+
+namespace {
+
+using namespace editor_test;
+
+std::string SideRow(const TextScreen& s, int row) {
+  std::string codes;
+  for (int column = 1; column <= kSideColumns; ++column) {
+    codes += static_cast<char>(s.SideAt(column, row).ch);
+  }
+  std::string text = Cp437ToUtf8(codes);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The side-area attribute of a sample cell: background high, foreground low.
+std::uint8_t SideAttr(const TextScreen& s, int column, int row) {
+  return s.SideAt(column, row).attr;
+}
+
+std::set<int> PointerRows(const TextScreen& s) {
+  std::set<int> rows;
+  for (int row = 1; row < 21; ++row) {
+    if (s.SideAt(1, row).ch == 0x10) rows.insert(row);
+  }
+  return rows;
+}
+
+std::vector<Cell> Side(const TextScreen& s) {
+  std::vector<Cell> cells;
+  for (int row = 1; row <= kSideRows; ++row) {
+    for (int column = 1; column <= kSideColumns; ++column) cells.push_back(s.SideAt(column, row));
+  }
+  return cells;
+}
+
+// Columns of the expense fields in the sample, and its rows.
+constexpr int kAmountColumn = 11;
+constexpr int kStatusColumn = 20;
+constexpr int kPlainExpenseRow = 12;
+constexpr int kTaggedRow = 14;
+
+// File offsets of a few words.
+constexpr int kStatusFCOffset = 40;
+constexpr int kBCAmtOffset = 104;
+
+class LiveSamplePanel : public EditorTest {};
+
+TEST_F(LiveSamplePanel, StartUpShowsTheSampleOfTheBuiltInColours) {
+  console.Check([](const TextScreen& s) {
+    EXPECT_TRUE(s.SideInUse());
+    EXPECT_EQ(SideRow(s, 1), " Kelvarnstoke's lists in these colours");
+    EXPECT_EQ(SideRow(s, 2), " Built-in colours: no usable Kelvar.Col");
+    EXPECT_EQ(SideRow(s, 3), "");
+    EXPECT_EQ(SideRow(s, 12), "►Rent        850.00 Due    01/12 monthly");
+    EXPECT_EQ(SideRow(s, 22), "  name field, background");
+    EXPECT_EQ(PointerRows(s), (std::set<int>{6, 8, 12, 14, 16}));
+    EXPECT_EQ(SideAttr(s, kAmountColumn, kTaggedRow), SideAttribute(9, 7));
+    EXPECT_EQ(SideAttr(s, kAmountColumn, kTaggedRow + 1), SideAttribute(12, 3));
+    EXPECT_EQ(SideRow(s, 24), "") << "the headless console shows colours";
+  });
+  QuitAndExpectOk(console);
+}
+
+TEST_F(LiveSamplePanel, FollowsEveryStepOfEditMode) {
+  GoTo(console, 7, 0);  // Tagged Amount, 9
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(PointerRows(s), std::set<int>{kTaggedRow});
+    EXPECT_EQ(SideRow(s, 22), "  amount of a tagged entry");
+  });
+  Press(console, kEnter);
+  struct Step {
+    Key key;
+    int shown;
+    const char* changes;
+  };
+  const Step steps[] = {
+      {kUp, 10, " 1 of 42 colours changed since then"},
+      {kUp, 11, " 1 of 42 colours changed since then"},
+      {kDown, 10, " 1 of 42 colours changed since then"},
+      {kDown, 9, ""},
+      {Plain('x', "x"), 9, ""},  // refused: the sample stays
+  };
+  for (const Step& step : steps) {
+    Press(console, step.key);
+    console.Check([step](const TextScreen& s) {
+      SCOPED_TRACE("after " + step.key.name);
+      EXPECT_EQ(SideAttr(s, kAmountColumn, kTaggedRow), SideAttribute(step.shown, 7));
+      EXPECT_EQ(SideAttr(s, kAmountColumn + 8, kTaggedRow), SideAttribute(step.shown, 7));
+      EXPECT_EQ(SideAttr(s, kAmountColumn, kPlainExpenseRow), SideAttribute(15, 7));
+      EXPECT_EQ(SideRow(s, 3), step.changes);
+    });
+  }
+  Press(console, kEnter);
+  Press(console, kDown);  // the mark follows the bar
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(PointerRows(s), std::set<int>{kTaggedRow});
+    EXPECT_EQ(SideRow(s, 22), "  date of a tagged entry");
+  });
+  Press(console, kRight);  // an empty cell
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(PointerRows(s), std::set<int>{});
+    EXPECT_EQ(SideRow(s, 22), "  nothing: that cell is empty");
+  });
+  QuitAndExpectOk(console);
+}
+
+TEST_F(LiveSamplePanel, ShowsTheFilesColoursAtStartUpAndAfterL) {
+  WriteBytes("Kelvar.Col", ColorFileWith({{kBCAmtOffset, 12}}));
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(SideRow(s, 2), " Colours of Kelvar.Col as read");
+    EXPECT_EQ(SideAttr(s, kAmountColumn, kPlainExpenseRow), SideAttribute(15, 12));
+  });
+  Press(console, kDown);
+  console.Check([this](const TextScreen&) {
+    WriteBytes("Kelvar.Col", ColorFileWith({{kBCAmtOffset, 4}}));
+  });
+  Press(console, Plain('L', "L"));
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(SideAttr(s, kAmountColumn, kPlainExpenseRow), SideAttribute(15, 4));
+    EXPECT_EQ(SideRow(s, 3), "");
+    EXPECT_EQ(PointerRows(s), (std::set<int>{12, 14, 16})) << "the bar's cell stays marked";
+  });
+  console.Check([](const TextScreen&) { std::remove("Kelvar.Col"); });
+  Press(console, Plain('L', "L"));  // no file: the colours and their origin stay
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(SideRow(s, 2), " Colours of Kelvar.Col as read");
+    EXPECT_EQ(SideAttr(s, kAmountColumn, kPlainExpenseRow), SideAttribute(15, 4));
+  });
+  QuitAndExpectOk(console);
+}
+
+TEST_F(LiveSamplePanel, LoadedValuesOutsideTheRangeShowNearestAndStayInTheFile) {
+  const Bytes file = ColorFileWith({{kStatusFCOffset, 20}});
+  WriteBytes("Kelvar.Col", file);
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(SideAttr(s, kStatusColumn, kPlainExpenseRow), SideAttribute(15, 7));
+    EXPECT_EQ(SideRow(s, 25), " Values outside 0-15 show as 0 or 15.");
+  });
+  Press(console, Plain('S', "S"));
+  QuitAndExpectOk(console);
+  EXPECT_EQ(ReadBytes("Kelvar.Col"), file);
+}
+
+TEST_F(LiveSamplePanel, HelpWindowLeavesThePanelAlone) {
+  auto before = std::make_shared<std::vector<Cell>>();
+  console.Check([before](const TextScreen& s) { *before = Side(s); });
+  Press(console, Plain('H', "H"));
+  console.Check([before](const TextScreen& s) { EXPECT_EQ(Side(s), *before); });
+  Press(console, kDown);  // closes the window, and is not a move
+  console.Check([before](const TextScreen& s) { EXPECT_EQ(Side(s), *before); });
+  QuitAndExpectOk(console);
+}
+
+TEST_F(LiveSamplePanel, SaysSoOnATerminalWithoutColours) {
+  console.shows_colours = false;
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(SideRow(s, 24), " Not in colour: this terminal shows none");
+  });
+  QuitAndExpectOk(console);
+}
+
+}  // namespace
