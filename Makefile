@@ -1,10 +1,11 @@
 # Thin wrapper over CMake: `make run` and `make test` do all the set-up.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WIN_BUILD  ?= build-windows
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run test test-asan bench fuzz format clean
+.PHONY: all deps build run test test-asan bench fuzz format clean deps-windows windows test-windows
 
 all: build
 
@@ -33,6 +34,24 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/bench/huebench $(BENCH_ARGS)
 
+deps-windows:
+	@sh scripts/setup-deps.sh windows
+
+# The Windows console program, cross-built with MinGW-w64: one static .exe.
+$(WIN_BUILD)/CMakeCache.txt: | deps-windows
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+
+windows: deps-windows $(WIN_BUILD)/CMakeCache.txt
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target huecrafterium
+
+# The headless suite cross-built and run under Wine, in a Wine prefix inside
+# the build folder (made once, ahead of the parallel tests).
+test-windows: deps-windows $(WIN_BUILD)/CMakeCache.txt
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	test -d $(WIN_BUILD)/wineprefix || HUE_WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wineprefix scripts/wine-run.sh wineboot -i
+	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
+
 # Needs clang++ with its libFuzzer runtime (Debian: clang, libclang-rt-14-dev).
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -43,4 +62,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz $(WIN_BUILD)

@@ -1,9 +1,16 @@
 #!/bin/sh
 # Makes sure the Debian packages the build needs are present. As root it
 # installs the missing ones; otherwise it prints the command to run and fails.
+# With the argument "windows" it also makes sure of what the Windows build
+# needs: the MinGW-w64 cross compiler, GoogleTest's sources and Wine (the
+# 64-bit Wine alone: the program is a 64-bit one, so Debian's i386 multiarch
+# for wine32 is not needed).
 set -eu
 
 packages="g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev"
+if [ "${1:-}" = windows ]; then
+  packages="$packages g++-mingw-w64-x86-64 googletest wine wine64"
+fi
 
 missing=""
 for p in $packages; do

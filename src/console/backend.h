@@ -30,8 +30,18 @@ class ConsoleBackend {
   virtual void Finish(const TextScreen& /*screen*/) {}
 };
 
+// What ends a session without Esc, numbered as the POSIX signals are on
+// every platform, so that the exit status (128 + the number) means the same
+// everywhere; the Windows console's control events are mapped onto them.
+namespace session_end {
+inline constexpr int kHangUp = 1;     // the terminal or console window went away
+inline constexpr int kInterrupt = 2;  // SIGINT; Ctrl-Break on Windows
+inline constexpr int kQuit = 3;
+inline constexpr int kTerminate = 15;  // SIGTERM; log-off or shut-down on Windows
+}  // namespace session_end
+
 // The session must end while the program waits for a key: a signal came
-// (`signal` is its number) or the terminal went away (SIGHUP).
+// (`signal` is its number, see session_end) or the terminal went away.
 struct ConsoleClosed : std::runtime_error {
   explicit ConsoleClosed(int sig, const char* why) : std::runtime_error(why), signal(sig) {}
   int signal;

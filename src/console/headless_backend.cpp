@@ -1,7 +1,6 @@
 #include "console/headless_backend.h"
 
 #include <algorithm>
-#include <csignal>
 #include <string>
 
 HeadlessBackend& HeadlessBackend::Keys(std::initializer_list<int> codes) {
@@ -25,7 +24,7 @@ HeadlessBackend& HeadlessBackend::Signal(int sig) {
 }
 
 HeadlessBackend& HeadlessBackend::HangUp() {
-  steps_.push_back({Step::Kind::kHangUp, SIGHUP, {}});
+  steps_.push_back({Step::Kind::kHangUp, session_end::kHangUp, {}});
   return *this;
 }
 

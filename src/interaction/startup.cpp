@@ -4,7 +4,6 @@
 // what happened to the autosave.
 #include "interaction/startup.h"
 
-#include <csignal>
 #include <optional>
 #include <string>
 
@@ -21,13 +20,13 @@ namespace {
 
 std::string SignalName(int sig) {
   switch (sig) {
-    case SIGHUP:
+    case session_end::kHangUp:
       return "SIGHUP (hang-up)";
-    case SIGINT:
+    case session_end::kInterrupt:
       return "SIGINT";
-    case SIGQUIT:
+    case session_end::kQuit:
       return "SIGQUIT";
-    case SIGTERM:
+    case session_end::kTerminate:
       return "SIGTERM";
     default:
       return "signal " + std::to_string(sig);

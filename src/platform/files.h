@@ -15,9 +15,12 @@ std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t siz
 // Writes `size` bytes to a new file beside `path` (".<name>.XXXXXX"),
 // flushes it to the disk and renames it over `path`, so that a crash, a full
 // disk or a size limit at any moment leaves either the old content or the
-// new, never a mixture or no file at all. A symbolic link stays a link: the
-// file it finally points to gets the content. An existing file keeps its
-// permission bits (and its owner where the system allows). On failure the
+// new, never a mixture or no file at all. On POSIX a symbolic link stays a
+// link: the file it finally points to gets the content, and an existing
+// file keeps its permission bits (and its owner where the system allows).
+// On Windows names are case-insensitive and an existing file keeps the
+// spelling of its name, its attributes and its security; a read-only file
+// or one that another program holds open is refused. On failure the
 // temporary file is removed and `path` is untouched; `why` is a few words
 // from the system's error text.
 SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size);

@@ -1,9 +1,6 @@
 // The 116-byte colour data file: its layout, and what Load makes of any
 // content a file of that name may have.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -14,6 +11,7 @@
 #include "colorset_tables.h"
 #include "console/conio.h"
 #include "editor_fixture.h"
+#include "platform_support.h"
 
 namespace fs = std::filesystem;
 
@@ -172,12 +170,15 @@ TEST_F(ColorFileTest, LoadOfSomethingThatIsNotAFileChangesNothing) {
   fs::remove(kColorFileName);
 
   // No writer: the load must not wait for one.
-  ASSERT_EQ(mkfifo(kColorFileName, 0600), 0);
-  alarm(10);
-  Load(kColorFileName);
-  alarm(0);
-  EXPECT_EQ(gColorSet, before) << "FIFO";
-  fs::remove(kColorFileName);
+  if (MakeFifo(kColorFileName)) {
+    FailAfter(10);
+    Load(kColorFileName);
+    FailAfter(0);
+    EXPECT_EQ(gColorSet, before) << "FIFO";
+    fs::remove(kColorFileName);
+  } else {
+    std::printf("FIFO case skipped: %s\n", kNoFifos);
+  }
 
   Load(nullptr);
   EXPECT_EQ(gColorSet, before) << "no name";
@@ -186,7 +187,7 @@ TEST_F(ColorFileTest, LoadOfSomethingThatIsNotAFileChangesNothing) {
 TEST_F(ColorFileTest, AHugeFileLoadsItsFirst42Words) {
   const ColorSet in_file = DistinctSet(-7);
   WriteBytes(kColorFileName, FileOf(in_file));
-  ASSERT_EQ(truncate(kColorFileName, off_t{1} << 30), 0);  // sparse: costs no disk
+  fs::resize_file(kColorFileName, std::uintmax_t{1} << 30);  // sparse: costs no disk
   Load(kColorFileName);
   EXPECT_EQ(gColorSet, in_file);
 }

@@ -1,8 +1,6 @@
 // The scripted back end that the behaviour tests stand on.
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include "console/conio.h"
 #include "console/headless_backend.h"
 #include "screen_snapshot.h"
@@ -15,7 +13,7 @@ TEST(HeadlessBackend, ScriptStepsRunInOrderAtEachKeyWait) {
   console.Text("a")
       .Check([&](const TextScreen& screen) { seen = RowText(screen, 1, 1, 5); })
       .Keys({'b'})
-      .Signal(SIGTERM)
+      .Signal(session_end::kTerminate)
       .HangUp();
   InstallConsoleBackend(&console);
   textmode(C4350);
@@ -28,13 +26,13 @@ TEST(HeadlessBackend, ScriptStepsRunInOrderAtEachKeyWait) {
     getch();
     ADD_FAILURE() << "no ConsoleClosed for the signal";
   } catch (const ConsoleClosed& closed) {
-    EXPECT_EQ(closed.signal, SIGTERM);
+    EXPECT_EQ(closed.signal, session_end::kTerminate);
   }
   try {
     getch();
     ADD_FAILURE() << "no ConsoleClosed for the hang-up";
   } catch (const ConsoleClosed& closed) {
-    EXPECT_EQ(closed.signal, SIGHUP);
+    EXPECT_EQ(closed.signal, session_end::kHangUp);
   }
   EXPECT_TRUE(console.ScriptDone());
   EXPECT_THROW(getch(), ScriptExhausted);

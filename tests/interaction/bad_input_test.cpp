@@ -1,8 +1,6 @@
 // Whatever lies at "Kelvar.Col", the editor starts with the colours that the
 // file's first bytes prescribe and shows them.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 
 #include "colorset/color_set.h"
 #include "editor_keys.h"
+#include "platform_support.h"
 
 namespace {
 
@@ -40,12 +39,9 @@ void Put(const std::string& name, const Bytes& bytes) {
 }
 
 // A file of `size` bytes that holds `start` and then only holes.
-void WriteSparse(const std::string& name, const Bytes& start, off_t size) {
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, start.data(), start.size()), static_cast<ssize_t>(start.size()));
-  ASSERT_EQ(ftruncate(fd, size), 0);
-  close(fd);
+void WriteSparse(const std::string& name, const Bytes& start, std::uintmax_t size) {
+  Put(name, start);
+  fs::resize_file(name, size);
 }
 
 ColorSet AllZero() {
@@ -71,6 +67,7 @@ class ColorFileInput : public EditorTest, public ::testing::WithParamInterface<I
 TEST_P(ColorFileInput, StartsWithThePrescribedColours) {
   const InputCase& c = GetParam();
   c.make();
+  if (IsSkipped()) return;
   console.Check([&c](const TextScreen& s) {
     ASSERT_EQ(s.Rows(), 50);
     for (int row = 0; row < 35; ++row) {
@@ -150,12 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
                       *order[i] = static_cast<std::int16_t>(words[2 * i] | (words[2 * i + 1] << 8));
                     }
                   })},
-        InputCase{"HugeSparseWithoutHeader", [] { WriteSparse("Kelvar.Col", {}, off_t{1} << 32); },
-                  ColorSet{}},
+        InputCase{"HugeSparseWithoutHeader",
+                  [] { WriteSparse("Kelvar.Col", {}, std::uintmax_t{1} << 32); }, ColorSet{}},
         InputCase{"HugeSparseAfterHeader",
-                  [] { WriteSparse("Kelvar.Col", HeaderThen({}), off_t{1} << 32); }, AllZero()},
+                  [] { WriteSparse("Kelvar.Col", HeaderThen({}), std::uintmax_t{1} << 32); },
+                  AllZero()},
         InputCase{"Directory", [] { fs::create_directory("Kelvar.Col"); }, ColorSet{}},
-        InputCase{"DanglingSymlink", [] { fs::create_symlink("nowhere.col", "Kelvar.Col"); },
+        InputCase{"DanglingSymlink",
+                  [] {
+                    if (!MakeSymlink("nowhere.col", "Kelvar.Col")) GTEST_SKIP() << kNoSymlinks;
+                  },
                   ColorSet{}}),
     [](const auto& info) { return info.param.name; });
 

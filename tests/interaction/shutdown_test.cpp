@@ -1,9 +1,7 @@
 // Every end autosaves and says truly what happened: Esc, a failed save, a
 // failed autosave, a signal or a lost terminal.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "colorset/color_set.h"
 #include "editor_keys.h"
 #include "interaction/startup.h"
+#include "platform_support.h"
 
 namespace {
 
@@ -19,32 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr char kSaveFailedPrefix[] = "S= SAVE FAILED: ";
 const std::string kAutoSaveFailedPrefix = "Could not AutoSave the Color Set as \"AutoSave.Col\": ";
-
-// Writes to regular files fail with EFBIG while this is applied; it stops
-// root too, unlike permission bits.
-class NoFileGrowth {
- public:
-  void Apply() {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit none = saved_;
-    none.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-    applied_ = true;
-  }
-  void Restore() {
-    if (!applied_) return;
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_handler_);
-    applied_ = false;
-  }
-  ~NoFileGrowth() { Restore(); }
-
- private:
-  rlimit saved_{};
-  void (*previous_handler_)(int) = SIG_DFL;
-  bool applied_ = false;
-};
 
 std::string Trimmed(std::string row) {
   while (!row.empty() && row.back() == ' ') row.pop_back();
@@ -142,6 +115,7 @@ TEST_F(Shutdown, FailedSaveSaysSoAndBeepsThenSavesOnceItCan) {
 }
 
 TEST_F(Shutdown, SaveThatCannotGrowTheFileKeepsTheOldOne) {
+  if (!NoFileGrowth::Supported()) GTEST_SKIP() << kNoFileSizeLimit;
   const Bytes earlier = ColorFileWith({{90, 6}});
   WriteBytes("Kelvar.Col", earlier);
   NoFileGrowth limit;
@@ -149,7 +123,7 @@ TEST_F(Shutdown, SaveThatCannotGrowTheFileKeepsTheOldOne) {
   Press(console, kEnter);
   Press(console, kUp);
   Press(console, kEnter);
-  console.Check([&limit](const TextScreen&) { limit.Apply(); });
+  console.Check([&limit](const TextScreen&) { ASSERT_TRUE(limit.Apply()); });
   Press(console, Plain('S', "S"));
   console.Check([&limit, &earlier, this](const TextScreen& s) {
     limit.Restore();
@@ -178,10 +152,11 @@ TEST_F(Shutdown, FailedAutoSaveSaysSoAndExitsWithStatus1) {
 }
 
 TEST_F(Shutdown, AutoSaveThatCannotGrowKeepsTheOldCopy) {
+  if (!NoFileGrowth::Supported()) GTEST_SKIP() << kNoFileSizeLimit;
   const Bytes earlier(116, 0x42);
   WriteBytes("AutoSave.Col", earlier);
   NoFileGrowth limit;
-  console.Check([&limit](const TextScreen&) { limit.Apply(); });
+  console.Check([&limit](const TextScreen&) { ASSERT_TRUE(limit.Apply()); });
   Press(console, kEsc);
   const int status = huecrafterium::main();
   limit.Restore();
@@ -243,20 +218,20 @@ TEST_P(SessionEnded, AutoSavesTheEditsRestoresTheConsoleAndReportsTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, SessionEnded,
-    ::testing::Values(EndCase{"TermInCommandLoop", EditsThen({kEnter}), SIGTERM, false,
+    ::testing::Values(EndCase{"TermInCommandLoop", EditsThen({kEnter}), session_end::kTerminate,
+                              false, "Session ended by SIGTERM."},
+                      EndCase{"TermInEditMode", EditsThen({}), session_end::kTerminate, false,
                               "Session ended by SIGTERM."},
-                      EndCase{"TermInEditMode", EditsThen({}), SIGTERM, false,
-                              "Session ended by SIGTERM."},
-                      EndCase{"HangUpInEditMode", EditsThen({}), SIGHUP, true,
+                      EndCase{"HangUpInEditMode", EditsThen({}), session_end::kHangUp, true,
                               "Session ended by SIGHUP (hang-up)."},
-                      EndCase{"HangUpInHelpFromEditMode", EditsThen({Plain('h', "h")}), SIGHUP,
-                              true, "Session ended by SIGHUP (hang-up)."},
+                      EndCase{"HangUpInHelpFromEditMode", EditsThen({Plain('h', "h")}),
+                              session_end::kHangUp, true, "Session ended by SIGHUP (hang-up)."},
                       EndCase{"IntInHelpFromCommandLoop", EditsThen({kEnter, Plain('H', "H")}),
-                              SIGINT, false, "Session ended by SIGINT."},
-                      EndCase{"QuitAfterMoving", EditsThen({kEnter, kDown, kRight}), SIGQUIT, false,
-                              "Session ended by SIGQUIT."},
-                      EndCase{"HupSignalInCommandLoop", EditsThen({kEnter}), SIGHUP, false,
-                              "Session ended by SIGHUP (hang-up)."}),
+                              session_end::kInterrupt, false, "Session ended by SIGINT."},
+                      EndCase{"QuitAfterMoving", EditsThen({kEnter, kDown, kRight}),
+                              session_end::kQuit, false, "Session ended by SIGQUIT."},
+                      EndCase{"HupSignalInCommandLoop", EditsThen({kEnter}), session_end::kHangUp,
+                              false, "Session ended by SIGHUP (hang-up)."}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Shutdown, SignalWithFailedAutoSaveSaysSo) {
@@ -264,8 +239,8 @@ TEST_F(Shutdown, SignalWithFailedAutoSaveSaysSo) {
   const Bytes earlier = ColorFileWith({{44, 2}});
   WriteBytes("Kelvar.Col", earlier);
   Press(console, kDown);
-  console.Signal(SIGTERM);
-  EXPECT_EQ(huecrafterium::main(), 128 + SIGTERM);
+  console.Signal(session_end::kTerminate);
+  EXPECT_EQ(huecrafterium::main(), 128 + session_end::kTerminate);
   EXPECT_TRUE(console.Finished());
   ExpectClosingScreen(Screen(), {"", "Session ended by SIGTERM."}, kAutoSaveFailedPrefix);
   EXPECT_EQ(ReadBytes("Kelvar.Col"), earlier);

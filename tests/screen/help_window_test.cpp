@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -209,7 +208,7 @@ TEST_F(HelpWindowTest, AnyKeyClosesItAndAnExtendedKeyIsTakenWhole) {
 }
 
 TEST_F(HelpWindowTest, AnEndedSessionPropagatesFromTheKeyWait) {
-  console.Signal(SIGTERM);
+  console.Signal(session_end::kTerminate);
   EXPECT_THROW(PopDwnGeneralHelp(), ConsoleClosed);
 
   HeadlessBackend hung_up;

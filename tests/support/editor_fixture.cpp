@@ -1,25 +1,41 @@
 #include "editor_fixture.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "colorset/color_file.h"
 #include "colorset/color_set.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A new directory "hue-XXXXXX" in `parent` (the portable mkdtemp: tests of
+// several processes share the parent); "" when none could be made.
+std::string MakeUniqueDirectory(const fs::path& parent) {
+  static std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "hue-";
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    std::error_code error;
+    if (fs::create_directory(parent / name, error)) return (parent / name).string();
+  }
+  return "";
+}
+
+}  // namespace
+
 void EditorTest::SetUp() {
   previous_directory_ = fs::current_path().string();
   const char* base = std::getenv("HUE_TEST_TMP");
   fs::path parent = base ? fs::path(base) : fs::temp_directory_path();
   fs::create_directories(parent);
-  std::string pattern = (parent / "hue-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  directory = pattern;
+  directory = MakeUniqueDirectory(parent);
+  ASSERT_FALSE(directory.empty()) << "no fresh directory in " << parent;
   fs::current_path(directory);
   gColorSet = ColorSet{};
   gColorOrigin = ColorOrigin{};

@@ -7,7 +7,11 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/backend.h"
 #include "platform/posix/write_all.h"
+
+static_assert(SIGHUP == session_end::kHangUp && SIGINT == session_end::kInterrupt &&
+              SIGQUIT == session_end::kQuit && SIGTERM == session_end::kTerminate);
 
 namespace session_signals {
 namespace {

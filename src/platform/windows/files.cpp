@@ -1,0 +1,221 @@
+// Windows file reading and atomic replacement, through the wide-character
+// API so that a current folder with any characters in its name works.
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+// The caller shows `why` after a prefix on a 58-column hint line.
+constexpr std::size_t kMaxWhy = 36;
+constexpr int kMaxTempAttempts = 100;
+
+SaveResult Failed(const std::string& why) {
+  std::string text = why;
+  if (text.size() > kMaxWhy) text.resize(kMaxWhy);
+  return {false, text};
+}
+
+// The same words as the POSIX build uses for the same causes, so the hints
+// read alike on both; the system's own text for anything else.
+SaveResult FailedWith(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return Failed("Permission denied");
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+      return Failed("No such file or directory");
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return Failed("No space left on device");
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+      return Failed("File is in use by another program");
+    case ERROR_DIRECTORY:
+      return Failed("Is a directory");
+    case ERROR_FILENAME_EXCED_RANGE:
+      return Failed("File name too long");
+    default:
+      break;
+  }
+  char text[256] = {};
+  const DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                     MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
+  std::string why(text, length);
+  while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == '.'))
+    why.pop_back();
+  if (why.empty()) why = "Windows error " + std::to_string(error);
+  return Failed(why);
+}
+
+std::size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L"/\\:"); }
+
+// "dir\" for "dir\name", "" for a bare name.
+std::wstring DirectoryPart(const std::wstring& path) {
+  const auto separator = LastSeparator(path);
+  return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
+
+std::wstring NamePart(const std::wstring& path) {
+  const auto separator = LastSeparator(path);
+  return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+// Names are case-insensitive here: "KELVAR.COL" on the disk is the file that
+// "Kelvar.Col" names, and a save keeps the spelling found on the disk
+// rather than renaming it to ours.
+std::wstring SpellingOnDisk(const std::wstring& path) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return path;
+  FindClose(search);
+  return DirectoryPart(path) + found.cFileName;
+}
+
+// Wine's ReplaceFileW takes a bare name for a directory (ERROR_DIRECTORY),
+// so both names go to it in full.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return path;
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return path;
+  full.resize(written);
+  return full;
+}
+
+std::wstring RandomSuffix() {
+  static unsigned counter = 0;
+  static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  unsigned long long bits = static_cast<unsigned long long>(now.QuadPart) * 0x9E3779B97F4A7C15ull ^
+                            (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
+                            (++counter * 0xBF58476D1CE4E5B9ull);
+  std::wstring suffix(6, L'X');
+  for (wchar_t& letter : suffix) {
+    letter = kLetters[bits % (sizeof kLetters / sizeof kLetters[0] - 1)];
+    bits /= sizeof kLetters / sizeof kLetters[0] - 1;
+  }
+  return suffix;
+}
+
+// Creates ".<name>.XXXXXX" exclusively beside `target`.
+HANDLE CreateTemporary(const std::wstring& target, std::wstring& temporary) {
+  for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
+    temporary = DirectoryPart(target) + L"." + NamePart(target) + L"." + RandomSuffix();
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return INVALID_HANDLE_VALUE;
+}
+
+DWORD WriteAll(HANDLE file, const std::uint8_t* bytes, std::size_t size) {
+  while (size > 0) {
+    DWORD written = 0;
+    const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
+    if (!WriteFile(file, bytes, chunk, &written, nullptr)) return GetLastError();
+    if (written == 0) return ERROR_WRITE_FAULT;
+    bytes += written;
+    size -= written;
+  }
+  return 0;
+}
+
+// Puts the complete temporary file in the target's place in one step.
+// ReplaceFileW keeps the old file's attributes, security and streams; the
+// target may be gone meanwhile, or the file system may not offer it, and
+// then a plain replacing move does the same job.
+DWORD MoveIntoPlace(const std::wstring& temporary, const std::wstring& target, bool exists) {
+  if (exists) {
+    if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr)) {
+      return 0;
+    }
+    const DWORD error = GetLastError();
+    // Without a backup name this one means the old file is already gone and
+    // the new one still has its temporary name: finish the move.
+    if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_FILE_NOT_FOUND &&
+        error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED) {
+      return error;
+    }
+  }
+  if (MoveFileExW(temporary.c_str(), target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
+  return GetLastError();
+}
+
+}  // namespace
+
+std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
+  if (path == nullptr || *path == '\0') return 0;
+  const HANDLE file =
+      CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  std::size_t count = 0;
+  // A pipe or a device of that name holds no colour file; it must not stall.
+  if (GetFileType(file) == FILE_TYPE_DISK) {
+    while (count < size) {
+      DWORD got = 0;
+      const DWORD chunk = static_cast<DWORD>(size - count);
+      if (!ReadFile(file, bytes + count, chunk, &got, nullptr) || got == 0) break;
+      count += got;
+    }
+  }
+  CloseHandle(file);
+  return count;
+}
+
+SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size) {
+  if (path == nullptr || *path == '\0') return FailedWith(ERROR_FILE_NOT_FOUND);
+  const std::wstring target = FullPath(SpellingOnDisk(WideFromUtf8(path)));
+
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (!exists) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) return FailedWith(error);
+  } else {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FailedWith(ERROR_DIRECTORY);
+    // A file its owner made read-only stays as it is, as writing it in place
+    // would; the replacing move alone might not stop at it.
+    if (attributes & FILE_ATTRIBUTE_READONLY) return FailedWith(ERROR_ACCESS_DENIED);
+    // A file another program holds open without letting it be replaced is
+    // reported before anything is written (Wine's ReplaceFileW would leave
+    // a stray file of its own behind).
+    const HANDLE probe =
+        CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return FailedWith(GetLastError());
+    CloseHandle(probe);
+  }
+
+  std::wstring temporary;
+  const HANDLE file = CreateTemporary(target, temporary);
+  if (file == INVALID_HANDLE_VALUE) return FailedWith(GetLastError());
+  DWORD error = WriteAll(file, bytes, size);
+  if (error == 0 && !FlushFileBuffers(file)) error = GetLastError();
+  if (!CloseHandle(file) && error == 0) error = GetLastError();
+  if (error == 0) error = MoveIntoPlace(temporary, target, exists);
+  if (error != 0) {
+    DeleteFileW(temporary.c_str());
+    return FailedWith(error);
+  }
+  return {};
+}

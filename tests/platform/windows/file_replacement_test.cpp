@@ -1,0 +1,131 @@
+// Saving on Windows: the old file stays whole on every failure, names are
+// case-insensitive and keep their spelling, any folder name works.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor_fixture.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileReplacement : public EditorTest {
+ protected:
+  // Every name in the working folder, as the disk spells it.
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static SaveResult Replace(const char* path, const Bytes& bytes) {
+    return ReplaceFileAtomically(path, bytes.data(), bytes.size());
+  }
+};
+
+const Bytes kOld(116, 0x11);
+const Bytes kNew(116, 0x22);
+
+TEST_F(FileReplacement, NewFileAndReplacedFileHoldExactlyTheNewBytes) {
+  ASSERT_TRUE(Replace("Kelvar.Col", kOld).ok);
+  EXPECT_EQ(ReadBytes("Kelvar.Col"), kOld);
+  WriteBytes("Kelvar.Col", Bytes(300, 0x33));
+  ASSERT_TRUE(Replace("Kelvar.Col", kNew).ok);
+  EXPECT_EQ(ReadBytes("Kelvar.Col"), kNew);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Kelvar.Col"});
+}
+
+TEST_F(FileReplacement, AnyCaseNamesTheSameFileAndTheDiskSpellingStays) {
+  struct Case {
+    const char* on_disk;
+    const char* saved_as;
+  };
+  for (const Case& c : {Case{"KELVAR.COL", "Kelvar.Col"}, Case{"kelvar.col", "Kelvar.Col"},
+                        Case{"Kelvar.Col", "KELVAR.COL"}}) {
+    for (const std::string& name : Names()) fs::remove(name);
+    WriteBytes(c.on_disk, kOld);
+    const SaveResult saved = Replace(c.saved_as, kNew);
+    ASSERT_TRUE(saved.ok) << saved.why;
+    EXPECT_EQ(Names(), std::vector<std::string>{c.on_disk}) << c.saved_as;
+    EXPECT_EQ(ReadBytes(c.on_disk), kNew) << c.on_disk;
+    Bytes loaded(116);
+    EXPECT_EQ(ReadFileStart(c.saved_as, loaded.data(), loaded.size()), 116u);
+    EXPECT_EQ(loaded, kNew);
+  }
+}
+
+TEST_F(FileReplacement, AReadOnlyFileStaysAsItWas) {
+  WriteBytes("Kelvar.Col", kOld);
+  ASSERT_TRUE(SetFileAttributesW(L"Kelvar.Col", FILE_ATTRIBUTE_READONLY));
+  const SaveResult saved = Replace("Kelvar.Col", kNew);
+  SetFileAttributesW(L"Kelvar.Col", FILE_ATTRIBUTE_NORMAL);
+  EXPECT_FALSE(saved.ok);
+  EXPECT_EQ(saved.why, "Permission denied");
+  EXPECT_EQ(ReadBytes("Kelvar.Col"), kOld);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Kelvar.Col"});
+}
+
+TEST_F(FileReplacement, AFileAnotherProgramHoldsOpenStaysAsItWas) {
+  WriteBytes("Kelvar.Col", kOld);
+  // Opened without sharing, as an editor that locks its file does.
+  const HANDLE held = CreateFileW(L"Kelvar.Col", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const SaveResult saved = Replace("Kelvar.Col", kNew);
+  CloseHandle(held);
+  EXPECT_FALSE(saved.ok);
+  EXPECT_FALSE(saved.why.empty());
+  EXPECT_LE(saved.why.size(), 36u);
+  EXPECT_EQ(ReadBytes("Kelvar.Col"), kOld);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Kelvar.Col"});
+}
+
+TEST_F(FileReplacement, AMissingFolderOrADirectoryIsReportedAndLeavesNothing) {
+  const SaveResult missing = Replace("no such folder\\Kelvar.Col", kNew);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.why, "No such file or directory");
+  fs::create_directory("AutoSave.Col");
+  const SaveResult directory = Replace("AutoSave.Col", kNew);
+  EXPECT_FALSE(directory.ok);
+  EXPECT_EQ(directory.why, "Is a directory");
+  EXPECT_EQ(Names(), std::vector<std::string>{"AutoSave.Col"});
+}
+
+TEST_F(FileReplacement, AFolderWithANonAsciiNameWorks) {
+  const fs::path folder = fs::path(L"Farben \u00e4\u00f6\u00fc \u65e5\u672c");
+  fs::create_directory(folder);
+  fs::current_path(folder);
+  ASSERT_TRUE(Replace("Kelvar.Col", kOld).ok);
+  const SaveResult saved = Replace("Kelvar.Col", kNew);
+  ASSERT_TRUE(saved.ok) << saved.why;
+  Bytes loaded(116);
+  EXPECT_EQ(ReadFileStart("Kelvar.Col", loaded.data(), loaded.size()), 116u);
+  EXPECT_EQ(loaded, kNew);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Kelvar.Col"});
+  fs::current_path("..");
+  // And through a UTF-8 path that names the folder.
+  const std::string utf8 = "Farben \xc3\xa4\xc3\xb6\xc3\xbc \xe6\x97\xa5\xe6\x9c\xac\\Kelvar.Col";
+  EXPECT_EQ(ReadFileStart(utf8.c_str(), loaded.data(), loaded.size()), 116u);
+  EXPECT_TRUE(Replace(utf8.c_str(), kOld).ok);
+  fs::current_path(folder);
+  EXPECT_EQ(ReadBytes("Kelvar.Col"), kOld);
+  fs::current_path("..");
+}
+
+TEST_F(FileReplacement, ReadingADirectoryOrNothingGivesNoBytes) {
+  Bytes loaded(116);
+  fs::create_directory("Kelvar.Col");
+  EXPECT_EQ(ReadFileStart("Kelvar.Col", loaded.data(), loaded.size()), 0u);
+  EXPECT_EQ(ReadFileStart("missing.col", loaded.data(), loaded.size()), 0u);
+  EXPECT_EQ(ReadFileStart(nullptr, loaded.data(), loaded.size()), 0u);
+}
+
+}  // namespace
