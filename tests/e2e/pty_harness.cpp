@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -246,6 +247,26 @@ void Session::Char(char32_t c, VTermModifier modifiers) {
   Send(bytes);
 }
 
+void Session::Paste(std::string_view text) {
+  FlushTerminalOutput();
+  vterm_keyboard_start_paste(vt_);
+  for (const char c : text)
+    vterm_keyboard_unichar(vt_, static_cast<unsigned char>(c), VTERM_MOD_NONE);
+  vterm_keyboard_end_paste(vt_);
+  std::string bytes;
+  bytes.swap(terminal_output_);
+  Send(bytes);
+}
+
+bool Session::bracketed_paste() {
+  FlushTerminalOutput();
+  vterm_keyboard_start_paste(vt_);
+  vterm_keyboard_end_paste(vt_);
+  const bool on = !terminal_output_.empty();
+  terminal_output_.clear();
+  return on;
+}
+
 void Session::FlushTerminalOutput() {
   // Answers of the emulated terminal to the child's queries go back as a
   // real terminal would send them.
@@ -323,6 +344,43 @@ void Session::Resize(int columns, int rows) {
 
 void Session::Signal(int signal) {
   if (!status_) kill(pid_, signal);
+}
+
+namespace {
+
+// The program's side of the terminal, opened the way another program on
+// the same terminal would.
+int OpenSlave(int master) {
+  if (master < 0) return -1;
+  const char* name = ptsname(master);
+  return name ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+}
+
+}  // namespace
+
+void Session::HoldOutput(bool held) {
+  const int slave = OpenSlave(master_);
+  if (slave < 0) Fail("open the terminal's slave side");
+  if (tcflow(slave, held ? TCOOFF : TCOON) != 0) Fail("tcflow");
+  close(slave);
+}
+
+bool Session::InputConsumed() const {
+  const int slave = OpenSlave(master_);
+  int pending = -1;
+  if (slave >= 0) {
+    ioctl(slave, FIONREAD, &pending);
+    close(slave);
+  }
+  return pending == 0;
+}
+
+bool Session::Sleeping() const {
+  const std::optional<std::string> stat = ReadFile("/proc/" + std::to_string(pid_) + "/stat");
+  if (!stat) return false;
+  // pid (name) state ...: the name may hold blanks and parentheses.
+  const std::size_t end = stat->rfind(')');
+  return end != std::string::npos && end + 2 < stat->size() && (*stat)[end + 2] == 'S';
 }
 
 void Session::CloseMaster() {

@@ -88,6 +88,11 @@ class Session {
   // A key as the terminal encodes it now, in one write.
   void Key(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
   void Char(char32_t c, VTermModifier modifiers = VTERM_MOD_NONE);
+  // Text pasted as the terminal sends a paste now: between the bracketed
+  // paste markers when the program has switched that mode on.
+  void Paste(std::string_view text);
+  // Whether the terminal would bracket a paste now.
+  bool bracketed_paste();
   // What Key would send, without sending it.
   std::string KeyBytes(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
 
@@ -103,6 +108,14 @@ class Session {
   // Resizes the terminal; the kernel sends SIGWINCH.
   void Resize(int columns, int rows);
   void Signal(int signal);
+  // The terminal stops taking the program's output, as after XOFF, or takes
+  // it again: the program's writes find no room meanwhile.
+  void HoldOutput(bool held);
+  // The program has read every byte sent to it.
+  bool InputConsumed() const;
+  // The program sleeps in a system call (waiting for input, for room to
+  // write, or for time to pass), rather than running.
+  bool Sleeping() const;
   // Reads the rest of the output and waits for the process to end.
   std::optional<ExitStatus> WaitExit(milliseconds timeout);
   bool Running() const { return !status_; }

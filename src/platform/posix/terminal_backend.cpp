@@ -54,12 +54,6 @@ std::int64_t NowMs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Gives up on the first real error: a terminal that has gone away must not
-// stop the program from ending properly.
-void WriteAll(std::string_view bytes) {
-  posix_io::WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
-}
-
 // 24-bit colour as 0xRRGGBB in one parameter, as direct-colour terminfo
 // entries take it.
 constexpr char kRgbForeground[] = "\033[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
@@ -151,6 +145,16 @@ std::optional<char> AcscByte(std::string_view acsc, char vt100) {
   return std::nullopt;
 }
 
+// Whether the terminal switches its alternate screen with xterm's private
+// modes: then it takes (or quietly ignores) xterm's other private modes,
+// such as bracketed paste, which older terminfo entries do not list.
+bool TakesXtermPrivateModes(std::string_view enter_alternate) {
+  for (const std::string_view mode : {"\033[?1049h", "\033[?1047h", "\033[?47h"}) {
+    if (enter_alternate.find(mode) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct TerminalBackend::Session {
@@ -165,6 +169,10 @@ struct TerminalBackend::Session {
 
   std::string enter_alternate;  // smcup, and enacs: some terminals need it for line drawing
   std::string leave_alternate;  // rmcup; empty: the terminal has no alternate screen
+  // Bracketed paste, on while the program's screen is up: a paste then
+  // comes as one refused key, and its text cannot run commands.
+  std::string paste_on;
+  std::string paste_off;
   std::string clear_bytes;
   std::string hide_cursor;
   std::string show_cursor;
@@ -174,6 +182,10 @@ struct TerminalBackend::Session {
   int default_columns = 80;
 
   std::optional<KeyDecoder> decoder;
+  // The decoder's clock: only the time spent watching the input, so a
+  // sequence that was cut between two reads while the program was busy is
+  // not taken for silence (a lone Esc).
+  std::int64_t watched_ms = 0;
   std::deque<int> keys;
   int closed_by = 0;  // once set, every key wait ends at once
 
@@ -209,6 +221,9 @@ struct TerminalBackend::Session {
   void Resume(const TextScreen& screen);
   void HandleSignals(const TextScreen& screen);
   void ReadInput();
+  // Writes `bytes` whole; if the terminal went away meanwhile, what it
+  // shows is no longer known.
+  void Send(std::string_view bytes);
 
   void ChooseLooks();
   void BuildGlyphs(const TerminalStrings& strings, const std::string& acsc);
@@ -257,6 +272,16 @@ TerminalStatus TerminalBackend::Session::Open() {
   leave_alternate = TerminfoBytes(RawCapability("rmcup"));
   hide_cursor = TerminfoBytes(RawCapability("civis"));
   show_cursor = TerminfoBytes(RawCapability("cnorm"));
+  paste_on = TerminfoBytes(RawCapability("BE"));
+  paste_off = TerminfoBytes(RawCapability("BD"));
+  if (paste_on.empty() || paste_off.empty()) {
+    paste_on.clear();
+    paste_off.clear();
+    if (TakesXtermPrivateModes(enter_alternate)) {
+      paste_on = "\033[?2004h";
+      paste_off = "\033[?2004l";
+    }
+  }
   bell_bytes = TerminfoBytes(RawCapability("bel"));
   if (bell_bytes.empty()) bell_bytes = TerminfoBytes(RawCapability("flash"));
   if (bell_bytes.empty()) bell_bytes = "\a";
@@ -277,8 +302,8 @@ TerminalStatus TerminalBackend::Session::Open() {
   move_pattern = strings.cup;
   clear_bytes = TerminfoBytes(strings.clear);
   session_signals::SetCrashRestore(
-      TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) + show_cursor, leave_alternate,
-      saved_modes);
+      TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) + show_cursor + paste_off,
+      leave_alternate, saved_modes);
   open = true;
 
   raw_modes = saved_modes;
@@ -406,6 +431,7 @@ void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
     std::string out;
     writer->ResetLook(out);
     out += show_cursor;
+    out += paste_off;
     if (!leave_alternate.empty()) {
       out += leave_alternate;
     } else {
@@ -413,7 +439,7 @@ void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
       // or, on the way back to 25 rows, the PC clears it.
       out += clear_normal_screen ? clear_bytes : TerminfoBytes(move_pattern, lines - 1, 0);
     }
-    WriteAll(out);
+    Send(out);
     entered = false;
   }
   GiveBackInput();
@@ -490,21 +516,25 @@ void TerminalBackend::Session::ReadInput() {
     if (closed_by == 0) closed_by = SIGHUP;
     return;
   }
-  const std::int64_t now = NowMs();
   std::vector<int> decoded;
-  for (ssize_t i = 0; i < got; ++i) decoder->Feed(bytes[i], now, decoded);
+  for (ssize_t i = 0; i < got; ++i) decoder->Feed(bytes[i], watched_ms, decoded);
   keys.insert(keys.end(), decoded.begin(), decoded.end());
+}
+
+void TerminalBackend::Session::Send(std::string_view bytes) {
+  if (posix_io::WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()) != 0) frame_valid = false;
 }
 
 void TerminalBackend::Session::Present(const TextScreen& screen) {
   if (!program_screen || screen.Rows() != kProgramRows) {
-    if (bell_pending) WriteAll(bell_bytes);
+    if (bell_pending) Send(bell_bytes);
     bell_pending = false;
     return;
   }
   std::string out;
   if (!entered) {
     out += enter_alternate;
+    out += paste_on;
     entered = true;
     cursor_on = true;
     frame_valid = false;
@@ -570,7 +600,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   }
   if (bell_pending) out += bell_bytes;
   bell_pending = false;
-  WriteAll(out);
+  Send(out);
 }
 
 std::string TerminalBackend::Session::ClosingText(const TextScreen& screen) const {
@@ -624,14 +654,17 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
   if (!s.raw_applied) s.ApplyRawInput();
   std::vector<int> expired;
   while (true) {
-    const std::int64_t now = NowMs();
-    s.decoder->Expire(now, expired);
+    // A pending sequence is judged only after the bytes already waiting
+    // were read: the poll below returns at once when there are any.
+    s.decoder->Expire(s.watched_ms, expired);
     s.keys.insert(s.keys.end(), expired.begin(), expired.end());
     expired.clear();
     if (!s.keys.empty()) break;
 
     pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {session_signals::PipeFd(), POLLIN, 0}};
-    const int ready = poll(waits, 2, s.decoder->MillisecondsUntilExpiry(now));
+    const std::int64_t watch_start = NowMs();
+    const int ready = poll(waits, 2, s.decoder->MillisecondsUntilExpiry(s.watched_ms));
+    s.watched_ms += NowMs() - watch_start;
     if (ready < 0 && errno != EINTR && errno != EAGAIN) s.closed_by = SIGHUP;
     if (ready > 0 && (waits[1].revents & POLLIN) != 0) s.HandleSignals(screen);
     if (s.closed_by == 0 && ready > 0) {
@@ -685,8 +718,8 @@ void TerminalBackend::Finish(const TextScreen& screen) {
   if (!s.open || s.finished) return;
   s.finished = true;
   if (s.program_screen) s.LeaveProgramScreen(false);
-  if (screen.Rows() != kProgramRows) WriteAll(s.ClosingText(screen));
-  if (s.bell_pending) WriteAll(s.bell_bytes);
+  if (screen.Rows() != kProgramRows) s.Send(s.ClosingText(screen));
+  if (s.bell_pending) s.Send(s.bell_bytes);
   s.bell_pending = false;
   s.GiveBackInput();
 }

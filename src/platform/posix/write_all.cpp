@@ -1,5 +1,6 @@
 #include "platform/posix/write_all.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +13,10 @@ int WriteAll(int fd, const void* bytes, std::size_t size) {
     const ssize_t written = write(fd, next, size);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+      pollfd room = {fd, POLLOUT, 0};
+      if (poll(&room, 1, -1) < 0 && errno != EINTR) return errno;
+      continue;  // room, or an error that the next write reports
     }
     if (written == 0) return EIO;
     next += written;

@@ -267,6 +267,30 @@ TEST(TerminalBackend, DrawsOnlyWhenWaitingAndOnlyWhatChanged) {
   EXPECT_EQ(ExitCode(child.Wait()), 0);
 }
 
+// The terminal's file status flags are shared with every program on the
+// terminal: whatever they were, blocking or not, they are left so.
+TEST(TerminalBackend, LeavesTheTerminalFileFlagsAsFound) {
+  for (const bool non_blocking : {true, false}) {
+    SCOPED_TRACE(non_blocking ? "non-blocking" : "blocking");
+    PtyChild child("xterm-256color", [non_blocking] {
+      const int found = fcntl(STDOUT_FILENO, F_GETFL) | (non_blocking ? O_NONBLOCK : 0);
+      fcntl(STDOUT_FILENO, F_SETFL, found);
+      TerminalBackend terminal;
+      if (!terminal.Open().ok) return 10;
+      TextScreen screen = ProgramScreen();
+      terminal.ModeChanged(screen);
+      Print(screen, "frame");
+      terminal.Delay(0, screen);
+      const bool kept_while_running = fcntl(STDOUT_FILENO, F_GETFL) == found;
+      terminal.Finish(screen);
+      terminal.Close();
+      return kept_while_running && fcntl(STDOUT_FILENO, F_GETFL) == found ? 0 : 1;
+    });
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(ExitCode(child.Wait()), 0);
+  }
+}
+
 TEST(TerminalBackend, ToneRingsTheBellOnceAndBellByteAtTheNextPresent) {
   PtyChild child("xterm-256color", [] {
     TerminalBackend terminal;

@@ -1,0 +1,119 @@
+// Input that comes faster than the program handles it: keys typed ahead in
+// bursts, sequences split between two reads, and pastes. None of it may be
+// taken for Esc, and pasted text must not run commands.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "editor_screens.h"
+#include "editor_session.h"
+
+namespace {
+
+using namespace e2e;
+
+using TypedInput = EditorTest;
+
+// Each refused key beeps for 50 ms; a burst of them keeps the program busy
+// for seconds.
+constexpr std::chrono::milliseconds kBurstDeadline{60000};
+constexpr char kF1[] = "\x1bOP";
+constexpr char kRightHint[] = "RIGHT= move selection bar Right.                          ";
+
+std::string Times(int count, const std::string& text) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+::testing::AssertionResult Beeped(pty::Session& s, int bells) {
+  return Eventually(
+      s, [&] { return s.bells() >= bells; }, std::to_string(bells) + " beeps", kBurstDeadline);
+}
+
+// A key that moves the bar, answered on screen: every key before it has
+// been handled.
+::testing::AssertionResult HandledUpToHere(pty::Session& s) {
+  s.Key(VTERM_KEY_RIGHT);
+  return ShowsText(s, 21, 46, kRightHint, kBurstDeadline);
+}
+
+// A function key held down: far more bytes than one read takes, handled
+// for seconds. Each is one refused key, and none ends the program.
+TEST_F(TypedInput, BurstOfFunctionKeysIsRefusedKeyByKey) {
+  pty::Session& s = StartAndWait();
+  s.Send(Times(86, kF1));
+  ASSERT_TRUE(Beeped(s, 86));
+  ASSERT_TRUE(HandledUpToHere(s));
+  EXPECT_EQ(s.bells(), 86);
+  EXPECT_TRUE(s.Running());
+  EXPECT_TRUE(s.alt_screen());
+  EXPECT_FALSE(std::filesystem::exists(File("AutoSave.Col")));
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+}
+
+// The terminal's bytes of one key arrive in two reads, the second while
+// the program is still busy with keys typed before: the key is whole.
+TEST_F(TypedInput, SequenceSplitAcrossReadsWhileBusyIsOneKey) {
+  pty::Session& s = StartAndWait();
+  s.Send(Times(40, "k") + "\x1b");
+  ASSERT_TRUE(Beeped(s, 1));  // the first read is in, the rest takes 2 s
+  s.Send("OP");
+  ASSERT_TRUE(Beeped(s, 41));
+  ASSERT_TRUE(HandledUpToHere(s));
+  EXPECT_EQ(s.bells(), 41);
+  EXPECT_TRUE(s.Running());
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+}
+
+// Esc typed ahead behind other keys is still Esc once its silence has come.
+TEST_F(TypedInput, EscTypedAheadEndsTheSessionAfterTheKeysBeforeIt) {
+  pty::Session& s = StartAndWait();
+  s.Send(Times(5, "k") + "\x1b");
+  ASSERT_TRUE(Exits(s, 0, kBurstDeadline));
+  EXPECT_EQ(s.bells(), 5);
+  EXPECT_TRUE(std::filesystem::exists(File("AutoSave.Col")));
+}
+
+// After an unsaved edit, a pasted word with L and S in it: one refused
+// key, the edit stays and the file is not written. The terminal brackets
+// pastes only while the program's screen is up.
+TEST_F(TypedInput, PasteIsOneRefusedKeyAndRunsNoCommand) {
+  const std::string file = DefaultColourFile();
+  pty::WriteFile(File("Kelvar.Col"), file);
+  pty::Session& s = StartAndWait();
+  EXPECT_TRUE(s.bracketed_paste());
+  s.Key(VTERM_KEY_ENTER);
+  s.Key(VTERM_KEY_UP);
+  s.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(ShowsText(s, 73, 8, " 8"));
+
+  s.Paste("glass");
+  ASSERT_TRUE(Beeped(s, 1));
+  ASSERT_TRUE(HandledUpToHere(s));
+  EXPECT_EQ(s.bells(), 1);
+  EXPECT_EQ(s.Text(73, 8, 2), " 8") << s.Dump();
+  EXPECT_EQ(Hex(pty::ReadFile(File("Kelvar.Col")).value_or("missing")), Hex(file));
+
+  s.Key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(Exits(s, 0));
+  EXPECT_FALSE(s.bracketed_paste());
+}
+
+// A crash gives the terminal back with bracketed paste off.
+TEST_F(TypedInput, CrashSwitchesBracketedPasteOff) {
+  pty::Session& s = StartAndWait();
+  ASSERT_TRUE(s.bracketed_paste());
+  s.Signal(SIGSEGV);
+  ASSERT_TRUE(s.WaitExit(kDeadline));
+  EXPECT_FALSE(s.bracketed_paste());
+  EXPECT_FALSE(s.alt_screen());
+}
+
+}  // namespace
