@@ -7,14 +7,12 @@
 #include <array>
 #include <cstdint>
 
-#include "colorset/color_set.h"
-
-using ColorMember = std::int16_t ColorSet::*;
+#include "colorset/color_variables.h"
 
 struct PaintedPair {
   const char* element;  // "Unpaid amount, alternate row"
-  ColorMember foreground;
-  ColorMember background;
+  ColorVariable foreground;
+  ColorVariable background;
 };
 
 // Each field (name, amount, status, date, comment) on its background and its
@@ -23,22 +21,23 @@ struct PaintedPair {
 inline constexpr std::size_t kPaintedPairCount = 53;
 extern const std::array<PaintedPair, kPaintedPairCount> kPaintedPairs;
 
+// The pair of that foreground on that background, or nullptr when the
+// finance product never paints one on the other.
+const PaintedPair* FindPaintedPair(ColorVariable foreground, ColorVariable background);
+
 // The foregrounds of one field by the state of its entry; `tagged` is
-// nullptr for the status field, which has no tagged colour.
+// kNone for the status field, which has no tagged colour.
 struct StatusForegrounds {
   const char* field;  // "name"
-  ColorMember tagged;
-  ColorMember unpaid;
-  ColorMember paid;
-  ColorMember hold;
+  ColorVariable tagged;
+  ColorVariable unpaid;
+  ColorVariable paid;
+  ColorVariable hold;
 };
 inline constexpr std::size_t kStatusFieldCount = 5;
 extern const std::array<StatusForegrounds, kStatusFieldCount> kStatusForegrounds;
 
-// The PC colour (0-15) that a colour number paints as a foreground and as a
-// background. The attribute byte keeps four bits of foreground and three of
-// background (the fourth is the blink bit), so any number outside 0-15, and
-// a background of 8-15, is shown by those bits: 20 paints red (4) as a
-// foreground, 15 light grey (7) as a background.
-constexpr int PaintedForeground(std::int16_t value) { return value & 0x0F; }
-constexpr int PaintedBackground(std::int16_t value) { return value & 0x07; }
+// The PC colour (0-15) that a colour number paints: a number outside 0-15,
+// which only a file can hold, shows as the nearest colour, 0 or 15. The
+// set itself keeps the number.
+constexpr int PaintedColour(std::int16_t value) { return value < 0 ? 0 : value > 15 ? 15 : value; }

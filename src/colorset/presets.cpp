@@ -33,8 +33,8 @@ constexpr ColorSet Painted(const Roles& r) {
   return s;
 }
 
-// PC colour numbers. Backgrounds stay within 0-7: the attribute byte has
-// three bits for them, so 8-15 would not show as chosen.
+// PC colour numbers. Backgrounds stay within 0-7, the eight a PC attribute
+// byte holds beside the blink bit, so they show as chosen on any PC screen.
 enum : std::int16_t {
   kBlack = 0,
   kBlue = 1,

@@ -9,8 +9,8 @@ Lab Seen(int pc, Deficiency vision) { return ToLab(Simulate(ToLinear(kVgaPalette
 }  // namespace
 
 PairContrast ContrastOf(const ColorSet& set, const PaintedPair& pair) {
-  const std::int16_t fg = set.*pair.foreground, bg = set.*pair.background;
-  const int foreground = PaintedForeground(fg), background = PaintedBackground(bg);
+  const std::int16_t fg = ValueOf(set, pair.foreground), bg = ValueOf(set, pair.background);
+  const int foreground = PaintedColour(fg), background = PaintedColour(bg);
   return {&pair,      fg,         bg,
           foreground, background, ContrastRatio(kVgaPalette[foreground], kVgaPalette[background])};
 }
@@ -50,12 +50,12 @@ bool StatusDistinction::DistinguishableByAll() const {
 std::vector<StatusDistinction> StatusDistinctions(const ColorSet& set) {
   struct State {
     const char* name;
-    ColorMember member;
+    ColorVariable variable;
   };
   std::vector<StatusDistinction> result;
   for (const StatusForegrounds& field : kStatusForegrounds) {
     std::vector<State> states;
-    if (field.tagged) states.push_back({"tagged", field.tagged});
+    if (field.tagged != ColorVariable::kNone) states.push_back({"tagged", field.tagged});
     states.push_back({"unpaid", field.unpaid});
     states.push_back({"paid", field.paid});
     states.push_back({"on hold", field.hold});
@@ -64,8 +64,8 @@ std::vector<StatusDistinction> StatusDistinctions(const ColorSet& set) {
         StatusDistinction d{field.field,
                             states[i].name,
                             states[j].name,
-                            PaintedForeground(set.*states[i].member),
-                            PaintedForeground(set.*states[j].member),
+                            PaintedColour(ValueOf(set, states[i].variable)),
+                            PaintedColour(ValueOf(set, states[j].variable)),
                             {}};
         for (std::size_t v = 0; v < kVisions.size(); ++v) {
           d.delta_e[v] = Ciede2000(Seen(d.first, kVisions[v]), Seen(d.second, kVisions[v]));

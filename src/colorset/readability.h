@@ -20,7 +20,7 @@ struct PairContrast {
   const PaintedPair* pair;
   std::int16_t foreground_value;  // as the set holds them
   std::int16_t background_value;
-  int foreground;  // the PC colours painted (PaintedForeground/Background)
+  int foreground;  // the PC colours painted (PaintedColour)
   int background;
   double ratio;
   bool invisible() const { return foreground == background; }

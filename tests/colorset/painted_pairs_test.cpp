@@ -11,11 +11,9 @@
 
 namespace {
 
-std::string NameOf(Member member) {
-  for (const NamedVariable& v : kVariables) {
-    if (v.member == member) return v.name;
-  }
-  return "?";
+// The enumeration follows the declaration order of the set.
+std::string NameOf(ColorVariable variable) {
+  return variable == ColorVariable::kNone ? "?" : kVariables[IndexOf(variable)].name;
 }
 
 // The element a variable colours, from the end of its name; the comment
@@ -83,19 +81,20 @@ TEST(PaintedPairs, StatusForegroundsOfEachField) {
   }
 }
 
-TEST(PaintedPairs, ColourNumbersPaintAsTheAttributeByteHoldsThem) {
-  struct Case {
-    std::int16_t value;
-    int foreground, background;
-  };
-  const Case cases[] = {
-      {0, 0, 0},  {7, 7, 7},   {8, 8, 0},   {15, 15, 7},     {16, 0, 0},
-      {20, 4, 4}, {-1, 15, 7}, {-16, 0, 0}, {0x7FFF, 15, 7}, {-32768, 0, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(PaintedForeground(c.value), c.foreground) << c.value;
-    EXPECT_EQ(PaintedBackground(c.value), c.background) << c.value;
+TEST(PaintedPairs, FoundByTheirTwoVariables) {
+  for (const PaintedPair& pair : kPaintedPairs) {
+    EXPECT_EQ(FindPaintedPair(pair.foreground, pair.background), &pair) << pair.element;
   }
+  EXPECT_EQ(FindPaintedPair(ColorVariable::sGLOBFCName, ColorVariable::sGLOBBCAmt), nullptr);
+  EXPECT_EQ(FindPaintedPair(ColorVariable::sGLOBBCName, ColorVariable::sGLOBFCName), nullptr);
+  EXPECT_EQ(FindPaintedPair(ColorVariable::kNone, ColorVariable::kNone), nullptr);
+}
+
+TEST(PaintedPairs, NumbersOutsideTheRangePaintTheNearestColour) {
+  const std::pair<std::int16_t, int> cases[] = {{0, 0},   {7, 7},     {8, 8},       {15, 15},
+                                                {16, 15}, {20, 15},   {0x7FFF, 15}, {-1, 0},
+                                                {-16, 0}, {-32768, 0}};
+  for (const auto& [value, colour] : cases) EXPECT_EQ(PaintedColour(value), colour) << value;
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST(Presets, MonochromeUsesOnlyBlackGreysAndWhite) {
   for (const NamedVariable& v : kVariables) EXPECT_TRUE(greys.contains(set.*v.member)) << v.name;
 }
 
-// Every background is painted as chosen (0-7), every number is in range, and
+// Every number is in range, every background one of the eight that any PC
+// screen shows as chosen (0-7), and
 // in the new presets an unpaid entry stands out from the other states at
 // least as much as any of them, on both backgrounds of every field.
 TEST(Presets, ShowAsChosenAndUnpaidStandsOutMost) {
@@ -75,8 +76,8 @@ TEST(Presets, ShowAsChosenAndUnpaidStandsOutMost) {
       for (const PaintedPair& pair : kPaintedPairs) {
         if (pair.foreground != field.unpaid) continue;
         const double unpaid = ContrastOf(preset.colours, pair).ratio;
-        for (ColorMember other : {field.tagged, field.paid, field.hold}) {
-          if (!other) continue;
+        for (ColorVariable other : {field.tagged, field.paid, field.hold}) {
+          if (other == ColorVariable::kNone) continue;
           const PaintedPair rival{"", other, pair.background};
           EXPECT_GE(unpaid, ContrastOf(preset.colours, rival).ratio)
               << preset.name << " " << pair.element;

@@ -52,8 +52,10 @@ TEST(Readability, TheBuiltInColoursWorstFirst) {
 TEST(Readability, InvisiblePairsAndNumbersOutsideTheRange) {
   ColorSet set;
   set.sGLOBUnPaidFCAmt = 7;  // light grey on light grey
-  set.sGLOBFCCursor = 17;    // paints blue, on the blue cursor background
-  set.sGLOBALTBCTot = 15;    // a background of 15 shows light grey
+  set.sGLOBFCCursor = -3;    // paints black, on the blue cursor background
+  set.sGLOBBCCursor = 0;     // ... now on black
+  set.sGLOBALTBCTot = 40;    // paints white, under white totals
+  set.sGLOBBCPDs = 15;       // a bright background is shown as such
   const std::vector<PairContrast> pairs = ContrastWorstFirst(set);
 
   const PairContrast& unpaid = Find(pairs, "Unpaid amount");
@@ -61,19 +63,22 @@ TEST(Readability, InvisiblePairsAndNumbersOutsideTheRange) {
   EXPECT_DOUBLE_EQ(unpaid.ratio, 1.0);
 
   const PairContrast& cursor = Find(pairs, "Cursor");
-  EXPECT_EQ(cursor.foreground_value, 17);
-  EXPECT_EQ(cursor.foreground, 1);
+  EXPECT_EQ(cursor.foreground_value, -3);
+  EXPECT_EQ(cursor.foreground, 0);
   EXPECT_TRUE(cursor.invisible());
 
   const PairContrast& totals = Find(pairs, "Totals, alternate row");
-  EXPECT_EQ(totals.background_value, 15);
-  EXPECT_EQ(totals.background, 7);
-  EXPECT_NEAR(totals.ratio, 2.3231, 5e-4);
-  EXPECT_FALSE(totals.invisible());
+  EXPECT_EQ(totals.background_value, 40);
+  EXPECT_EQ(totals.background, 15);
+  EXPECT_TRUE(totals.invisible());
 
-  EXPECT_TRUE(pairs[0].invisible());
-  EXPECT_TRUE(pairs[1].invisible());
-  EXPECT_FALSE(pairs[2].invisible());
+  const PairContrast& paydays = Find(pairs, "Paydays");
+  EXPECT_EQ(paydays.background, 15);
+  EXPECT_TRUE(paydays.invisible());
+
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(pairs[i].invisible()) << i;
+  EXPECT_FALSE(pairs[4].invisible());
+  EXPECT_STREQ(pairs[0].pair->element, "Unpaid amount");  // ties keep the table's order
 }
 
 const StatusDistinction& Find(const std::vector<StatusDistinction>& all, const std::string& field,
