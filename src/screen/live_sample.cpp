@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "colorset/painted_pairs.h"
+#include "screen/contrast_marks.h"
+
 namespace {
 
 using V = ColorVariable;
@@ -28,6 +31,7 @@ constexpr int kSourceRow = 2;
 constexpr int kChangesRow = 3;
 constexpr int kSelectionRow = 21;
 constexpr int kPurposeRow = 22;
+constexpr int kWeakContrastRow = 23;
 constexpr int kNoColourRow = 24;
 constexpr int kOutOfRangeRow = 25;
 
@@ -223,7 +227,7 @@ bool AnyOutOfRange(const ColorSet& colours) {
 }  // namespace
 
 std::uint8_t ShownColour(std::int16_t value) {
-  return static_cast<std::uint8_t>(std::clamp<int>(value, 0, 15));
+  return static_cast<std::uint8_t>(PaintedColour(value));
 }
 
 LiveSample BuildLiveSample(const SampleInput& input) {
@@ -239,6 +243,9 @@ LiveSample BuildLiveSample(const SampleInput& input) {
   }
   PaintIncome(painter);
   PaintExpenses(painter);
+  if (input.marks_weak_contrast && MarkWeakContrast(painter.Block(), input.colours) > 0) {
+    painter.Text(kWeakContrastRow, "\xFA marks text below 4.5:1 contrast", kTextLook);
+  }
 
   const V selected = GridCellVariable(input.sIndex, input.sWhich);
   MarkVariable(painter.Block(), selected);

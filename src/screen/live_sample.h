@@ -43,6 +43,8 @@ struct SampleInput {
   int sIndex = -1;            // the selected grid cell; a row outside 0..34 selects nothing
   int sWhich = 1;             // 0 foreground column, any other value background
   bool shows_colours = true;  // false: the terminal has no colours, and the sample says so
+  // Dots beside text below 4.5:1 on its background (contrast_marks.h).
+  bool marks_weak_contrast = true;
 };
 
 // A value outside 0..15 is shown as the nearest colour, 0 or 15; the set

@@ -39,7 +39,7 @@ TEST_F(LiveSample, StandsBesideTheScreenOnAWideTerminal) {
   ASSERT_TRUE(Eventually(
       s, [&] { return ScreenAsAtStartup(s); }, "the screen as at start-up"));
   EXPECT_EQ(s.Text(kPanel, 2, 40), " Built-in colours: no usable Kelvar.Col ");
-  EXPECT_EQ(s.Text(kPanel, 12, 40), "►Rent        850.00 Due    01/12 monthly");
+  EXPECT_EQ(s.Text(kPanel, 12, 40), "►Rent·      ·850.00·Due   ·01/12·monthly");
   EXPECT_TRUE(CellIs(s, kAmount, kTaggedRow, VgaColour(9), kLightGrey));
   EXPECT_TRUE(CellIs(s, kAmount, kTaggedRow + 1, VgaColour(12), kCyan));
   EXPECT_TRUE(CellIs(s, kPanel + 1, 18, kYellow, kBlue));  // the cursor row

@@ -63,7 +63,7 @@ TEST_F(LiveSamplePanel, StartUpShowsTheSampleOfTheBuiltInColours) {
     EXPECT_EQ(SideRow(s, 1), " Kelvarnstoke's lists in these colours");
     EXPECT_EQ(SideRow(s, 2), " Built-in colours: no usable Kelvar.Col");
     EXPECT_EQ(SideRow(s, 3), "");
-    EXPECT_EQ(SideRow(s, 12), "►Rent        850.00 Due    01/12 monthly");
+    EXPECT_EQ(SideRow(s, 12), "►Rent·      ·850.00·Due   ·01/12·monthly");  // dots: below 4.5:1
     EXPECT_EQ(SideRow(s, 22), "  name field, background");
     EXPECT_EQ(PointerRows(s), (std::set<int>{6, 8, 12, 14, 16}));
     EXPECT_EQ(SideAttr(s, kAmountColumn, kTaggedRow), SideAttribute(9, 7));
@@ -145,7 +145,8 @@ TEST_F(LiveSamplePanel, LoadedValuesOutsideTheRangeShowNearestAndStayInTheFile) 
   const Bytes file = ColorFileWith({{kStatusFCOffset, 20}});
   WriteBytes("Kelvar.Col", file);
   console.Check([](const TextScreen& s) {
-    EXPECT_EQ(SideAttr(s, kStatusColumn, kPlainExpenseRow), SideAttribute(15, 7));
+    // The status text; the cell before it holds the dot of weak contrast.
+    EXPECT_EQ(SideAttr(s, kStatusColumn + 1, kPlainExpenseRow), SideAttribute(15, 7));
     EXPECT_EQ(SideRow(s, 25), " Values outside 0-15 show as 0 or 15.");
   });
   Press(console, Plain('S', "S"));

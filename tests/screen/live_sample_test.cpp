@@ -45,6 +45,7 @@ std::string Colours(const LiveSample& block, int row, bool background) {
 // the background cell of grid row 0.
 SampleInput StartUp() {
   SampleInput input;
+  input.marks_weak_contrast = false;  // contrast_marks_test.cpp shows them
   input.sIndex = 0;
   input.sWhich = 1;
   return input;
