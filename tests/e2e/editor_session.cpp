@@ -116,6 +116,12 @@ std::string TrimRight(std::string text) {
   return text;
 }
 
+std::string ScreenText(const pty::Session& session) {
+  std::string text;
+  for (int row = 1; row <= session.rows(); ++row) text += TrimRight(session.RowText(row)) + "\n";
+  return text;
+}
+
 std::string Hex(const std::string& bytes) {
   std::string hex;
   for (unsigned char c : bytes) {

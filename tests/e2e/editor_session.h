@@ -64,6 +64,8 @@ std::string SnapshotDiff(const std::vector<pty::Cell>& before, const std::vector
                          int columns);
 
 std::string TrimRight(std::string text);
+// The whole emulated screen as one text, to look for a message anywhere.
+std::string ScreenText(const pty::Session& session);
 std::string Hex(const std::string& bytes);
 
 }  // namespace e2e

@@ -32,13 +32,6 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// The whole emulated screen as one text, to look for a message anywhere.
-std::string ScreenText(const pty::Session& s) {
-  std::string text;
-  for (int row = 1; row <= s.rows(); ++row) text += TrimRight(s.RowText(row)) + "\n";
-  return text;
-}
-
 // Writing any file fails for the child, root included.
 void NoFileMayGrow() {
   const rlimit none{0, 0};

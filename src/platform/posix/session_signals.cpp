@@ -16,14 +16,55 @@ static_assert(SIGHUP == session_end::kHangUp && SIGINT == session_end::kInterrup
 namespace session_signals {
 namespace {
 
-constexpr int kPipeSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+// Their default action ends the process (with or without a core dump);
+// SIGKILL and SIGSTOP cannot be caught, and the real-time signals are added
+// at run time.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTRAP, SIGUSR1, SIGUSR2,   SIGPIPE,
+    SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS,  SIGVTALRM, SIGPROF,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+constexpr int kSessionEvents[] = {SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kAllSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT,
-                               SIGSEGV, SIGABRT, SIGBUS, SIGFPE,  SIGILL,   SIGPIPE};
+
+template <typename Action>
+void ForEachEndingSignal(Action action) {
+  for (int sig : kEndingSignals) action(sig);
+#ifdef SIGRTMIN
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) action(sig);
+#endif
+}
+
+template <typename Action>
+void ForEachHandledSignal(Action action) {
+  ForEachEndingSignal(action);
+  for (int sig : kSessionEvents) action(sig);
+  for (int sig : kCrashSignals) action(sig);
+}
 
 int pipe_fds[2] = {-1, -1};
 struct sigaction previous[NSIG];  // by signal number, as found by the first Install
+sigset_t previous_mask;
+stack_t previous_stack;
 bool installed = false;
+
+// Room for the crash handler when the fault is a stack overflow; the pages
+// are touched only by a crash.
+alignas(16) char crash_stack[128 * 1024];
 
 // Fixed storage, written only while no crash handler can be running on
 // another thread (the program has one thread).
@@ -37,11 +78,11 @@ volatile std::sig_atomic_t terminal_state = 0;
 // A signal that ends the session, kept apart too in case the pipe is full.
 volatile std::sig_atomic_t ending_signal = 0;
 
+bool IsSessionEvent(int sig) { return sig == SIGWINCH || sig == SIGTSTP || sig == SIGCONT; }
+
 void OnSessionSignal(int sig) {
   const int saved_errno = errno;
-  if (sig != SIGWINCH && sig != SIGTSTP && sig != SIGCONT && ending_signal == 0) {
-    ending_signal = sig;
-  }
+  if (!IsSessionEvent(sig) && ending_signal == 0) ending_signal = sig;
   const unsigned char byte = static_cast<unsigned char>(sig);
   // A full pipe is readable already, so the key wait wakes all the same.
   [[maybe_unused]] const ssize_t ignored = write(pipe_fds[1], &byte, 1);
@@ -62,46 +103,65 @@ void OnCrash(int sig) {
   raise(sig);
 }
 
-void Handle(int sig, void (*handler)(int), int flags, bool keep_previous) {
+void Handle(int sig, void (*handler)(int), int flags, const sigset_t& mask) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  action.sa_mask = mask;
   action.sa_flags = flags;
-  sigaction(sig, &action, keep_previous ? &previous[sig] : nullptr);
+  sigaction(sig, &action, nullptr);
 }
 
-bool WasIgnored(int sig) { return previous[sig].sa_handler == SIG_IGN; }
-
-void HandleAll(bool keep_previous) {
+void HandleAll() {
+  sigset_t none;
+  sigemptyset(&none);
   // SA_RESTART: reads and writes on the terminal and the files are not cut
   // short by EINTR; poll is never restarted, so the key wait still wakes.
-  for (int sig : kPipeSignals) {
-    // A signal that whoever started us chose to ignore stays ignored, as
-    // for any Unix program (a lost terminal still ends the session, by EOF).
-    if (keep_previous) sigaction(sig, nullptr, &previous[sig]);
-    const bool ignore = sig != SIGWINCH && sig != SIGCONT && WasIgnored(sig);
-    Handle(sig, ignore ? SIG_IGN : OnSessionSignal, SA_RESTART, false);
-  }
-  for (int sig : kCrashSignals) Handle(sig, OnCrash, SA_RESETHAND, keep_previous);
-  Handle(SIGPIPE, SIG_IGN, 0, keep_previous);
+  ForEachEndingSignal([&](int sig) {
+    // As for any Unix program (a lost terminal still ends the session, by EOF).
+    const bool ignored = previous[sig].sa_handler == SIG_IGN;
+    Handle(sig, ignored ? SIG_IGN : OnSessionSignal, SA_RESTART, none);
+  });
+  for (int sig : kSessionEvents) Handle(sig, OnSessionSignal, SA_RESTART, none);
+  // Nothing else runs while the terminal is given back.
+  sigset_t all;
+  sigfillset(&all);
+  for (int sig : kCrashSignals) Handle(sig, OnCrash, SA_RESETHAND | SA_ONSTACK, all);
+}
+
+sigset_t HandledSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  ForEachHandledSignal([&](int sig) { sigaddset(&set, sig); });
+  return set;
 }
 
 }  // namespace
 
 bool Install() {
-  if (installed) {
-    HandleAll(false);
-    return true;
+  if (!installed) {
+    if (pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+    ForEachHandledSignal([](int sig) { sigaction(sig, nullptr, &previous[sig]); });
+    stack_t stack{};
+    stack.ss_sp = crash_stack;
+    stack.ss_size = sizeof crash_stack;
+    sigaltstack(&stack, &previous_stack);
   }
-  if (pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
-  HandleAll(true);
+  HandleAll();
+  const sigset_t handled = HandledSignals();
+  sigprocmask(SIG_UNBLOCK, &handled, installed ? nullptr : &previous_mask);
   installed = true;
   return true;
 }
 
+void EndSession() {
+  if (installed) sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+}
+
 void Uninstall() {
   if (!installed) return;
-  for (int sig : kAllSignals) sigaction(sig, &previous[sig], nullptr);
+  ForEachHandledSignal([](int sig) { sigaction(sig, &previous[sig], nullptr); });
+  sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+  sigaltstack(&previous_stack, nullptr);
   close(pipe_fds[0]);
   close(pipe_fds[1]);
   pipe_fds[0] = pipe_fds[1] = -1;

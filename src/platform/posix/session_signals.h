@@ -1,10 +1,13 @@
-// Signals during a terminal session. Those that end or change the session
-// (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT) only write
-// their number to a self-pipe: the key wait polls it and does the work
-// outside the handler. Crash signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
-// SIGILL) give the terminal back with async-signal-safe calls and then take
-// their default action. SIGPIPE is ignored, so writing to a terminal that
-// has gone away cannot kill the program before its autosave.
+// Signals during a terminal session. Every signal whose default action ends
+// the process and that can be caught (SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+// SIGUSR1, SIGALRM, the real-time signals, ...) ends the session: like
+// SIGWINCH, SIGTSTP and SIGCONT it only writes its number to a self-pipe,
+// and the key wait does the work outside the handler. A signal that whoever
+// started us set to be ignored stays ignored. Crash signals (SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE, SIGILL) run on a stack of their own, so that a
+// stack overflow is caught too: the handler gives the terminal back with
+// async-signal-safe calls only, then the signal takes its default action,
+// core dump included.
 #pragma once
 
 #include <termios.h>
@@ -12,11 +15,18 @@
 
 namespace session_signals {
 
-// Creates the self-pipe and installs every handler. Called again, it
-// installs them once more and keeps the dispositions found the first time.
-// False (with errno set) when the pipe cannot be made.
+// Creates the self-pipe, installs every handler and unblocks the signals it
+// handles (a launcher may have left them blocked). Called again, it installs
+// them once more and keeps the dispositions and the mask found the first
+// time. False (with errno set) when the pipe cannot be made.
 bool Install();
-// Puts back the dispositions found by Install and closes the pipe.
+// Puts back the signal mask found by Install. The handlers stay until the
+// process ends, so that a signal after the session (while the closing text is
+// written, or on the way out) cannot kill the process: it only writes its
+// byte to the pipe.
+void EndSession();
+// Puts back the dispositions, the mask and the signal stack found by Install
+// and closes the pipe.
 void Uninstall();
 
 // The read end of the self-pipe, for poll; -1 before Install.

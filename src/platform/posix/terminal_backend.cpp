@@ -100,8 +100,10 @@ const char* WhyClosed(int sig) {
       return "interrupted by SIGINT";
     case SIGQUIT:
       return "quit by SIGQUIT";
-    default:
+    case SIGHUP:
       return "the terminal hung up";
+    default:
+      return "ended by a signal";
   }
 }
 
@@ -391,7 +393,7 @@ void TerminalBackend::Session::Close() {
   if (program_screen) LeaveProgramScreen(false);
   GiveBackInput();
   session_signals::SetTerminalState(session_signals::TerminalState::kGivenBack);
-  session_signals::Uninstall();
+  session_signals::EndSession();
   open = false;
 }
 

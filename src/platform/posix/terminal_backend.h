@@ -34,7 +34,8 @@ class TerminalBackend : public ConsoleBackend {
   TerminalStatus Open();
   // Gives the terminal back if it is still ours (normal screen, visible
   // cursor, default attributes, the modes found by Open) and puts back the
-  // signal dispositions. Safe to call more than once.
+  // signal mask. The session's handlers stay until the process ends, so a
+  // late signal cannot kill it on its way out. Safe to call more than once.
   void Close();
 
   void ModeChanged(const TextScreen& screen) override;

@@ -367,6 +367,34 @@ TEST(TerminalBackend, SignalsFromOutsideEndTheKeyWaitAndGiveTheTerminalBack) {
   }
 }
 
+bool Blocked(int sig) {
+  sigset_t mask;
+  sigprocmask(SIG_SETMASK, nullptr, &mask);
+  return sigismember(&mask, sig) == 1;
+}
+
+// Blocked by whoever started the program: unblocked for the session, blocked
+// again after it. A signal that comes after the session changes nothing.
+TEST(TerminalBackend, SessionUnblocksItsSignalsAndLateSignalsCannotKill) {
+  PtyChild child("xterm-256color", [] {
+    sigset_t launcher;
+    sigemptyset(&launcher);
+    sigaddset(&launcher, SIGTERM);
+    sigaddset(&launcher, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &launcher, nullptr);
+    TerminalBackend terminal;
+    if (!terminal.Open().ok) return 10;
+    if (Blocked(SIGTERM) || Blocked(SIGUSR1)) return 11;
+    if (Blocked(SIGUSR2) || Blocked(SIGSEGV)) return 12;
+    terminal.Close();
+    if (!Blocked(SIGTERM) || !Blocked(SIGUSR1) || Blocked(SIGUSR2)) return 13;
+    for (int sig : {SIGUSR2, SIGQUIT, SIGHUP, SIGINT}) raise(sig);
+    return 0;
+  });
+  ASSERT_TRUE(child.Started());
+  EXPECT_EQ(ExitCode(child.Wait()), 0);
+}
+
 TEST(TerminalBackend, LostTerminalEndsTheKeyWaitAsAHangUp) {
   // With SIGHUP ignored the end comes from reading the dead terminal.
   for (bool hangup_ignored : {false, true}) {
