@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/focus.h"
 #include "console/pc_keys.h"
 #include "console/side_area.h"
 
@@ -55,6 +56,9 @@ void textmode(int mode) {
   screen.SetMode(rows);
   if (changed) backend->ModeChanged(screen);
 }
+
+ScreenFocus GetFocus() { return screen.Focus(); }
+void SetFocus(const ScreenFocus& focus) { screen.SetFocus(focus); }
 
 void _setcursortype(int type) { screen.SetCursorVisible(type != _NOCURSOR); }
 

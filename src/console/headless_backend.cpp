@@ -34,6 +34,7 @@ int HeadlessBackend::Beeps() const {
 
 int HeadlessBackend::ReadKeyCode(const TextScreen& screen) {
   ++key_reads_;
+  focuses_.push_back(screen.Focus());
   while (next_ < steps_.size()) {
     Step& step = steps_[next_++];
     switch (step.kind) {

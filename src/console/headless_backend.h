@@ -42,6 +42,8 @@ class HeadlessBackend : public ConsoleBackend {
   const std::vector<unsigned>& Delays() const { return delays_; }
   std::int64_t ClockMs() const { return clock_ms_; }
   std::size_t KeyReads() const { return key_reads_; }
+  // The screen's focus at each key read, in order.
+  const std::vector<ScreenFocus>& Focuses() const { return focuses_; }
   bool ScriptDone() const { return next_ == steps_.size(); }
   bool Finished() const { return finished_; }
 
@@ -69,6 +71,7 @@ class HeadlessBackend : public ConsoleBackend {
   std::int64_t tone_started_ms_ = -1;
   unsigned tone_frequency_ = 0;
   std::size_t key_reads_ = 0;
+  std::vector<ScreenFocus> focuses_;
   int bells_ = 0;
   bool finished_ = false;
 };

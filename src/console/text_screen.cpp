@@ -8,6 +8,7 @@ void TextScreen::SetMode(int rows) {
   cursor_visible_ = true;
   side_.fill(Cell{});
   side_in_use_ = false;
+  focus_ = {};
   Clear();
 }
 

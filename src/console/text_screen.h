@@ -10,6 +10,15 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The part of the screen that a terminal too small for all of it must
+// show: an inclusive rectangle, 1-based (top 0: none), and one row that
+// stays in view whatever else is shown (0: none), such as a status line.
+struct ScreenFocus {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int kept_row = 0;
+  bool operator==(const ScreenFocus&) const = default;
+};
+
 class TextScreen {
  public:
   static constexpr int kColumns = 80;
@@ -20,7 +29,8 @@ class TextScreen {
   static constexpr std::uint8_t kStartAttribute = 0x07;
 
   // Switches to a mode of `rows` rows (25 or 50) as a mode change does:
-  // blank screen, cursor home and visible, attribute back to the start one.
+  // blank screen, cursor home and visible, attribute back to the start one,
+  // no focus.
   void SetMode(int rows);
 
   int Rows() const { return rows_; }
@@ -36,6 +46,9 @@ class TextScreen {
   void MoveCursor(int column, int row);  // ignored off the screen
   bool CursorVisible() const { return cursor_visible_; }
   void SetCursorVisible(bool visible) { cursor_visible_ = visible; }
+
+  const ScreenFocus& Focus() const { return focus_; }
+  void SetFocus(const ScreenFocus& focus) { focus_ = focus; }
 
   std::uint8_t Attribute() const { return attribute_; }
   void SetAttribute(std::uint8_t attribute) { attribute_ = attribute; }
@@ -73,4 +86,5 @@ class TextScreen {
   int cursor_row_ = 1;
   bool cursor_visible_ = true;
   std::uint8_t attribute_ = kStartAttribute;
+  ScreenFocus focus_;
 };

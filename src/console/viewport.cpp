@@ -4,43 +4,50 @@
 
 namespace {
 
-constexpr int kFirstCellRow = 8;
-constexpr int kLastCellRow = 42;
-constexpr int kRightCellColumn = 74;
-
-bool IsSelectedRowLook(std::uint8_t attribute) {
-  return attribute == 0x0E || attribute == 0x1F || attribute == 0x3E;  // bar, edit, partner
+// The first of `size` positions of `extent` to show (0-based), so that the
+// focus `first`-`last` (1-based; `first` 0: none) is in view.
+int Scroll(int previous, int first, int last, int size, int extent) {
+  const int most = std::max(extent - size, 0);
+  if (first <= 0 || size <= 0) return std::clamp(previous, 0, most);
+  last = std::max(last, first);
+  int start = 0;  // the focus fits at the edge: show the edge
+  if (last - first + 1 > size) {
+    start = first - 1;  // larger than the view: its start
+  } else if (last > size) {
+    start = std::clamp(previous, last - size, first - 1);  // as little as it can
+  }
+  return std::clamp(start, 0, most);
 }
 
 }  // namespace
 
-int SelectionRow(const TextScreen& screen) {
-  const int last = std::min(kLastCellRow, screen.Rows());
-  for (int row = kFirstCellRow; row <= last; ++row) {
-    if (IsSelectedRowLook(screen.At(kRightCellColumn, row).attr)) return row;
-  }
-  return 0;
+int Viewport::LineOf(int row) const {
+  if (row > top && row <= top + rows) return row - top - 1;
+  if (kept_row > 0 && row == kept_row) return rows;
+  return -1;
 }
 
-Viewport FitScreen(int terminal_rows, int terminal_columns, int screen_rows, int focus_row,
-                   int previous_top) {
+Viewport FitScreen(int terminal_rows, int terminal_columns, int screen_rows,
+                   const ScreenFocus& focus, const Viewport& previous) {
   constexpr int kColumns = TextScreen::kColumns;
   Viewport view;
   terminal_rows = std::max(terminal_rows, 0);
   terminal_columns = std::max(terminal_columns, 0);
-  view.notice = terminal_rows < screen_rows || terminal_columns < kColumns;
+  const bool too_small = terminal_rows < screen_rows || terminal_columns < kColumns;
+  const bool keep = focus.kept_row >= 1 && focus.kept_row <= screen_rows;
+  view.notice = too_small && !(terminal_rows == 1 && keep);
   const int room = view.notice ? terminal_rows - 1 : terminal_rows;
-  view.rows = std::clamp(room, 0, screen_rows);
   view.columns = std::min(terminal_columns, kColumns);
+  view.left = Scroll(previous.left, focus.left, focus.right, view.columns, kColumns);
 
-  const int max_top = screen_rows - view.rows;
-  int top = std::clamp(previous_top, 0, max_top);
-  if (focus_row > 0 && view.rows > 0) {
-    if (focus_row - 1 < top) top = focus_row - 1;
-    if (focus_row > top + view.rows) top = focus_row - view.rows;
+  view.rows = std::clamp(room, 0, screen_rows);
+  view.top = Scroll(previous.top, focus.top, focus.bottom, view.rows, screen_rows);
+  if (keep && view.LineOf(focus.kept_row) < 0) {
+    // Give the kept row the last line and fit the rest above it.
+    view.rows = std::max(room - 1, 0);
+    view.top = Scroll(previous.top, focus.top, focus.bottom, view.rows, screen_rows);
+    view.kept_row = focus.kept_row;
   }
-  view.top = std::clamp(top, 0, max_top);
-  view.left = std::clamp(kRightCellColumn - view.columns, 0, kColumns - view.columns);
   return view;
 }
 

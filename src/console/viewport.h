@@ -6,29 +6,32 @@
 
 #include "console/text_screen.h"
 
+// Terminal lines from the top: `rows` screen rows from row `top` + 1, then
+// the kept row (if any), then the notice (if any).
 struct Viewport {
   int top = 0;          // screen rows above the first row shown
   int left = 0;         // screen columns left of the first column shown
   int rows = 0;         // screen rows shown, from terminal line 1
   int columns = 0;      // screen columns shown, from terminal column 1
-  bool notice = false;  // too small: the line below the rows shown says so
+  int kept_row = 0;     // a screen row shown on the line below them; 0: none
+  bool notice = false;  // too small: the line below those says so
   bool operator==(const Viewport&) const = default;
+
+  // Terminal lines in use.
+  int Lines() const { return rows + (kept_row > 0 ? 1 : 0) + (notice ? 1 : 0); }
+  // The terminal line (0-based) that shows screen row `row`, or -1.
+  int LineOf(int row) const;
 };
 
-// The screen row (1-based) of the selection bar, or 0 before it is drawn:
-// the value-cell row whose right-hand cell shows one of the looks of the
-// selected row (bar, edit or partner) in column 74. The cursor is no guide,
-// since the command loop leaves it on the hint line; column 74 is, since the
-// help window stops at column 73.
-int SelectionRow(const TextScreen& screen);
-
 // The part of a screen of `screen_rows` x 80 that a terminal of
-// `terminal_rows` x `terminal_columns` shows. Scrolls as little as it can
-// from `previous_top` to keep `focus_row` (0: none) in view. A narrow
-// terminal shifts just far enough to keep the value cells (to column 74) in
-// view.
-Viewport FitScreen(int terminal_rows, int terminal_columns, int screen_rows, int focus_row,
-                   int previous_top);
+// `terminal_rows` x `terminal_columns` shows. It keeps the focus in view,
+// moving as little as it can from `previous`, and goes back to the top (or
+// left) edge whenever the focus fits there; of a focus larger than the view
+// it shows the start. The focus's kept row gets a line of its own above the
+// notice when it would be out of view. A one-line terminal shows the kept
+// row instead of the notice.
+Viewport FitScreen(int terminal_rows, int terminal_columns, int screen_rows,
+                   const ScreenFocus& focus, const Viewport& previous);
 
 // "Huecrafterium needs 80 x 50; this terminal is 80 x 24."
 std::string SizeNotice(int terminal_rows, int terminal_columns);

@@ -6,6 +6,7 @@
 
 #include "colorset/color_file.h"
 #include "console/conio.h"
+#include "console/focus.h"
 #include "console/pc_keys.h"
 #include "interaction/beep.h"
 #include "interaction/edit_mode.h"
@@ -55,8 +56,14 @@ void PrintSaveFailedHint(const std::string& why) {
   PrintHint(hint.c_str());
 }
 
+// Both cells of the bar's row, and the hint line, are what a small terminal
+// must show.
+constexpr int kFirstCellColumn = 59;
+constexpr int kLastCellColumn = 74;
+
 void DrawBar(std::int16_t sCol) {
   DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 0);
+  SetFocus({kFirstCellColumn, y, kLastCellColumn, y, kHintRow});
   DrawLiveSamplePanel(static_cast<std::int16_t>(y - 8), sCol);
 }
 void EraseBar(std::int16_t sCol) { DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 1); }

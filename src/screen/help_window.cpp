@@ -1,8 +1,10 @@
 #include "screen/help_window.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "console/conio.h"
+#include "console/focus.h"
 #include "screen/help_texts.h"
 
 char Buffer[8001];
@@ -18,6 +20,11 @@ constexpr int kSavedBottom = 50;
 
 static_assert(sizeof Buffer >= kSavedRight * kSavedBottom * 2);
 
+constexpr int kHelpWidth = 67;
+constexpr int kContinueLine = 47;
+static_assert(std::string_view(kHelpLines[kContinueLine].c_str()).find("Any Key to Continue") !=
+              std::string_view::npos);
+
 }  // namespace
 
 void PopDwnGeneralHelp() {
@@ -26,6 +33,10 @@ void PopDwnGeneralHelp() {
 
   textattr(kHelpLook);
   gettext(1, 1, kSavedRight, kSavedBottom, Buffer);
+  // A small terminal shows the window from its top, and the line that says
+  // how to leave it.
+  const ScreenFocus under = GetFocus();
+  SetFocus({x, y, x + kHelpWidth - 1, y + kHelpLineCount - 1, y + kContinueLine});
 
   for (std::int16_t Index = 0; Index < kHelpLineCount; ++Index) {
     gotoxy(x, y + Index);
@@ -39,4 +50,5 @@ void PopDwnGeneralHelp() {
   (void)ch;
 
   puttext(1, 1, kSavedRight, kSavedBottom, Buffer);
+  SetFocus(under);
 }

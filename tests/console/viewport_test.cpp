@@ -1,78 +1,72 @@
 // Which part of the 80 x 50 screen a smaller terminal shows.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 #include "console/text_screen.h"
 #include "console/viewport.h"
 
 namespace {
 
+// The selection bar's focus: both value cells of `row`, the hint line kept.
+ScreenFocus Bar(int row) { return {59, row, 74, row, 46}; }
+// The help window's: all of it, its "Any Key to Continue" line kept.
+constexpr ScreenFocus kHelp{7, 1, 73, 50, 48};
+
 TEST(Viewport, FitsTheScreenIntoEveryTerminalSize) {
   struct Case {
     const char* what;
-    int terminal_rows, terminal_columns, focus_row, previous_top;
-    Viewport expected;  // top, left, rows, columns, notice
+    int terminal_rows, terminal_columns;
+    ScreenFocus focus;
+    Viewport previous;
+    Viewport expected;  // top, left, rows, columns, kept row, notice
   };
   const Case cases[] = {
-      {"exact size", 50, 80, 8, 0, {0, 0, 50, 80, false}},
-      {"larger: top left", 60, 132, 42, 0, {0, 0, 50, 80, false}},
-      {"24 lines, bar at the top", 24, 80, 8, 0, {0, 0, 23, 80, true}},
-      {"24 lines, bar one row below", 24, 80, 24, 0, {1, 0, 23, 80, true}},
-      {"24 lines, bar on the last grid row", 24, 80, 42, 0, {19, 0, 23, 80, true}},
-      {"24 lines, bar back up within view", 24, 80, 30, 19, {19, 0, 23, 80, true}},
-      {"24 lines, bar above the view", 24, 80, 12, 19, {11, 0, 23, 80, true}},
-      {"no bar yet keeps the view", 24, 80, 0, 5, {5, 0, 23, 80, true}},
-      {"grown: old top is clamped", 45, 80, 0, 19, {6, 0, 44, 80, true}},
-      {"tall but narrow: notice below", 60, 70, 8, 0, {0, 4, 50, 70, true}},
-      {"narrow shifts to the value cells", 50, 60, 8, 0, {0, 14, 49, 60, true}},
-      {"only the notice line", 1, 80, 8, 0, {0, 0, 0, 80, true}},
+      {"exact size", 50, 80, Bar(8), {}, {0, 0, 50, 80, 0, false}},
+      {"larger: top left", 60, 132, Bar(42), {}, {0, 0, 50, 80, 0, false}},
+      {"24 lines: the hint line above the notice", 24, 80, Bar(8), {}, {0, 0, 22, 80, 46, true}},
+      {"24 lines, bar one row below", 24, 80, Bar(24), {}, {2, 0, 22, 80, 46, true}},
+      {"24 lines, bar on the last grid row", 24, 80, Bar(42), {2}, {20, 0, 22, 80, 46, true}},
+      {"24 lines, bar back up within view", 24, 80, Bar(30), {20}, {20, 0, 22, 80, 46, true}},
+      {"24 lines, bar above the view", 24, 80, Bar(23), {25}, {22, 0, 22, 80, 46, true}},
+      {"24 lines, scrolled to the end: the hint line in place",
+       24,
+       80,
+       Bar(42),
+       {27},
+       {27, 0, 23, 80, 0, true}},
+      {"24 lines, bar where the top fits", 24, 80, Bar(22), {11}, {0, 0, 22, 80, 46, true}},
+      {"24 lines, bar back on the first grid row", 24, 80, Bar(8), {20}, {0, 0, 22, 80, 46, true}},
+      {"no focus keeps the view", 24, 80, {}, {5}, {5, 0, 23, 80, 0, true}},
+      {"grown: old top is clamped", 45, 80, {}, {19}, {6, 0, 44, 80, 0, true}},
+      {"45 lines: the hint line kept", 45, 80, Bar(42), {}, {0, 0, 43, 80, 46, true}},
+      {"49 lines show the hint line in place", 49, 80, Bar(42), {}, {0, 0, 48, 80, 0, true}},
+      {"help window: its top and its last line", 24, 80, kHelp, {20}, {0, 0, 22, 80, 48, true}},
+      {"help window, 40 lines", 40, 80, kHelp, {}, {0, 0, 38, 80, 48, true}},
+      {"tall but narrow: notice below", 60, 70, Bar(8), {}, {0, 4, 50, 70, 0, true}},
+      {"narrow shifts to the value cells", 50, 60, Bar(8), {}, {0, 14, 49, 60, 0, true}},
+      {"narrow: help window from its left", 50, 60, kHelp, {0, 14}, {0, 6, 49, 60, 0, true}},
+      {"narrow: back to the value cells", 50, 60, Bar(8), {0, 6}, {0, 14, 49, 60, 0, true}},
+      {"two lines: the hint line and the notice", 2, 80, Bar(30), {}, {0, 0, 0, 80, 46, true}},
+      {"one line: the hint line", 1, 80, Bar(8), {}, {0, 0, 0, 80, 46, false}},
+      {"one line, no focus: the notice", 1, 80, {}, {}, {0, 0, 0, 80, 0, true}},
   };
   for (const Case& c : cases) {
-    const Viewport view =
-        FitScreen(c.terminal_rows, c.terminal_columns, 50, c.focus_row, c.previous_top);
+    const Viewport view = FitScreen(c.terminal_rows, c.terminal_columns, 50, c.focus, c.previous);
     EXPECT_EQ(view, c.expected) << c.what << ": got top " << view.top << " left " << view.left
                                 << " rows " << view.rows << " columns " << view.columns
-                                << " notice " << view.notice;
+                                << " kept row " << view.kept_row << " notice " << view.notice;
   }
+}
+
+TEST(Viewport, GivesTheLineOfEachShownRow) {
+  const Viewport view{20, 0, 22, 80, 46, true};
+  const int lines[][2] = {{20, -1}, {21, 0}, {42, 21}, {43, -1}, {46, 22}, {50, -1}};
+  for (const auto& [row, line] : lines) EXPECT_EQ(view.LineOf(row), line) << "row " << row;
+  EXPECT_EQ(view.Lines(), 24);
 }
 
 TEST(Viewport, SizeNoticeNamesBothSizes) {
   EXPECT_EQ(SizeNotice(24, 80), "Huecrafterium needs 80 x 50; this terminal is 80 x 24.");
   EXPECT_EQ(SizeNotice(50, 132), "Huecrafterium needs 80 x 50; this terminal is 132 x 50.");
-}
-
-class SelectionRowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    screen.SetMode(50);
-    screen.SetAttribute(0x7F);
-    screen.Clear();
-    for (int row = 8; row <= 42; ++row) {
-      for (int column : {59, 60, 73, 74}) screen.At(column, row).attr = 0x3F;
-    }
-  }
-  void Look(int row, std::uint8_t foreground_cell, std::uint8_t background_cell) {
-    screen.At(59, row).attr = screen.At(60, row).attr = foreground_cell;
-    screen.At(73, row).attr = screen.At(74, row).attr = background_cell;
-  }
-  TextScreen screen;
-};
-
-TEST_F(SelectionRowTest, FindsTheBarInEveryLookAndUnderTheHelpWindow) {
-  EXPECT_EQ(SelectionRow(screen), 0) << "no bar drawn yet";
-  Look(20, 0x3E, 0x0E);
-  EXPECT_EQ(SelectionRow(screen), 20) << "bar on the background cell";
-  Look(20, 0x3F, 0x3F);
-  Look(33, 0x0E, 0x3E);
-  EXPECT_EQ(SelectionRow(screen), 33) << "bar on the foreground cell";
-  Look(33, 0x1F, 0x3E);
-  EXPECT_EQ(SelectionRow(screen), 33) << "edit mode on the foreground cell";
-  // The help window paints columns 7-73 of every row white on blue.
-  for (int row = 1; row <= 50; ++row) {
-    for (int column = 7; column <= 73; ++column) screen.At(column, row).attr = 0x1F;
-  }
-  EXPECT_EQ(SelectionRow(screen), 33) << "help window over the edit cell";
 }
 
 }  // namespace

@@ -83,19 +83,22 @@ TEST_F(StartupScreen, UsesLineDrawingAndAsciiArrowsWithoutUtf8) {
   EXPECT_TRUE(Exits(s, 0));
 }
 
-// A terminal of 24 lines shows the top of the screen and a notice on its
-// last line; once it has 50 lines the whole screen is there.
+// A terminal of 24 lines shows the top of the screen, the command help line
+// and a notice on its last line; once it has 50 lines the whole screen is
+// there.
 TEST_F(StartupScreen, AppearsWholeWhenTheTerminalGrowsTo50Lines) {
   pty::Session& s = Start(EditorOptions(80, 24));
   const auto& rows = StartupRows();
   const auto top_and_notice = [&] {
-    for (int row = 1; row <= 23; ++row) {
+    for (int row = 1; row <= 22; ++row) {
       if (s.RowText(row) != rows[static_cast<std::size_t>(row - 1)]) return false;
     }
+    if (s.RowText(23) != rows[45]) return false;
     const std::string notice = s.RowText(24);
     return notice.find("50") != std::string::npos && notice.find("24") != std::string::npos;
   };
-  ASSERT_TRUE(Eventually(s, top_and_notice, "rows 1-23 and a notice naming 50 and 24 lines"));
+  ASSERT_TRUE(Eventually(s, top_and_notice,
+                         "rows 1-22, the command help line and a notice naming 50 and 24 lines"));
   EXPECT_TRUE(CellIs(s, 73, 8, kYellow, kBlack));
 
   s.Resize(80, 50);

@@ -219,6 +219,27 @@ TEST_F(CommandLoop, EditModeGoesOnAfterHelp) {
   EXPECT_EQ(console.Beeps(), 0);
 }
 
+// What a small terminal must show, at every key wait: both cells of the
+// bar's row and the hint line; in the help window all of it and its last
+// line, and after it the bar again.
+TEST_F(CommandLoop, FocusFollowsTheBarAndTheHelpWindow) {
+  Press(console, kDown, 2);
+  Press(console, kEnter);
+  Press(console, Plain('H', "H"));
+  Press(console, Plain('x', "x"));
+  Press(console, kEnter);
+  Press(console, kLeft);
+  QuitAndExpectOk(console);
+  const auto bar = [](int row) { return ScreenFocus{59, row, 74, row, 46}; };
+  const ScreenFocus help{7, 1, 73, 50, 48};
+  const std::vector<ScreenFocus> expected = {
+      bar(8),  bar(8),  bar(9),  bar(9), bar(10),  // Down, Down, Enter
+      bar(10), help,    bar(10),                   // H in edit mode, any key, Enter
+      bar(10), bar(10), bar(10),                   // Left, Esc
+  };
+  EXPECT_EQ(console.Focuses(), expected);
+}
+
 TEST_F(CommandLoop, LoadReplacesEditsWithTheFileAsItIsNow) {
   WriteBytes("Kelvar.Col", ColorFileWith({{44, 5}}));  // Tagged Amount
   GoTo(console, 7, 0);

@@ -541,18 +541,18 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     cursor_on = true;
     frame_valid = false;
   }
-  const Viewport next = FitScreen(lines, columns, kProgramRows, SelectionRow(screen), view.top);
-  const int cursor_line = screen.CursorRow() - next.top - 1;
+  const Viewport next = FitScreen(lines, columns, kProgramRows, screen.Focus(), view);
+  const int cursor_line = next.LineOf(screen.CursorRow());
   const int cursor_column = screen.CursorColumn() - next.left - 1;
-  const bool cursor_shown = screen.CursorVisible() && cursor_line >= 0 && cursor_line < next.rows &&
-                            cursor_column >= 0 && cursor_column < next.columns;
+  const bool cursor_shown = screen.CursorVisible() && cursor_line >= 0 && cursor_column >= 0 &&
+                            cursor_column < next.columns;
   if (cursor_on && !cursor_shown) {
     out += hide_cursor;  // before drawing, so it does not run along
     cursor_on = false;
   }
   // Only the lines and columns that show the screen are drawn on; the rest
   // of a larger terminal stays blank and costs nothing.
-  const int canvas_lines = next.rows + (next.notice ? 1 : 0);
+  const int canvas_lines = next.Lines();
   // The side area, where it fits, widens the canvas to its right.
   const bool side_shown = screen.SideInUse() && SideAreaFits(lines, columns, next);
   const int canvas_columns = next.columns + (side_shown ? kSideColumns : 0);
@@ -561,15 +561,17 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   }
   wanted.assign(static_cast<std::size_t>(canvas_lines) * static_cast<std::size_t>(canvas_columns),
                 ShownCell{});
-  for (int line = 0; line < next.rows; ++line) {
+  const auto show_row = [&](int line, int row) {
     for (int column = 0; column < next.columns; ++column) {
-      const Cell& cell = screen.At(next.left + column + 1, next.top + line + 1);
+      const Cell& cell = screen.At(next.left + column + 1, row);
       ShownCell& shown = wanted[static_cast<std::size_t>(line * canvas_columns + column)];
       shown = looks[cell.attr];
       shown.glyph = glyphs[cell.ch].glyph;
       shown.flags |= glyphs[cell.ch].flags;
     }
-  }
+  };
+  for (int line = 0; line < next.rows; ++line) show_row(line, next.top + line + 1);
+  if (next.kept_row > 0) show_row(next.rows, next.kept_row);
   if (side_shown) {
     for (int line = 0; line < kSideRows; ++line) {
       for (int column = 0; column < kSideColumns; ++column) {
@@ -584,8 +586,9 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   }
   if (next.notice) {
     const std::string notice = SizeNotice(lines, columns);
+    const int line = canvas_lines - 1;
     for (int column = 0; column < canvas_columns; ++column) {
-      ShownCell& shown = wanted[static_cast<std::size_t>(next.rows * canvas_columns + column)];
+      ShownCell& shown = wanted[static_cast<std::size_t>(line * canvas_columns + column)];
       shown.glyph = column < static_cast<int>(notice.size()) ? notice.substr(column, 1) : " ";
       shown.flags = kShownReverse;
     }
