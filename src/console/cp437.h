@@ -40,6 +40,10 @@ constexpr int UnicodeToCp437(char32_t c) {
   return -1;
 }
 
+// Whether the glyph of `code` is of East Asian width "A" (ambiguous):
+// terminals set up for East Asian text may draw it two cells wide.
+bool Cp437AmbiguousWidth(std::uint8_t code);
+
 // The UTF-8 bytes of the glyph of one code.
 std::string Cp437GlyphUtf8(std::uint8_t code);
 

@@ -81,6 +81,13 @@ void FrameWriter::ResetLook(std::string& out) {
   flags_ = 0;
 }
 
+void FrameWriter::ForgetLine(int line) {
+  if (line < 0 || line >= lines_) return;
+  const auto first = shown_.begin() + static_cast<std::ptrdiff_t>(line) * columns_;
+  // No cell is drawn without a glyph, so each of these differs from any wanted.
+  std::fill(first, first + columns_, ShownCell{.glyph = ""});
+}
+
 void FrameWriter::MoveCursor(int line, int column, std::string& out) {
   if (line == line_ && column == column_) return;
   out += TerminfoBytes(strings_.cup, line, column);

@@ -61,6 +61,10 @@ class FrameWriter {
   // Appends what puts the terminal's own look back (normal character set,
   // attributes off); nothing when it is already.
   void ResetLook(std::string& out);
+  // The cursor was moved by someone else.
+  void ForgetCursor() { line_ = column_ = -1; }
+  // Someone else wrote on `line` (0-based): the next Write draws it whole.
+  void ForgetLine(int line);
 
  private:
   void SetLook(const ShownCell& cell, std::string& out);

@@ -29,10 +29,16 @@
 // - A broken UTF-8 character (bad lead, overlong, surrogate, out of range,
 //   cut short) is one refused key, with up to kMaxUtf8Tail continuation bytes
 //   after the bad byte swallowed into it.
+// - A cursor position report (CSI row;column R) is taken as such only while
+//   one is expected, and only with a row of 2 or more: CSI 1;m R is also F3
+//   with modifiers, and stays that. Otherwise it is decoded as before (a
+//   refused key, or that F3). An Esc typed just before the report arrives
+//   (ESC ESC [ ... R) is still the Esc key: no terminal sends Alt with one.
 #include "platform/posix/key_decoder.h"
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/pc_keys.h"
@@ -102,7 +108,7 @@ int Pick(const KeyCodes& key, int modifiers) {
 
 // CSI or SS3 [1;modifier] <final>. rxvt's shifted arrows are CSI a-d and its
 // Ctrl arrows SS3 a-d. CSI 1;m R (modified F3) looks like a cursor position
-// report for row 1; the program never asks for one.
+// report for row 1; the program never asks for one there.
 struct FinalKey {
   char final_byte;
   KeyCodes key;
@@ -433,8 +439,26 @@ bool KeyDecoder::ConsumeCsi(std::uint8_t byte, std::vector<int>& keys) {
     paste_matched_ = 0;
     return true;
   }
+  if (TakeAsPositionReport(byte, keys)) return true;
   Finish(CsiKey(byte), keys);
   return true;
+}
+
+bool KeyDecoder::TakeAsPositionReport(std::uint8_t final_byte, std::vector<int>& keys) {
+  if (final_byte != 'R' || reports_expected_ == 0 || !plain_params_ || param_count_ != 2 ||
+      params_[0] < 2 || params_[1] < 1) {
+    return false;
+  }
+  if (alt_) Emit(kKeyEsc, keys);
+  reports_.push_back({params_[0], params_[1]});
+  --reports_expected_;
+  state_ = State::kGround;
+  alt_ = false;
+  return true;
+}
+
+std::vector<CursorPosition> KeyDecoder::TakePositionReports() {
+  return std::exchange(reports_, {});
 }
 
 int KeyDecoder::CsiKey(std::uint8_t final_byte) const {

@@ -6,6 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+// A cursor position report, CSI row ; column R: 1-based.
+struct CursorPosition {
+  int row = 0;
+  int column = 0;
+  bool operator==(const CursorPosition&) const = default;
+};
+
 // Scan code given, after a 0, for input that is a complete key or sequence
 // with no PC equivalent: the program refuses it like any unknown key.
 inline constexpr int kRefusedScanCode = 0xFF;
@@ -30,6 +37,15 @@ class KeyDecoder {
   // sequence is pending.
   int MillisecondsUntilExpiry(std::int64_t now_ms) const;
 
+  // The terminal has been asked for its cursor position once more. Until it
+  // answers, CSI row;column R with a row of 2 or more is that answer and no
+  // key. A row of 1 stays a modified F3 (CSI 1;mod R): ask only where the
+  // cursor is below the first row.
+  void ExpectPositionReport() { ++reports_expected_; }
+  int PositionReportsExpected() const { return reports_expected_; }
+  // The answers decoded so far, oldest first; each is handed out once.
+  std::vector<CursorPosition> TakePositionReports();
+
  private:
   // What the bytes received so far, and not yet given as keys, have begun.
   enum class State : std::uint8_t {
@@ -50,6 +66,7 @@ class KeyDecoder {
   void ConsumeGround(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeEsc(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeCsi(std::uint8_t byte, std::vector<int>& keys);
+  bool TakeAsPositionReport(std::uint8_t final_byte, std::vector<int>& keys);
   bool ConsumeLinuxFKey(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeSs3(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeString(std::uint8_t byte, std::vector<int>& keys);
@@ -81,4 +98,6 @@ class KeyDecoder {
   std::uint8_t next_low_ = 0x80;   // range of the next UTF-8 byte, which rules out
   std::uint8_t next_high_ = 0xBF;  // overlong forms, surrogates and > U+10FFFF
   int paste_matched_ = 0;          // bytes of the end marker seen so far
+  int reports_expected_ = 0;
+  std::vector<CursorPosition> reports_;
 };

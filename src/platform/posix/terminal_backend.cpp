@@ -42,6 +42,7 @@
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/session_signals.h"
 #include "platform/posix/write_all.h"
+#include "platform/posix/width_probe.h"
 
 namespace {
 
@@ -197,6 +198,13 @@ struct TerminalBackend::Session {
   bool shows_colours = true;
   std::array<ShownCell, 256> glyphs;         // by CP437 code: glyph and line-drawing flag
   std::array<std::string, 256> text_glyphs;  // for the closing text on the normal screen
+  bool line_drawing = false;                 // smacs and rmacs, with acsc for the shapes
+  std::string acsc;
+  NarrowGlyphs narrow;  // until the terminal says otherwise
+  ProbeStrings probe_strings;
+  bool width_probed = false;
+  std::optional<WidthProbe> width_probe;  // sent, answers still to come
+  bool repaint = false;                   // the glyphs changed since the last frame
   std::vector<ShownCell> wanted;
 
   int lines = 0;
@@ -228,7 +236,10 @@ struct TerminalBackend::Session {
   void Send(std::string_view bytes);
 
   void ChooseLooks();
-  void BuildGlyphs(const TerminalStrings& strings, const std::string& acsc);
+  void BuildGlyphs();
+  // On the canvas of the frame just written, `lines` x `columns`.
+  void SendWidthProbe(int lines, int columns, std::string& out);
+  void TakeWidthAnswers();
   void Present(const TextScreen& screen);
   std::string ClosingText(const TextScreen& screen) const;
 };
@@ -265,7 +276,11 @@ TerminalStatus TerminalBackend::Session::Open() {
   strings.rmacs = RawCapability("rmacs");
   strings.clear = RawCapability("clear");
   strings.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-  const std::string acsc = RawCapability("acsc");
+  acsc = RawCapability("acsc");
+  line_drawing = !strings.smacs.empty() && !strings.rmacs.empty();
+  if (AnswersInKnownForm(RawCapability("u7"), RawCapability("u6"))) {
+    probe_strings = {strings.cup, strings.smacs, strings.rmacs, RawCapability("u7")};
+  }
   const int colours = tigetnum("colors");
   const int pairs = tigetnum("pairs");
   if (tigetnum("lines") > 0) default_lines = tigetnum("lines");
@@ -359,31 +374,82 @@ TerminalStatus TerminalBackend::Session::Open() {
       side_look.background = ColoursWithBrightBackground(depth, byte).background;
     }
   }
-  BuildGlyphs(strings, acsc);
+  BuildGlyphs();
   writer.emplace(std::move(strings));
   UpdateCrashState();
   return {};
 }
 
-void TerminalBackend::Session::BuildGlyphs(const TerminalStrings& strings,
-                                           const std::string& acsc) {
-  const bool line_drawing = !strings.smacs.empty() && !strings.rmacs.empty();
+void TerminalBackend::Session::BuildGlyphs() {
   for (int code = 0; code < 256; ++code) {
     const char32_t unicode = kCp437ToUnicode[code];
     const FallbackGlyph fallback = Cp437Fallback(static_cast<std::uint8_t>(code));
+    // Every glyph of the line-drawing set has ambiguous width.
+    const bool may_be_wide = Cp437AmbiguousWidth(static_cast<std::uint8_t>(code));
     ShownCell& glyph = glyphs[code];
+    glyph.flags = 0;
     std::string& text = text_glyphs[code];
-    if (const auto bytes = LocaleBytes(unicode)) {
+    if (const auto bytes = LocaleBytes(unicode); bytes && (narrow.charset || !may_be_wide)) {
       glyph.glyph = *bytes;
       text = *bytes;
       continue;
     }
     text = std::string(1, fallback.ascii);
     glyph.glyph = text;
-    if (fallback.line == LineGlyph::kNone || !line_drawing) continue;
+    if (fallback.line == LineGlyph::kNone || !line_drawing || !narrow.line_drawing) continue;
     if (const auto byte = AcscByte(acsc, Vt100LineChar(fallback.line))) {
       glyph.glyph = std::string(1, *byte);
       glyph.flags = kShownAltCharset;
+    }
+  }
+}
+
+void TerminalBackend::Session::SendWidthProbe(int canvas_lines, int canvas_columns,
+                                              std::string& out) {
+  if (probe_strings.u7.empty() || canvas_lines <= WidthProbe::kLine) return;
+  width_probed = true;
+  // Each glyph of ambiguous width that goes out as a character of the
+  // locale, and the line-drawing characters that stand in for some of them.
+  std::vector<std::string> charset;
+  std::string line_bytes;
+  const auto add_line_byte = [&](char byte) {
+    if (line_bytes.find(byte) == std::string::npos) line_bytes += byte;
+  };
+  for (int code = 0; code < 256; ++code) {
+    const auto pc_code = static_cast<std::uint8_t>(code);
+    if (!Cp437AmbiguousWidth(pc_code)) continue;
+    const ShownCell& glyph = glyphs[code];
+    if ((glyph.flags & kShownAltCharset) != 0) {
+      add_line_byte(glyph.glyph[0]);
+    } else if (static_cast<unsigned char>(glyph.glyph[0]) >= 0x80) {
+      charset.push_back(glyph.glyph);
+    }
+    const LineGlyph line = Cp437Fallback(pc_code).line;
+    if (line == LineGlyph::kNone || !line_drawing) continue;
+    if (const auto byte = AcscByte(acsc, Vt100LineChar(line))) add_line_byte(*byte);
+  }
+  // Within the canvas, so that drawing it again covers even a wide answer.
+  WidthProbe probe(charset, line_bytes, canvas_columns, probe_strings);
+  if (probe.bytes().empty()) return;
+  writer->ResetLook(out);
+  out += probe.bytes();
+  writer->ForgetCursor();
+  writer->ForgetLine(WidthProbe::kLine);
+  writer->Write(wanted, out);
+  for (int i = 0; i < probe.questions(); ++i) decoder->ExpectPositionReport();
+  width_probe = std::move(probe);
+}
+
+void TerminalBackend::Session::TakeWidthAnswers() {
+  for (const CursorPosition& at : decoder->TakePositionReports()) {
+    if (!width_probe || !width_probe->Answer(at)) continue;
+    narrow = width_probe->result();
+    width_probe.reset();
+    const auto before = glyphs;
+    BuildGlyphs();
+    if (glyphs != before) {
+      frame_valid = false;  // the terminal's cells may have run over: draw all again
+      repaint = true;
     }
   }
 }
@@ -521,6 +587,7 @@ void TerminalBackend::Session::ReadInput() {
   std::vector<int> decoded;
   for (ssize_t i = 0; i < got; ++i) decoder->Feed(bytes[i], watched_ms, decoded);
   keys.insert(keys.end(), decoded.begin(), decoded.end());
+  TakeWidthAnswers();
 }
 
 void TerminalBackend::Session::Send(std::string_view bytes) {
@@ -597,6 +664,8 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   view = next;
   side_was_shown = side_shown;
   frame_valid = true;
+  repaint = false;
+  if (!width_probed) SendWidthProbe(canvas_lines, canvas_columns, out);
 
   if (cursor_shown) {
     writer->MoveCursor(cursor_line, cursor_column, out);
@@ -677,6 +746,7 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
         s.closed_by = SIGHUP;
       } else if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         s.ReadInput();
+        if (s.repaint) s.Present(screen);
       }
     }
     if (s.closed_by != 0) throw ConsoleClosed(s.closed_by, WhyClosed(s.closed_by));

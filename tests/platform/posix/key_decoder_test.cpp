@@ -7,10 +7,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+void PrintTo(const CursorPosition& at, std::ostream* out) {
+  *out << "(row " << at.row << ", column " << at.column << ")";
+}
 
 namespace {
 
@@ -601,6 +606,61 @@ TEST(KeyDecoderText, ControlKeysAreOrdinaryCodes) {
               {"~", {'~'}},
               {"Hh", {'H', 'h'}}},
              true);
+}
+
+// A cursor position report and a modified F3 share their form, CSI a;b R:
+// only while the decoder expects a report, and only below row 1, is it one.
+TEST(KeyDecoderPositionReports, AreTakenOnlyWhileExpectedAndNeverForRowOne) {
+  struct Case {
+    std::string bytes;
+    int expected;  // reports asked for before the bytes came
+    Keys keys;
+    std::vector<CursorPosition> reports;
+  };
+  const Keys kShiftF3 = Ext(0x56), kCtrlF3 = Ext(0x60);
+  const Case cases[] = {
+      // nothing asked: decoded as keys, a report is refused
+      {"\033[1;2R", 0, kShiftF3, {}},
+      {"\033[1;5R", 0, kCtrlF3, {}},
+      {"\033[2;40R", 0, kRefused, {}},
+      {"\033[50;80R", 0, kRefused, {}},
+      // asked: a report below row 1 is no key
+      {"\033[2;40R", 1, {}, {{2, 40}}},
+      {"\033[50;80R", 1, {}, {{50, 80}}},
+      {"\xC2\x9B"
+       "2;77R",
+       1,
+       {},
+       {{2, 77}}},
+      {"a\033[2;40Rb", 1, {'a', 'b'}, {{2, 40}}},
+      {"\033[2;40R\033[2;79R", 2, {}, {{2, 40}, {2, 79}}},
+      // one more than asked for is refused again
+      {"\033[2;40R\033[2;79R", 1, kRefused, {{2, 40}}},
+      // row 1 stays F3 with its modifier, also while a report is awaited
+      {"\033[1;2R", 1, kShiftF3, {}},
+      {"\033[1;5R", 1, kCtrlF3, {}},
+      {"\033[1;2R\033[2;40R", 1, kShiftF3, {{2, 40}}},
+      // an Esc typed just before the report arrives is the Esc key
+      {"\033\033[2;40R", 1, {27}, {{2, 40}}},
+      // forms no report takes
+      {"\033[2R", 1, kShiftF3, {}},
+      {"\033[2;0R", 1, kRefused, {}},
+      {"\033[?2;40R", 1, kRefused, {}},
+      {"\033[2;40;1R", 1, kRefused, {}},
+      {"\033[2;40S", 1, kRefused, {}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    for (int i = 0; i < c.expected; ++i) decoder.ExpectPositionReport();
+    Keys keys;
+    for (char byte : c.bytes) decoder.Feed(static_cast<std::uint8_t>(byte), 1000, keys);
+    decoder.Expire(2000, keys);
+    EXPECT_EQ(keys, c.keys) << Printable(c.bytes);
+    EXPECT_EQ(decoder.TakePositionReports(), c.reports) << Printable(c.bytes);
+    EXPECT_EQ(decoder.PositionReportsExpected(), c.expected - static_cast<int>(c.reports.size()))
+        << Printable(c.bytes);
+    EXPECT_TRUE(decoder.TakePositionReports().empty()) << "handed out twice";
+  }
 }
 
 // Random bytes at random times: whatever comes in, the decoder gives only
