@@ -112,7 +112,8 @@ void EndWithEsc(pty::Session& s) {
 
 struct Startup {
   std::vector<double> editor_ms, cat_ms;
-  std::string first_frame;  // the editor's bytes up to the complete screen
+  std::vector<double> unanswered_ms;  // on a terminal that never answers the width question
+  std::string first_frame;            // the editor's bytes up to the complete screen
 };
 
 Startup MeasureStartup(const Config& config) {
@@ -127,6 +128,16 @@ Startup MeasureStartup(const Config& config) {
     if (run == 0) result.first_frame = s.output();
     EndWithEsc(s);
   }
+  for (int run = 0; run < config.startup_runs; ++run) {
+    pty::TempDir dir;
+    pty::Options options = EditorOptions(config, dir);
+    options.cursor_reports = pty::CursorReports::kNever;
+    const auto start = Clock::now();
+    pty::Session s(options);
+    WaitForStartup(s);
+    result.unanswered_ms.push_back(MsSince(start));
+    EndWithEsc(s);
+  }
   // The same bytes from `cat`, on the same terminal, read the same way: what
   // the start-up would cost if the editor did nothing but write its frame.
   pty::TempDir dir;
@@ -136,6 +147,8 @@ Startup MeasureStartup(const Config& config) {
     pty::Options options;
     options.program = "/bin/cat";
     options.args = {frame_file};
+    // An answer would be echoed by cat's terminal onto the screen.
+    options.cursor_reports = pty::CursorReports::kNever;
     options.working_directory = dir.path();
     const auto start = Clock::now();
     pty::Session s(options);
@@ -418,6 +431,17 @@ std::vector<Result> Measure(const Config& config) {
                         {"cat_min_ms", bench::Min(startup.cat_ms)},
                         {"cat_max_ms", bench::Max(startup.cat_ms)},
                         {"ratio", ratio}}});
+    const double unanswered = bench::Median(startup.unanswered_ms);
+    results.push_back({"startup_unanswered",
+                       "start-up, unanswered probe, median (min-max)",
+                       Format("%.2f ms (%.2f-%.2f)", unanswered, bench::Min(startup.unanswered_ms),
+                              bench::Max(startup.unanswered_ms)),
+                       Format("<= 3x cat %.2f ms (now %.1fx)", cat, unanswered / cat),
+                       unanswered / cat <= 3.0,
+                       {{"median_ms", unanswered},
+                        {"min_ms", bench::Min(startup.unanswered_ms)},
+                        {"max_ms", bench::Max(startup.unanswered_ms)},
+                        {"ratio", unanswered / cat}}});
   }
 
   const SessionFigures f = MeasureSession(config);

@@ -7,7 +7,8 @@
 # for wine32 is not needed).
 set -eu
 
-packages="g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev"
+# unicode-data: the tests check glyph widths against Unicode's own table.
+packages="g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev unicode-data"
 if [ "${1:-}" = windows ]; then
   packages="$packages g++-mingw-w64-x86-64 googletest wine wine64"
 fi

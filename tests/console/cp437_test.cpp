@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "east_asian_width.h"
 
 namespace {
 
@@ -26,6 +27,17 @@ TEST(Cp437, CodesShowTheirPcGlyphs) {
     EXPECT_EQ(Cp437GlyphUtf8(static_cast<std::uint8_t>(c.code)), c.glyph) << "code " << c.code;
   }
   EXPECT_EQ(Cp437ToUtf8("\xDA\xC4\xBF A\x1E"), "┌─┐ A▲");
+}
+
+// Checked against Unicode's own table: the program's copy is what decides
+// which glyphs a terminal set for East Asian text may draw two cells wide.
+TEST(Cp437, AmbiguousWidthIsUnicodesEastAsianWidthA) {
+  for (int code = 0; code < 256; ++code) {
+    const std::string width = unicode_data::EastAsianWidth(kCp437ToUnicode[code]);
+    EXPECT_EQ(Cp437AmbiguousWidth(static_cast<std::uint8_t>(code)), width == "A")
+        << "code " << code << " (" << Cp437GlyphUtf8(static_cast<std::uint8_t>(code))
+        << ") is of width " << width;
+  }
 }
 
 TEST(Cp437, EveryGlyphLeadsBackToItsCode) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <string>
 
 #include "editor_screens.h"
 #include "editor_session.h"
@@ -61,6 +63,33 @@ TEST(PtyHarness, TranslatesDecLineDrawing) {
   pty::Session session(Printf("\\033(0lqk\\033(Bx"));
   ASSERT_TRUE(session.WaitExit(kDeadline));
   EXPECT_EQ(e2e::TrimRight(session.RowText(1)), "┌─┐x");
+}
+
+// Ambiguous-width characters (▲ ─, and DEC line drawing, which shows the
+// same characters) count two columns on a wide terminal, from the last
+// place the column was set; the other row's do not count.
+TEST(PtyHarness, AnswersPositionRequestsAsANarrowOrWideTerminalOrNotAtAll) {
+  struct Case {
+    pty::CursorReports reports;
+    const char* input;  // as the probe shows it, in hex
+  };
+  const Case cases[] = {
+      {pty::CursorReports::kNarrow, "1b5b343b3752"},           // ESC [ 4 ; 7 R
+      {pty::CursorReports::kWideAmbiguous, "1b5b343b313052"},  // ESC [ 4 ; 10 R
+      {pty::CursorReports::kNever, "78"},                      // only the x typed
+  };
+  for (const Case& c : cases) {
+    pty::Options options = Probe({"cpr"});
+    options.cursor_reports = c.reports;
+    pty::Session session(options);
+    ASSERT_TRUE(session.WaitFor([&] { return session.position_requests() == 1; }, kDeadline))
+        << session.Dump();
+    EXPECT_EQ(e2e::TrimRight(session.RowText(4)), "  ─▲a─");
+    if (c.reports == pty::CursorReports::kNever) session.Send("x");
+    EXPECT_TRUE(
+        session.WaitForRow(2, c.input + std::string(40 - std::strlen(c.input), ' '), kDeadline))
+        << session.Dump();
+  }
 }
 
 TEST(PtyHarness, TracksTheAlternateScreen) {

@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "east_asian_width.h"
+
 namespace pty {
 namespace {
 
@@ -95,7 +97,8 @@ std::string ToString(const ExitStatus& status) {
   return "killed by signal " + std::to_string(status.signal);
 }
 
-Session::Session(Options options) : columns_(options.columns), rows_(options.rows) {
+Session::Session(Options options)
+    : columns_(options.columns), rows_(options.rows), cursor_reports_(options.cursor_reports) {
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(
@@ -279,8 +282,32 @@ void Session::FlushTerminalOutput() {
 void Session::Feed(const char* bytes, std::size_t size) {
   bytes_read_ += size;
   if (recording_) output_.append(bytes, size);
-  vterm_input_write(vt_, bytes, size);
+  for (const OutputMarks::Piece& piece : output_marks_.Split(std::string_view(bytes, size))) {
+    vterm_input_write(vt_, piece.bytes.data(), piece.bytes.size());
+    if (piece.after == OutputMarks::Mark::kColumnSet) {
+      vterm_state_get_cursorpos(vterm_obtain_state(vt_), &column_set_at_);
+    } else if (piece.after == OutputMarks::Mark::kPositionRequest) {
+      AnswerPositionRequest();
+    }
+  }
   FlushTerminalOutput();
+}
+
+void Session::AnswerPositionRequest() {
+  ++position_requests_;
+  if (cursor_reports_ == CursorReports::kNarrow) {
+    vterm_input_write(vt_, "\x1b[6n", 4);  // libvterm answers
+    return;
+  }
+  if (cursor_reports_ == CursorReports::kNever) return;
+  VTermPos at{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &at);
+  int column = at.col;
+  for (int c = column_set_at_.row == at.row ? column_set_at_.col : 0; c < at.col; ++c) {
+    if (unicode_data::HasAmbiguousWidth(CellAt(c + 1, at.row + 1).ch)) ++column;
+  }
+  column = std::min(column, columns_ - 1);
+  terminal_output_ += "\x1b[" + std::to_string(at.row + 1) + ";" + std::to_string(column + 1) + "R";
 }
 
 bool Session::ReadOnce(milliseconds timeout) {

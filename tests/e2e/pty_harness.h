@@ -20,6 +20,8 @@
 
 #include <vterm.h>
 
+#include "output_marks.h"
+
 namespace pty {
 
 using Clock = std::chrono::steady_clock;
@@ -46,6 +48,14 @@ struct Cell {
 
 enum class Stdin { kTerminal, kDevNull, kPipe };
 
+// How the emulated terminal answers a request for the cursor position
+// (ESC [ 6 n).
+enum class CursorReports {
+  kNarrow,         // as libvterm does: characters of ambiguous width one cell wide
+  kWideAmbiguous,  // as a terminal set to draw them two cells wide would
+  kNever,          // not at all
+};
+
 struct Options {
   std::string program;
   std::vector<std::string> args;
@@ -58,6 +68,7 @@ struct Options {
   std::string working_directory;  // empty: the caller's
   Stdin stdin_from = Stdin::kTerminal;
   bool capture_stderr = false;  // to a pipe instead of the terminal
+  CursorReports cursor_reports = CursorReports::kNarrow;
   // Runs in the child after the terminal is set up, right before exec
   // (e.g. setrlimit). Must be async-signal-safe.
   std::function<void()> before_exec;
@@ -130,6 +141,7 @@ class Session {
   std::string Dump() const;  // every row, numbered, for a failing test
 
   int bells() const { return bells_; }
+  int position_requests() const { return position_requests_; }
   std::uint64_t bytes_read() const { return bytes_read_; }
   const std::string& output() const { return output_; }  // when recording
   void Record(bool on) { recording_ = on; }
@@ -150,6 +162,7 @@ class Session {
   bool ReadOnce(milliseconds timeout);
   void Feed(const char* bytes, std::size_t size);
   void FlushTerminalOutput();
+  void AnswerPositionRequest();
   void Reap(bool block);
   static int OnBell(void* user);
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
@@ -167,6 +180,13 @@ class Session {
   bool recording_ = false;
   std::string output_;
   std::string terminal_output_;  // what the emulated terminal sends
+  OutputMarks output_marks_;
+  CursorReports cursor_reports_;
+  // Where the cursor's column was last set outright: from there on, a wide
+  // terminal's cursor runs ahead of libvterm's by one column for each
+  // character of ambiguous width.
+  VTermPos column_set_at_{0, 0};
+  int position_requests_ = 0;
   bool alt_screen_ = false;
   bool cursor_visible_ = true;
   std::optional<ExitStatus> status_;

@@ -1,7 +1,9 @@
 // A stand-in terminal program for the harness's own tests. Row 1 shows the
 // terminal size (again after each SIGWINCH), row 2 the bytes of the last
 // read in hex. "b" rings the bell, "q" ends with exit status 3. Arguments:
-// "alt" uses the alternate screen, "ckm" switches on application cursor keys.
+// "alt" uses the alternate screen, "ckm" switches on application cursor keys,
+// "cpr" writes "▲▲" at (1, 5), then "─▲a" and a line-drawing "─" from (3, 4),
+// and asks for the cursor position.
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -34,10 +36,11 @@ void ShowSize() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool alt = false, ckm = false;
+  bool alt = false, ckm = false, cpr = false;
   for (int i = 1; i < argc; ++i) {
     alt |= std::strcmp(argv[i], "alt") == 0;
     ckm |= std::strcmp(argv[i], "ckm") == 0;
+    cpr |= std::strcmp(argv[i], "cpr") == 0;
   }
   termios saved{};
   tcgetattr(0, &saved);
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
   if (alt) Put("\x1b[?1049h");
   if (ckm) Put("\x1b[?1h");
   ShowSize();
+  if (cpr) Put("\x1b[5;1H\u25B2\u25B2\x1b[4;3H\u2500\u25B2a\x1b(0q\x1b(B\x1b[6n");
   for (;;) {
     pollfd fds[2] = {{0, POLLIN, 0}, {winch_pipe[0], POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) continue;

@@ -1,0 +1,37 @@
+// Finds, in what a program writes to its terminal, the places where a
+// terminal does something of its own beyond drawing: requests for the
+// cursor position (ESC [ 6 n), and the moves that set the cursor's column
+// outright (CUP, HVP, CHA, HPA, CR). The harness answers the requests
+// itself when it plays a terminal that draws ambiguous-width characters two
+// cells wide; libvterm draws them one cell wide, and the two agree again on
+// the column after each such move.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pty {
+
+class OutputMarks {
+ public:
+  enum class Mark { kNone, kColumnSet, kPositionRequest };
+  struct Piece {
+    std::string bytes;  // for the terminal; a position request is left out
+    Mark after = Mark::kNone;
+  };
+
+  // `input` cut into pieces, each ending where a mark falls; sequences split
+  // across calls are kept until they are complete.
+  std::vector<Piece> Split(std::string_view input);
+
+ private:
+  enum class State { kGround, kEscape, kCsi };
+  void Close(std::vector<Piece>& pieces, Mark mark);
+
+  State state_ = State::kGround;
+  std::string pending_;  // the sequence being read, from its ESC
+  std::string current_;  // bytes of the piece being gathered
+};
+
+}  // namespace pty
