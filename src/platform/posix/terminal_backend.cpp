@@ -41,8 +41,8 @@
 #include "platform/posix/frame_writer.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/session_signals.h"
-#include "platform/posix/write_all.h"
 #include "platform/posix/width_probe.h"
+#include "platform/posix/write_all.h"
 
 namespace {
 
