@@ -8,7 +8,8 @@
 set -eu
 
 # unicode-data: the tests check glyph widths against Unicode's own table.
-packages="g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev unicode-data"
+# ncurses-term: the terminal types the tests try (xterm-direct, xterm-16color).
+packages="g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev unicode-data ncurses-term"
 if [ "${1:-}" = windows ]; then
   packages="$packages g++-mingw-w64-x86-64 googletest wine wine64"
 fi

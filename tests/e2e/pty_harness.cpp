@@ -346,7 +346,8 @@ bool Session::WaitFor(const std::function<bool()>& done, milliseconds timeout) {
     if (done()) return true;
     const int left = MillisecondsLeft(deadline);
     if (left == 0) return false;
-    if (!ReadOnce(milliseconds(left))) return done();
+    // Looked at again now and then: some states show in no output.
+    if (!ReadOnce(milliseconds(std::min(left, 20)))) return done();
   }
 }
 

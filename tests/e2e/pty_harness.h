@@ -110,7 +110,8 @@ class Session {
   // Reads whatever the child has written, for at most `timeout`, returning
   // as soon as nothing more arrives within `quiet`.
   void Drain(milliseconds timeout, milliseconds quiet = milliseconds(0));
-  // Reads the child's output until `done()` holds or the deadline passes.
+  // Reads the child's output until `done()` holds or the deadline passes
+  // (looked at again at least every 20 ms, also when nothing arrives).
   // True when it holds.
   bool WaitFor(const std::function<bool()>& done, milliseconds timeout);
   bool WaitForText(int row, int column, std::string_view text, milliseconds timeout);

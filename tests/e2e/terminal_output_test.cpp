@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "editor_screens.h"
 #include "editor_session.h"
@@ -42,6 +43,43 @@ TEST_F(TerminalOutput, FrameWaitsForATerminalThatTakesNothing) {
   EXPECT_TRUE(CellIs(s, 59, 9, kYellow, kCyan));
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0));
+}
+
+// The SGR sequences of `output` that hold a ':' sub-parameter beside
+// another parameter.
+std::vector<std::string> JoinedColonForms(const std::string& output) {
+  std::vector<std::string> joined;
+  for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < output.size() && (output[end] < 0x40 || output[end] > 0x7E)) ++end;
+    if (end == output.size()) break;
+    const std::string params = output.substr(at + 2, end - at - 2);
+    if (output[end] == 'm' && params.find(':') != std::string::npos &&
+        params.find(';') != std::string::npos) {
+      joined.push_back(Hex(output.substr(at, end - at + 1)));
+    }
+  }
+  return joined;
+}
+
+// xterm-direct sends RGB colours in the ':' form, which xterm misreads when
+// it shares one SGR with another colour: each goes in a sequence of its own.
+TEST_F(TerminalOutput, DirectColoursInTheColonFormAreNeverJoined) {
+  pty::Options options = EditorOptions();
+  options.env["TERM"] = "xterm-direct";
+  pty::Session& s = Start(options);
+  s.Record(true);
+  // The text only: libvterm reads no colour in the ':' form.
+  ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
+  s.Key(VTERM_KEY_ENTER);
+  s.Key(VTERM_KEY_UP);
+  ASSERT_TRUE(ShowsText(s, 73, 8, " 8"));
+  s.Key(VTERM_KEY_ENTER);
+  s.Key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(Exits(s, 0));
+  EXPECT_NE(s.output().find("38:2::"), std::string::npos) << "no colour in the ':' form";
+  EXPECT_EQ(JoinedColonForms(s.output()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -10,13 +10,15 @@
 
 namespace {
 
-// ESC [ params m with only digits, ';' and ':': such sequences can be
-// joined into one. Gives the parameters.
+// ESC [ params m with only digits and ';': such sequences can be joined into
+// one. Gives the parameters. A colour in the ':' form (38:2::r:g:b, as
+// direct-colour entries send it) stays a sequence of its own: xterm misreads
+// it beside other parameters.
 bool PlainSgr(std::string_view piece, std::string_view& params) {
   if (piece.size() < 3 || piece.substr(0, 2) != "\x1b[" || piece.back() != 'm') return false;
   params = piece.substr(2, piece.size() - 3);
   for (char c : params) {
-    if ((c < '0' || c > '9') && c != ';' && c != ':') return false;
+    if ((c < '0' || c > '9') && c != ';') return false;
   }
   return true;
 }

@@ -110,6 +110,11 @@ TEST(FrameWriter, SendsOnlyTheColoursThatChangeInOneSequence) {
   };
   TerminalStrings odd = Xterm256();  // not plain SGR: cannot be joined
   odd.setaf = "\x1b]fg;%p1%d\x07";
+  TerminalStrings direct = Xterm256();  // xterm-direct: RGB in the ':' form
+  direct.setaf =
+      "\x1b[%?%p1%{8}%<%t3%p1%d%e38:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m";
+  direct.setab =
+      "\x1b[%?%p1%{8}%<%t4%p1%d%e48:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m";
   const Case cases[] = {
       {"foreground only", Xterm256(), Cell("a", 21, 16), Cell("b", 226, 16), "\x1b[38;5;226mb"},
       {"background only", Xterm256(), Cell("a", 21, 16), Cell("b", 21, 231), "\x1b[48;5;231mb"},
@@ -119,6 +124,10 @@ TEST(FrameWriter, SendsOnlyTheColoursThatChangeInOneSequence) {
       {"neither", Linux(), Cell("a", 1, 0), Cell("b", 1, 0), "b"},
       {"a string that is not plain SGR", odd, Cell("a", 1, 0), Cell("b", 3, 4),
        "\x1b]fg;3\x07\x1b[44mb"},
+      {"both, ':' form", direct, Cell("a", 0x010101, 0x010101), Cell("b", 0xFFFF55, 0x0000AA),
+       "\x1b[38:2::255:255:85m\x1b[48:2::0:0:170mb"},
+      {"':' form beside ANSI", direct, Cell("a", 0x010101, 0x010101), Cell("b", 0xAA5500, 0),
+       "\x1b[38:2::170:85:0m\x1b[40mb"},
   };
   for (const Case& c : cases) {
     const std::vector<ShownCell> base = {c.from, c.from};
