@@ -25,6 +25,9 @@ class ConsoleBackend {
   virtual bool ShowsColours() const { return true; }
   // A bell byte was written to the screen.
   virtual void Bell() {}
+  // The display may no longer show the screen: show all of it again when
+  // next presenting.
+  virtual void Repaint() {}
   // The program is ending: show `screen` for the last time and give the
   // terminal back.
   virtual void Finish(const TextScreen& /*screen*/) {}

@@ -128,6 +128,8 @@ int puttext(int left, int top, int right, int bottom, const void* source) {
 
 int getch() { return backend->ReadKeyCode(screen); }
 
+void repaintscreen() { backend->Repaint(); }
+
 void sound(unsigned frequency) { backend->Tone(frequency); }
 
 void delay(unsigned milliseconds) { backend->Delay(milliseconds, screen); }

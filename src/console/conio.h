@@ -28,6 +28,11 @@ int puttext(int left, int top, int right, int bottom, const void* source);
 // One key code per call; an extended key gives 0, then its scan code.
 int getch();
 
+// The display may show what other programs wrote over the screen: the next
+// time the screen is shown, all of it is sent again. Changes nothing in the
+// screen itself.
+void repaintscreen();
+
 void sound(unsigned frequency);
 void delay(unsigned milliseconds);
 void nosound();

@@ -39,6 +39,8 @@ class HeadlessBackend : public ConsoleBackend {
   // Tones of 300 Hz lasting 50 ms: the program's beep.
   int Beeps() const;
   int Bells() const { return bells_; }
+  // How often the program asked for the whole display to be painted again.
+  int Repaints() const { return repaints_; }
   const std::vector<unsigned>& Delays() const { return delays_; }
   std::int64_t ClockMs() const { return clock_ms_; }
   std::size_t KeyReads() const { return key_reads_; }
@@ -52,6 +54,7 @@ class HeadlessBackend : public ConsoleBackend {
   void Tone(unsigned frequency) override;
   void NoTone() override;
   void Bell() override { ++bells_; }
+  void Repaint() override { ++repaints_; }
   bool ShowsColours() const override { return shows_colours; }
   bool shows_colours = true;  // false: play a terminal without colours
   void Finish(const TextScreen&) override { finished_ = true; }
@@ -73,5 +76,6 @@ class HeadlessBackend : public ConsoleBackend {
   std::size_t key_reads_ = 0;
   std::vector<ScreenFocus> focuses_;
   int bells_ = 0;
+  int repaints_ = 0;
   bool finished_ = false;
 };

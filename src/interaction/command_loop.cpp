@@ -135,6 +135,7 @@ void GetKey() {
       case 'r':
         Drawlist();
         DrawBar(sCol);
+        repaintscreen();  // also what others wrote over the display
         break;
       case 'S':
       case 's': {

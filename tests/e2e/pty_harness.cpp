@@ -393,6 +393,14 @@ void Session::HoldOutput(bool held) {
   close(slave);
 }
 
+void Session::WriteFromOutside(std::string_view bytes) {
+  const int slave = OpenSlave(master_);
+  if (slave < 0) Fail("open the terminal's slave side");
+  const ssize_t written = write(slave, bytes.data(), bytes.size());
+  close(slave);
+  if (written != static_cast<ssize_t>(bytes.size())) Fail("write to the terminal");
+}
+
 bool Session::InputConsumed() const {
   const int slave = OpenSlave(master_);
   int pending = -1;

@@ -123,6 +123,9 @@ class Session {
   // The terminal stops taking the program's output, as after XOFF, or takes
   // it again: the program's writes find no room meanwhile.
   void HoldOutput(bool held);
+  // Another program writes to the same terminal (a wall message, a
+  // background job).
+  void WriteFromOutside(std::string_view bytes);
   // The program has read every byte sent to it.
   bool InputConsumed() const;
   // The program sleeps in a system call (waiting for input, for room to

@@ -45,6 +45,22 @@ TEST_F(TerminalOutput, FrameWaitsForATerminalThatTakesNothing) {
   EXPECT_TRUE(Exits(s, 0));
 }
 
+// Another program writes over the screen: R paints all of it again, down to
+// the last cell, and the hint stays.
+TEST_F(TerminalOutput, RedrawRepairsWhatAnotherProgramWroteOverTheScreen) {
+  pty::Session& s = StartAndWait();
+  const std::vector<pty::Cell> before = Snapshot(s);
+  s.WriteFromOutside("\x1b[12;5H\x1b[0;1;35mBroadcast message from root\x1b[20;30H\x1b[2K\r\n");
+  ASSERT_TRUE(Eventually(
+      s, [&] { return s.Text(5, 12, 9) == "Broadcast"; }, "the other program's text"));
+  s.Char('R');
+  ASSERT_TRUE(Eventually(
+      s, [&] { return Snapshot(s) == before; }, "the start-up screen again"))
+      << SnapshotDiff(before, Snapshot(s), s.columns());
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+}
+
 // The SGR sequences of `output` that hold a ':' sub-parameter beside
 // another parameter.
 std::vector<std::string> JoinedColonForms(const std::string& output) {

@@ -304,11 +304,14 @@ TEST_F(CommandLoop, RedrawTurnsTheEditLookBackAndKeepsTheHint) {
   Press(console, kEnter);
   Press(console, kUp);
   Press(console, kEnter);
+  console.Check([this](const TextScreen&) { EXPECT_EQ(console.Repaints(), 0); });
   Press(console, Plain('r', "r"));
-  console.Check([](const TextScreen& s) {
+  console.Check([this](const TextScreen& s) {
     EXPECT_EQ(DiffRows(AllLooks(s), LooksWithBar(6, 0)), "");
     EXPECT_EQ(CellText(s, 6, 0), "10");
     EXPECT_EQ(Hint(s), kEnterHint);
+    // The whole display too, over whatever else was written to it.
+    EXPECT_EQ(console.Repaints(), 1);
   });
   QuitAndExpectOk(console);
 }

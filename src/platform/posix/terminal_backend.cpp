@@ -786,6 +786,10 @@ void TerminalBackend::NoTone() { session_->tone_on = false; }
 
 void TerminalBackend::Bell() { session_->bell_pending = true; }
 
+// The terminal may show what another program wrote (a wall message, a
+// background job): the next present clears it and draws every cell.
+void TerminalBackend::Repaint() { session_->frame_valid = false; }
+
 bool TerminalBackend::ShowsColours() const { return session_->shows_colours; }
 
 void TerminalBackend::Finish(const TextScreen& screen) {

@@ -44,6 +44,7 @@ class TerminalBackend : public ConsoleBackend {
   void Tone(unsigned frequency) override;
   void NoTone() override;
   void Bell() override;
+  void Repaint() override;
   bool ShowsColours() const override;
   void Finish(const TextScreen& screen) override;
 
