@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/utf8.h"
+
 // What each of the 256 codes looks like on the PC screen. Code 0 shows as a
 // blank; codes 1-31 and 127 are the font's pictures, not control characters.
 inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
@@ -52,15 +54,20 @@ std::string Cp437ToUtf8(std::string_view codes);
 
 namespace cp437_detail {
 
-// Decodes one UTF-8 character at `i` and advances `i`; used at compile time only.
-constexpr char32_t DecodeUtf8(const char8_t* s, std::size_t& i) {
-  const unsigned char b = s[i];
-  if (b < 0x80) return s[i++];
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-  char32_t c = b & (0x3F >> extra);
-  ++i;
-  while (extra-- > 0) c = (c << 6) | (s[i++] & 0x3F);
-  return c;
+// Decodes one UTF-8 character at `i` and advances `i`; used at compile time
+// only: a text that is not UTF-8 fails the build.
+consteval char32_t DecodeUtf8(const char8_t* s, std::size_t& i) {
+  Utf8Decoder decoder;
+  for (;;) {
+    switch (decoder.Feed(static_cast<std::uint8_t>(s[i++]))) {
+      case Utf8Decoder::Result::kMore:
+        continue;
+      case Utf8Decoder::Result::kCharacter:
+        return decoder.Character();
+      default:
+        throw "program text that is not UTF-8";
+    }
+  }
 }
 
 // The code of a character of a program text; one the font lacks fails the

@@ -1,22 +1,30 @@
 #include "interaction/reason_text.h"
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace {
 
-// One UTF-8 character at `i`, advancing `i`; a malformed byte gives
-// U+FFFD, which the PC font lacks.
+// One UTF-8 character at `i`, advancing `i`; a malformed byte or a
+// character cut short gives U+FFFD, which the PC font lacks.
 char32_t NextCharacter(std::string_view s, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(s[i++]);
-  if (lead < 0x80) return lead;
-  int extra = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0) return U'\uFFFD';
-  char32_t c = lead & (0x3F >> extra);
-  while (extra-- > 0) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return U'\uFFFD';
-    c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  Utf8Decoder decoder;
+  while (i < s.size()) {
+    switch (decoder.Feed(static_cast<std::uint8_t>(s[i]))) {
+      case Utf8Decoder::Result::kMore:
+        ++i;
+        continue;
+      case Utf8Decoder::Result::kCharacter:
+        ++i;
+        return decoder.Character();
+      case Utf8Decoder::Result::kInvalid:
+        ++i;
+        return U'\uFFFD';
+      case Utf8Decoder::Result::kCutShort:  // the byte starts the next character
+        return U'\uFFFD';
+    }
   }
-  return c;
+  return U'\uFFFD';  // cut short by the end
 }
 
 }  // namespace

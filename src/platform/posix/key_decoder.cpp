@@ -210,8 +210,6 @@ void Emit(int code, std::vector<int>& keys) {
   }
 }
 
-bool IsContinuation(std::uint8_t byte) { return byte >= 0x80 && byte <= 0xBF; }
-
 // The parameters of CSI/SS3 that key sequences use: CSI a;b <final>.
 struct Parameters {
   int first, second, count;
@@ -580,27 +578,15 @@ bool KeyDecoder::BeginC1(char32_t control) {
 }
 
 void KeyDecoder::BeginUtf8(std::uint8_t lead, std::vector<int>& keys) {
-  // The allowed range of the second byte keeps out overlong forms (E0, F0),
-  // surrogates (ED) and code points above U+10FFFF (F4).
-  struct Lead {
-    std::uint8_t first, last;
-    int continuation;
-    std::uint8_t low, high;
-  };
-  static constexpr Lead kLeads[] = {
-      {0xC2, 0xDF, 1, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0xA0, 0xBF}, {0xE1, 0xEC, 2, 0x80, 0xBF},
-      {0xED, 0xED, 2, 0x80, 0x9F}, {0xEE, 0xEF, 2, 0x80, 0xBF}, {0xF0, 0xF0, 3, 0x90, 0xBF},
-      {0xF1, 0xF3, 3, 0x80, 0xBF}, {0xF4, 0xF4, 3, 0x80, 0x8F},
-  };
-  for (const Lead& l : kLeads) {
-    if (lead < l.first || lead > l.last) continue;
+  character_ = {};
+  if (character_.Feed(lead) == Utf8Decoder::Result::kMore) {
     state_ = State::kUtf8;
-    remaining_ = l.continuation;
-    code_point_ = lead & (0x3F >> l.continuation);
-    next_low_ = l.low;
-    next_high_ = l.high;
     return;
   }
+  RefuseBrokenCharacter(keys);
+}
+
+void KeyDecoder::RefuseBrokenCharacter(std::vector<int>& keys) {
   Emit(kRefused, keys);
   alt_ = false;
   state_ = State::kUtf8Junk;
@@ -608,28 +594,29 @@ void KeyDecoder::BeginUtf8(std::uint8_t lead, std::vector<int>& keys) {
 }
 
 bool KeyDecoder::ConsumeUtf8(std::uint8_t byte, std::vector<int>& keys) {
-  if (byte < next_low_ || byte > next_high_) {
-    Emit(kRefused, keys);
-    alt_ = false;
-    if (IsContinuation(byte)) {  // still the broken character's tail
-      state_ = State::kUtf8Junk;
-      remaining_ = kMaxUtf8Tail;
+  switch (character_.Feed(byte)) {
+    case Utf8Decoder::Result::kMore:
+      return true;
+    case Utf8Decoder::Result::kCharacter: {
+      const char32_t c = character_.Character();
+      if (!alt_ && BeginC1(c)) return true;
+      Finish(alt_ ? kRefused : CharacterKey(c), keys);
       return true;
     }
-    state_ = State::kGround;
-    return false;
+    case Utf8Decoder::Result::kInvalid:  // still the broken character's tail
+      RefuseBrokenCharacter(keys);
+      return true;
+    case Utf8Decoder::Result::kCutShort:
+      Emit(kRefused, keys);
+      alt_ = false;
+      state_ = State::kGround;
+      return false;
   }
-  code_point_ = (code_point_ << 6) | (byte & 0x3F);
-  next_low_ = 0x80;
-  next_high_ = 0xBF;
-  if (--remaining_ > 0) return true;
-  if (!alt_ && BeginC1(code_point_)) return true;
-  Finish(alt_ ? kRefused : CharacterKey(code_point_), keys);
   return true;
 }
 
 bool KeyDecoder::ConsumeUtf8Junk(std::uint8_t byte) {
-  if (IsContinuation(byte) && remaining_-- > 0) return true;
+  if (Utf8Decoder::IsContinuation(byte) && remaining_-- > 0) return true;
   state_ = State::kGround;
   return false;
 }

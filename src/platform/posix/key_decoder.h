@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/utf8.h"
+
 // A cursor position report, CSI row ; column R: 1-based.
 struct CursorPosition {
   int row = 0;
@@ -75,6 +77,7 @@ class KeyDecoder {
   bool ConsumeUtf8Junk(std::uint8_t byte);
   bool ConsumePaste(std::uint8_t byte);
   void BeginUtf8(std::uint8_t lead, std::vector<int>& keys);
+  void RefuseBrokenCharacter(std::vector<int>& keys);
   bool BeginC1(char32_t control);
   void Begin(State state, int fallback);
   void Finish(int code, std::vector<int>& keys);
@@ -93,11 +96,9 @@ class KeyDecoder {
   int param_count_ = 0;
   bool plain_params_ = true;   // only digits and ';' so far: a possible key
   std::uint8_t previous_ = 0;  // string: the byte before (ESC of ESC \, C2 of U+009C)
-  int remaining_ = 0;          // mouse report or UTF-8 bytes still to come
-  char32_t code_point_ = 0;
-  std::uint8_t next_low_ = 0x80;   // range of the next UTF-8 byte, which rules out
-  std::uint8_t next_high_ = 0xBF;  // overlong forms, surrogates and > U+10FFFF
-  int paste_matched_ = 0;          // bytes of the end marker seen so far
+  int remaining_ = 0;          // mouse report bytes, or a broken character's tail, still to come
+  Utf8Decoder character_;      // the UTF-8 character being read
+  int paste_matched_ = 0;      // bytes of the end marker seen so far
   int reports_expected_ = 0;
   std::vector<CursorPosition> reports_;
 };
