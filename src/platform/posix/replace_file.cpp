@@ -1,0 +1,247 @@
+#include "platform/posix/replace_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/posix/write_all.h"
+
+namespace posix_files {
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+constexpr int kMaxTempAttempts = 100;
+// Keeps ".<name>.XXXXXX" within the usual 255-byte limit on a file name.
+constexpr std::size_t kMaxTempBase = 200;
+// The kernel's limits on an attribute list and on one value.
+constexpr std::size_t kMaxAttributeList = 65536;
+constexpr std::size_t kMaxAttributeValue = 65536;
+
+// Static, not on the stack: the crash handler runs on a small stack of its
+// own. One save runs at a time, and a crash handler that cuts one short
+// never returns to it.
+struct Scratch {
+  char target[PATH_MAX];
+  char link[PATH_MAX];
+  char temporary[PATH_MAX];
+  char names[kMaxAttributeList];
+  char value[kMaxAttributeValue];
+  char present[kMaxAttributeValue];
+};
+Scratch scratch;
+volatile std::sig_atomic_t temporary_exists = 0;
+
+// Copies `from` into `to` (PATH_MAX bytes); false when it does not fit.
+bool CopyPath(char* to, const char* from) {
+  const std::size_t length = std::strlen(from);
+  if (length >= PATH_MAX) return false;
+  std::memcpy(to, from, length + 1);
+  return true;
+}
+
+// The length of "dir/" in "dir/name"; 0 for a bare name.
+std::size_t DirectoryLength(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
+}
+
+// Follows scratch.target through symbolic links to the name that holds the
+// content, which may not exist yet (a dangling link names the file to
+// create). Returns 0 or an errno value.
+int FollowLinks() {
+  char* target = scratch.target;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat status;
+    if (lstat(target, &status) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(status.st_mode)) return 0;
+    const ssize_t length = readlink(target, scratch.link, sizeof scratch.link);
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) >= sizeof scratch.link) return ENAMETOOLONG;
+    if (length == 0) return ENOENT;
+    scratch.link[length] = '\0';
+    const std::size_t keep = scratch.link[0] == '/' ? 0 : DirectoryLength(target);
+    if (keep + static_cast<std::size_t>(length) >= PATH_MAX) return ENAMETOOLONG;
+    std::memcpy(target + keep, scratch.link, static_cast<std::size_t>(length) + 1);
+  }
+  return ELOOP;
+}
+
+std::uint64_t Mix(std::uint64_t value) {  // splitmix64
+  value += 0x9E3779B97F4A7C15ull;
+  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+  value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+  return value ^ (value >> 31);
+}
+
+std::uint64_t NameSeed() {
+  static std::uint64_t counter = 0;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return Mix((static_cast<std::uint64_t>(getpid()) << 40) ^
+             static_cast<std::uint64_t>(now.tv_sec) * 1000000007ull ^
+             static_cast<std::uint64_t>(now.tv_nsec) ^ Mix(++counter));
+}
+
+// Creates ".<name>.XXXXXX" exclusively beside scratch.target, mode 0666
+// less the umask, as scratch.temporary; returns the descriptor, or -1 with
+// errno set.
+int CreateTemporary() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::size_t directory = DirectoryLength(scratch.target);
+  std::size_t name = std::strlen(scratch.target + directory);
+  if (name > kMaxTempBase) name = kMaxTempBase;
+  if (directory + name + 9 >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  char* temporary = scratch.temporary;
+  std::memcpy(temporary, scratch.target, directory);
+  temporary[directory] = '.';
+  std::memcpy(temporary + directory + 1, scratch.target + directory, name);
+  char* suffix = temporary + directory + 1 + name;
+  *suffix++ = '.';
+  suffix[6] = '\0';
+  for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
+    std::uint64_t bits = NameSeed();
+    for (int i = 0; i < 6; ++i) {
+      suffix[i] = kLetters[bits % (sizeof kLetters - 1)];
+      bits /= sizeof kLetters - 1;
+    }
+    const int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) temporary_exists = 1;
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Every extended attribute of scratch.target onto `fd`: user attributes and
+// the access and default ACLs (which also hold the group's bits). A
+// security label the new file already has with the same value is fine.
+int CopyAttributes(int fd) {
+  const ssize_t listed = llistxattr(scratch.target, scratch.names, sizeof scratch.names);
+  if (listed < 0) return errno == ENOTSUP ? 0 : errno;  // none to keep on this file system
+  for (ssize_t at = 0; at < listed;) {
+    const char* name = scratch.names + at;
+    at += static_cast<ssize_t>(std::strlen(name)) + 1;
+    const ssize_t length = lgetxattr(scratch.target, name, scratch.value, sizeof scratch.value);
+    if (length < 0) {
+      if (errno == ENODATA) continue;  // removed meanwhile
+      return errno;
+    }
+    const auto size = static_cast<std::size_t>(length);
+    if (fsetxattr(fd, name, scratch.value, size, 0) == 0) continue;
+    const int error = errno;
+    const ssize_t present = fgetxattr(fd, name, scratch.present, sizeof scratch.present);
+    if (present != length || std::memcmp(scratch.present, scratch.value, size) != 0) return error;
+  }
+  return 0;
+}
+
+// A character device (say /dev/null behind a link) holds no content to keep
+// safe, and renaming over it would replace the device.
+int WriteToDevice(const void* bytes, std::size_t size) {
+  const int fd = open(scratch.target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = posix_io::WriteAll(fd, bytes, size);
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// The same file gets the new bytes: its identity, links, owner, mode and
+// attributes stay. Written from offset 0 and only then cut to size, so a
+// failure part way leaves at worst the new bytes over the old ones.
+int WriteInPlace(const void* bytes, std::size_t size) {
+  const int fd = open(scratch.target, O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = posix_io::WriteAll(fd, bytes, size);
+  if (error == 0 && ftruncate(fd, static_cast<off_t>(size)) != 0) error = errno;
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// Durability of the rename; the new file is complete either way, and some
+// file systems cannot sync a directory, so a failure here is not reported.
+void SyncDirectory() {
+  const std::size_t length = DirectoryLength(scratch.target);
+  int fd = -1;
+  if (length == 0) {
+    fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } else {
+    std::memcpy(scratch.link, scratch.target, length);
+    scratch.link[length] = '\0';
+    fd = open(scratch.link, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+int WriteTemporaryAndRename(int fd, const struct stat* old, const void* bytes, std::size_t size) {
+  int error = 0;
+  if (old != nullptr) {
+    // Owner first: a change of owner clears the set-id bits that fchmod puts back.
+    if (old->st_uid != geteuid() || old->st_gid != getegid()) {
+      [[maybe_unused]] const int ignored = fchown(fd, old->st_uid, old->st_gid);
+    }
+    if (fchmod(fd, old->st_mode & 07777) != 0) error = errno;
+    if (error == 0) error = CopyAttributes(fd);
+  }
+  if (error == 0) error = posix_io::WriteAll(fd, bytes, size);
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(scratch.temporary, scratch.target) != 0) error = errno;
+  if (error != 0) unlink(scratch.temporary);
+  temporary_exists = 0;
+  if (error == 0) SyncDirectory();
+  return error;
+}
+
+}  // namespace
+
+int ReplaceFile(const char* path, const void* bytes, std::size_t size) {
+  if (path == nullptr || *path == '\0') return ENOENT;
+  if (!CopyPath(scratch.target, path)) return ENAMETOOLONG;
+  if (const int error = FollowLinks()) return error;
+
+  struct stat old {};
+  const bool exists = lstat(scratch.target, &old) == 0;
+  if (!exists && errno != ENOENT) return errno;
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) return EISDIR;
+    if (S_ISCHR(old.st_mode)) return WriteToDevice(bytes, size);
+    if (!S_ISREG(old.st_mode)) return kNotRegularFile;
+    // A file its owner made read-only stays as it is, as writing it in
+    // place would; the rename alone would replace it.
+    if (faccessat(AT_FDCWD, scratch.target, W_OK, AT_EACCESS) != 0) return errno;
+    // A rename would split the file from its other names.
+    if (old.st_nlink > 1) return WriteInPlace(bytes, size);
+  }
+
+  const int fd = CreateTemporary();
+  if (fd < 0) {
+    const int error = errno;
+    // A folder the user may not write, holding a file that they may.
+    if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(bytes, size);
+    return error;
+  }
+  return WriteTemporaryAndRename(fd, exists ? &old : nullptr, bytes, size);
+}
+
+void RemoveUnfinishedTemporary() {
+  if (temporary_exists) unlink(scratch.temporary);
+  temporary_exists = 0;
+}
+
+}  // namespace posix_files
