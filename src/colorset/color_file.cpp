@@ -1,6 +1,7 @@
 #include "colorset/color_file.h"
 
 #include "colorset/color_codec.h"
+#include "colorset/color_image.h"
 #include "colorset/color_set.h"
 #include "platform/files.h"
 #include "screen/value_cells.h"
@@ -16,5 +17,6 @@ void Load(const char* Path) {
   ColorFileBytes bytes{};
   const std::size_t count = ReadFileStart(Path, bytes.data(), bytes.size());
   if (DecodeColorFile(bytes.data(), count, gColorSet)) gColorOrigin = {true, gColorSet};
+  RefreshColorSetImage();
   Drawlist();
 }

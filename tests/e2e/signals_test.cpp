@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -79,6 +80,38 @@ std::vector<NamedSignal> SignalsThatWouldKill() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::ValuesIn(SignalsThatWouldKill()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A crash, as a fault or as the signal sent from outside: the edit is
+// written from the handler, the terminal given back, and the process still
+// dies of the signal, so that a core dump and the parent see the crash.
+class Crash : public EditorTest, public ::testing::WithParamInterface<NamedSignal> {};
+
+TEST_P(Crash, SavesTheEditsGivesTheTerminalBackAndDiesOfTheSignal) {
+  const int sig = GetParam().number;
+  pty::WriteFile(File("AutoSave.Col"), "an older autosave");
+  pty::Options options = EditorOptions();
+  options.before_exec = [] {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+  };
+  pty::Session& s = StartAndWait(options);
+  EditWithoutSaving(s);
+  s.Signal(sig);
+  const auto status = s.WaitExit(kDeadline);
+  ASSERT_TRUE(status) << s.Dump();
+  EXPECT_FALSE(status->exited) << pty::ToString(*status);
+  EXPECT_EQ(status->signal, sig) << pty::ToString(*status);
+  EXPECT_EQ(Hex(pty::ReadFile(File("AutoSave.Col")).value_or("missing")), EditedFile());
+  EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AutoSave.Col"});
+  EXPECT_FALSE(s.alt_screen()) << s.Dump();
+  EXPECT_TRUE(s.cursor_visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Crash,
+                         ::testing::Values(NamedSignal{"SEGV", SIGSEGV}, NamedSignal{"BUS", SIGBUS},
+                                           NamedSignal{"FPE", SIGFPE}, NamedSignal{"ILL", SIGILL},
+                                           NamedSignal{"ABRT", SIGABRT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using Signals = EditorTest;

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <exception>
 
+#include "colorset/color_codec.h"
 #include "colorset/color_file.h"
+#include "colorset/color_image.h"
 #include "console/backend.h"
 #include "interaction/startup.h"
+#include "platform/posix/session_signals.h"
 #include "platform/posix/terminal_backend.h"
 
 int main() {
@@ -18,6 +21,7 @@ int main() {
     std::fprintf(stderr, "huecrafterium: %s\n", status.problem.c_str());
     return huecrafterium::kExitCannotStart;
   }
+  session_signals::SaveOnCrash(kAutoSaveFileName, ColorSetImage, kColorFileSize);
   InstallConsoleBackend(&terminal);
   int status = huecrafterium::kExitOk;
   try {

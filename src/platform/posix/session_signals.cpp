@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/backend.h"
+#include "platform/posix/replace_file.h"
 #include "platform/posix/write_all.h"
 
 static_assert(SIGHUP == session_end::kHangUp && SIGINT == session_end::kInterrupt &&
@@ -75,6 +76,9 @@ std::size_t leave_length = 0;
 termios saved_modes;
 bool have_modes = false;
 volatile std::sig_atomic_t terminal_state = 0;
+const char* crash_save_path = nullptr;
+const std::uint8_t* (*crash_save_image)() = nullptr;
+std::size_t crash_save_size = 0;
 // A signal that ends the session, kept apart too in case the pipe is full.
 volatile std::sig_atomic_t ending_signal = 0;
 
@@ -90,6 +94,11 @@ void OnSessionSignal(int sig) {
 }
 
 void OnCrash(int sig) {
+  // The edits first: the terminal may not take the bytes below.
+  if (crash_save_path != nullptr) {
+    posix_files::RemoveUnfinishedTemporary();
+    posix_files::ReplaceFile(crash_save_path, crash_save_image(), crash_save_size);
+  }
   const int state = terminal_state;
   if (state == static_cast<int>(TerminalState::kAlternateScreen))
     posix_io::WriteAll(STDOUT_FILENO, leave_bytes, leave_length);
@@ -196,5 +205,11 @@ void SetCrashRestore(std::string_view reset, std::string_view leave_alternate,
 }
 
 void SetTerminalState(TerminalState state) { terminal_state = static_cast<int>(state); }
+
+void SaveOnCrash(const char* path, const std::uint8_t* (*image)(), std::size_t size) {
+  crash_save_image = image;
+  crash_save_size = size;
+  crash_save_path = path;
+}
 
 }  // namespace session_signals

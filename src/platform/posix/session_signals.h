@@ -5,12 +5,14 @@
 // and the key wait does the work outside the handler. A signal that whoever
 // started us set to be ignored stays ignored. Crash signals (SIGSEGV,
 // SIGABRT, SIGBUS, SIGFPE, SIGILL) run on a stack of their own, so that a
-// stack overflow is caught too: the handler gives the terminal back with
-// async-signal-safe calls only, then the signal takes its default action,
-// core dump included.
+// stack overflow is caught too: the handler writes the crash save and gives
+// the terminal back, with async-signal-safe calls only, then the signal
+// takes its default action, core dump included.
 #pragma once
 
 #include <termios.h>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace session_signals {
@@ -43,5 +45,10 @@ void SetCrashRestore(std::string_view reset, std::string_view leave_alternate,
 enum class TerminalState { kGivenBack, kProgramMode, kAlternateScreen };
 // Tells the crash handler how far the terminal is from the user's state.
 void SetTerminalState(TerminalState state);
+
+// From now on a crash first gives `path` the `size` bytes at `image()`, as
+// a save does. `image` runs in the handler: it may only read memory, and
+// the bytes must stay valid.
+void SaveOnCrash(const char* path, const std::uint8_t* (*image)(), std::size_t size);
 
 }  // namespace session_signals

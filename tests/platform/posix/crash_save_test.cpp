@@ -1,0 +1,123 @@
+// The crash handler's own work, in a child process that really crashes:
+// the colour set's image is written as the autosave, also when the crash is
+// a stack overflow (the handler runs on a stack of its own), and the
+// terminal's restore bytes still go out.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "colorset/color_codec.h"
+#include "colorset/color_file.h"
+#include "colorset/color_image.h"
+#include "colorset/color_set.h"
+#include "colorset_tables.h"
+#include "editor_fixture.h"
+#include "platform/posix/session_signals.h"
+
+namespace {
+
+volatile int deepest = INT_MAX;
+
+// Deep enough to run out of any stack; the volatile keeps every frame.
+[[gnu::noinline]] int Recurse(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth == deepest) return frame[0];
+  return Recurse(depth + 1) + frame[0];
+}
+
+struct Crashed {
+  int status = 0;
+  std::string output;  // what the handler wrote to standard output
+};
+
+// Runs `crash` in a child whose standard output is a pipe, with the
+// session's handlers, the crash save of the colour set's image and restore
+// bytes installed, as the program has them.
+Crashed CrashInChild(const std::function<void()>& crash) {
+  int out[2];
+  EXPECT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    if (!session_signals::Install()) _exit(10);
+    session_signals::SetCrashRestore("@RESET@", "@LEAVE@", termios{});
+    session_signals::SetTerminalState(session_signals::TerminalState::kAlternateScreen);
+    session_signals::SaveOnCrash(kAutoSaveFileName, ColorSetImage, kColorFileSize);
+    crash();
+    _exit(11);
+  }
+  close(out[1]);
+  Crashed crashed;
+  char bytes[256];
+  for (ssize_t got; (got = read(out[0], bytes, sizeof bytes)) > 0;) {
+    crashed.output.append(bytes, static_cast<std::size_t>(got));
+  }
+  close(out[0]);
+  waitpid(child, &crashed.status, 0);
+  return crashed;
+}
+
+using CrashSave = EditorTest;
+
+TEST_F(CrashSave, AStackOverflowStillSavesAndGivesTheTerminalBack) {
+  gColorSet = DistinctSet(3);
+  RefreshColorSetImage();
+  const Crashed crashed = CrashInChild([] { Recurse(0); });
+  EXPECT_TRUE(WIFSIGNALED(crashed.status) && WTERMSIG(crashed.status) == SIGSEGV)
+      << "status " << crashed.status;
+  EXPECT_EQ(crashed.output, "@LEAVE@@RESET@");
+  const ColorFileBytes expected = EncodeColorFile(DistinctSet(3));
+  EXPECT_EQ(ReadBytes(kAutoSaveFileName), Bytes(expected.begin(), expected.end()));
+}
+
+// The image follows every change the program makes: a step in edit mode
+// and a load; an abort right after it writes the new colours.
+TEST_F(CrashSave, TheImageFollowsEveryChange) {
+  auto image = [] {
+    const std::uint8_t* bytes = ColorSetImage();
+    return Bytes(bytes, bytes + kColorFileSize);
+  };
+  auto encoded = [] {
+    const ColorFileBytes bytes = EncodeColorFile(gColorSet);
+    return Bytes(bytes.begin(), bytes.end());
+  };
+  RefreshColorSetImage();
+  DoCount(7, 0, +1);
+  EXPECT_EQ(gColorSet.sGLOBTAGFCAmt, 10);
+  EXPECT_EQ(image(), encoded());
+  DoCount(7, 0, +100);  // refused: nothing changes
+  EXPECT_EQ(image(), encoded());
+
+  const ColorFileBytes file = EncodeColorFile(DistinctSet(5));
+  WriteBytes(kColorFileName, Bytes(file.begin(), file.end()));
+  Load(kColorFileName);
+  EXPECT_EQ(gColorSet, DistinctSet(5));
+  EXPECT_EQ(image(), encoded());
+
+  const Crashed crashed = CrashInChild([] {
+    DoCount(0, 1, -1);
+    std::abort();
+  });
+  EXPECT_TRUE(WIFSIGNALED(crashed.status) && WTERMSIG(crashed.status) == SIGABRT)
+      << "status " << crashed.status;
+  ColorSet stepped = DistinctSet(5);
+  --stepped.sGLOBBCName;
+  const ColorFileBytes expected = EncodeColorFile(stepped);
+  EXPECT_EQ(ReadBytes(kAutoSaveFileName), Bytes(expected.begin(), expected.end()));
+}
+
+}  // namespace
