@@ -22,8 +22,17 @@ static_assert(sizeof Buffer >= kSavedRight * kSavedBottom * 2);
 
 constexpr int kHelpWidth = 67;
 constexpr int kContinueLine = 47;
-static_assert(std::string_view(kHelpLines[kContinueLine].c_str()).find("Any Key to Continue") !=
-              std::string_view::npos);
+// By index: GCC's undefined-behaviour checks make string_view::find no
+// constant expression.
+constexpr bool Holds(const LineText& line, std::string_view text) {
+  for (std::size_t at = 0; at + text.size() <= line.length; ++at) {
+    std::size_t same = 0;
+    while (same < text.size() && line.codes[at + same] == text[same]) ++same;
+    if (same == text.size()) return true;
+  }
+  return false;
+}
+static_assert(Holds(kHelpLines[kContinueLine], "Any Key to Continue"));
 
 }  // namespace
 
