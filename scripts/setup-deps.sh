@@ -1,21 +1,41 @@
 #!/bin/sh
-# Makes sure the Debian packages the build needs are present. As root it
-# installs the missing ones; otherwise it prints the command to run and fails.
-# With the argument "windows" it also makes sure of what the Windows build
-# needs: the MinGW-w64 cross compiler, GoogleTest's sources and Wine (the
-# 64-bit Wine alone: the program is a 64-bit one, so Debian's i386 multiarch
-# for wine32 is not needed).
+# Makes sure the Debian packages that make targets need are present:
+#   setup-deps.sh [TARGET...]    (run, build, test, fuzz, package, windows,
+#                                 all; no target: test)
+# As root it installs the missing ones; otherwise it prints the command to
+# run and fails.
 set -eu
 
-# unicode-data: the tests check glyph widths against Unicode's own table.
-# ncurses-term: the terminal types the tests try (xterm-direct, xterm-16color).
-packages="g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev unicode-data ncurses-term"
-if [ "${1:-}" = windows ]; then
-  packages="$packages g++-mingw-w64-x86-64 googletest wine wine64"
-fi
+# Building the two programs.
+build="make g++ cmake pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev"
+# The tests: GoogleTest, the terminal emulator library of the end-to-end
+# tests, Unicode's own table of glyph widths, the terminal types the tests
+# try (xterm-direct, xterm-16color), the browser and PNG reader of the HTML picture test, the man page
+# tools, and what the package test builds and checks the .deb with.
+test="libgtest-dev libvterm-dev unicode-data ncurses-term chromium libpng-dev groff-base man-db dpkg-dev lintian"
+fuzz="clang libclang-rt-14-dev"
+package="dpkg-dev lintian"
+# The Windows program: the MinGW-w64 cross compiler, GoogleTest's sources and
+# Wine (the 64-bit Wine alone: the program is a 64-bit one, so Debian's i386
+# multiarch for wine32 is not needed).
+windows="g++-mingw-w64-x86-64 googletest wine wine64"
+
+[ $# -eq 0 ] && set -- test
+packages=""
+for target in "$@"; do
+  case "$target" in
+    test | test-asan | bench) packages="$packages $build $test" ;;
+    fuzz) packages="$packages $build $fuzz" ;;
+    package) packages="$packages $build $package" ;;
+    windows | test-windows) packages="$packages $build $windows" ;;
+    all) packages="$packages $build $test $fuzz $package $windows" ;;
+    *) packages="$packages $build" ;;
+  esac
+done
 
 missing=""
 for p in $packages; do
+  case " $missing " in *" $p "*) continue ;; esac
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing="$missing $p"
   fi
@@ -32,5 +52,8 @@ else
   echo "Huecrafterium needs these Debian packages:$missing" >&2
   echo "Install them with:" >&2
   echo "  sudo apt-get install$missing" >&2
+  echo "or, where sudo is missing or not allowed, as root:" >&2
+  echo "  su -c 'apt-get update && apt-get install$missing'" >&2
+  echo "then run the same command again." >&2
   exit 1
 fi

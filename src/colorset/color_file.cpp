@@ -8,10 +8,12 @@
 
 ColorOrigin gColorOrigin;
 
-SaveResult Save(const char* Path) {
-  const ColorFileBytes bytes = EncodeColorFile(gColorSet);
-  return ReplaceFileAtomically(Path, bytes.data(), bytes.size());
+SaveResult SaveColorSet(const ColorSet& set, const char* path) {
+  const ColorFileBytes bytes = EncodeColorFile(set);
+  return ReplaceFileAtomically(path, bytes.data(), bytes.size());
 }
+
+SaveResult Save(const char* Path) { return SaveColorSet(gColorSet, Path); }
 
 void Load(const char* Path) {
   ColorFileBytes bytes{};

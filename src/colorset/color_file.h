@@ -16,6 +16,9 @@ struct SaveResult {
   std::string why;
 };
 
+// Writes `set` to `path` the way Save does.
+SaveResult SaveColorSet(const ColorSet& set, const char* path);
+
 // Writes gColorSet to Path, replacing the file only once the new one is
 // complete and on the disk; on failure the old file stays as it was. A
 // symbolic link stays a link and the file it points to gets the content; an

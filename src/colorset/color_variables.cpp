@@ -56,6 +56,8 @@ constexpr VariableInfo kVariables[kColorVariableCount] = {
     {&ColorSet::sGLOBALTBCTot, "sGLOBALTBCTot", "income totals, alternate background"},
 };
 
+using V = ColorVariable;
+
 bool Named(ColorVariable variable) {
   const int index = IndexOf(variable);
   return index >= 0 && index < kColorVariableCount;
@@ -63,8 +65,33 @@ bool Named(ColorVariable variable) {
 
 }  // namespace
 
+const std::array<ColorVariable, kColorVariableCount> kColorFileOrder = {
+    V::sGLOBFCName,       V::sGLOBFCAmt,       V::sGLOBFCDate,       V::sGLOBFCAcc,
+    V::sGLOBStatusFC,     V::sGLOBTAGFCName,   V::sGLOBTAGFCAmt,     V::sGLOBTAGFCDate,
+    V::sGLOBTAGFCAcc,     V::sGLOBUnPaidFCName, V::sGLOBUnPaidFCAmt, V::sGLOBUnPaidFCStat,
+    V::sGLOBUnPaidFCDate, V::sGLOBUnPaidFCAcc, V::sGLOBPaidFCName,   V::sGLOBPaidFCAmt,
+    V::sGLOBPaidFCStat,   V::sGLOBPaidFCDate,  V::sGLOBPaidFCAcc,    V::sGLOBHOLDFCName,
+    V::sGLOBHOLDFCAmt,    V::sGLOBHOLDFCStat,  V::sGLOBHOLDFCDate,   V::sGLOBHOLDFCAcc,
+    V::sGLOBALTBCName,    V::sGLOBALTBCAmt,    V::sGLOBALTBCStat,    V::sGLOBALTBCDate,
+    V::sGLOBALTBCACC,     V::sGLOBFCCursor,    V::sGLOBBCCursor,     V::sGLOBFCPDs,
+    V::sGLOBFCTot,        V::sGLOBALTBCPDs,    V::sGLOBALTBCTot,     V::sGLOBBCName,
+    V::sGLOBBCAmt,        V::sGLOBBCStat,      V::sGLOBBCDate,       V::sGLOBBCACC,
+    V::sGLOBBCPDs,        V::sGLOBBCTot,
+};
+
 std::int16_t ValueOf(const ColorSet& set, ColorVariable variable) {
   return set.*kVariables[IndexOf(variable)].member;
+}
+
+std::int16_t& ValueIn(ColorSet& set, ColorVariable variable) {
+  return set.*kVariables[IndexOf(variable)].member;
+}
+
+ColorVariable VariableNamed(std::string_view name) {
+  for (int index = 0; index < kColorVariableCount; ++index) {
+    if (name == kVariables[index].name) return ColorVariableAt(index);
+  }
+  return ColorVariable::kNone;
 }
 
 const char* VariableName(ColorVariable variable) {
@@ -83,4 +110,14 @@ ColorVariable GridCellVariable(int sIndex, int sWhich) {
     if (&(gColorSet.*kVariables[index].member) == address) return ColorVariableAt(index);
   }
   return ColorVariable::kNone;
+}
+
+std::optional<GridCell> GridCellOf(ColorVariable variable) {
+  if (!Named(variable)) return std::nullopt;
+  for (int sIndex = 0; sIndex < kGridRows; ++sIndex) {
+    for (int sWhich = 0; sWhich < 2; ++sWhich) {
+      if (GridCellVariable(sIndex, sWhich) == variable) return GridCell{sIndex, sWhich};
+    }
+  }
+  return std::nullopt;
 }

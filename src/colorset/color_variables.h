@@ -3,7 +3,10 @@
 // member pointers of its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "colorset/color_set.h"
 
@@ -62,6 +65,15 @@ constexpr int IndexOf(ColorVariable variable) { return static_cast<int>(variable
 
 // The variable's value in `set`; the variable must not be kNone.
 std::int16_t ValueOf(const ColorSet& set, ColorVariable variable);
+std::int16_t& ValueIn(ColorSet& set, ColorVariable variable);
+
+// The order of the words in the colour data file, which is not the
+// declaration order: foregrounds and the alternate expense backgrounds
+// first, the plain backgrounds last.
+extern const std::array<ColorVariable, kColorVariableCount> kColorFileOrder;
+
+// The variable spelled exactly `name` (capitals included); kNone otherwise.
+ColorVariable VariableNamed(std::string_view name);
 
 // "sGLOBFCName"; "" for kNone.
 const char* VariableName(ColorVariable variable);
@@ -73,3 +85,13 @@ const char* VariablePurpose(ColorVariable variable);
 // The variable of grid cell (sIndex, sWhich), by the same rule as
 // GridVariable: kNone for an empty cell or a row outside 0..34.
 ColorVariable GridCellVariable(int sIndex, int sWhich);
+
+struct GridCell {
+  int sIndex;
+  int sWhich;
+  bool operator==(const GridCell&) const = default;
+};
+
+// The grid cell that shows the variable; none for the four variables outside
+// the grid, and for kNone.
+std::optional<GridCell> GridCellOf(ColorVariable variable);

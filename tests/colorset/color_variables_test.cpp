@@ -44,3 +44,43 @@ TEST(ColorVariables, GridCellsNameTheVariableTheGridHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColorVariables, FileOrderIsTheLayoutOfTheWords) {
+  ASSERT_EQ(kColorFileOrder.size(), std::size(kFileWords));
+  ColorSet set;
+  for (std::size_t i = 0; i < kColorFileOrder.size(); ++i) {
+    EXPECT_EQ(kFileWords[i].offset, 32 + 2 * static_cast<int>(i));
+    ValueIn(set, kColorFileOrder[i]) = static_cast<std::int16_t>(i);
+    EXPECT_EQ(set.*kFileWords[i].member, static_cast<std::int16_t>(i)) << "word " << i;
+  }
+}
+
+TEST(ColorVariables, NamedOnlyByTheExactSpelling) {
+  for (int i = 0; i < kColorVariableCount; ++i) {
+    EXPECT_EQ(VariableNamed(kVariables[i].name), ColorVariableAt(i)) << kVariables[i].name;
+  }
+  for (const char* text : {"sGLOBBCAcc", "sGLOBFCName ", "sglobfcname", "", "kNone"}) {
+    EXPECT_EQ(VariableNamed(text), ColorVariable::kNone) << '"' << text << '"';
+  }
+}
+
+TEST(ColorVariables, GridCellOfIsTheInverseOfTheGrid) {
+  int with_cell = 0;
+  for (int i = 0; i < kColorVariableCount; ++i) {
+    const auto cell = GridCellOf(ColorVariableAt(i));
+    if (!cell) continue;
+    ++with_cell;
+    EXPECT_EQ(GridCellVariable(cell->sIndex, cell->sWhich), ColorVariableAt(i)) << kVariables[i].name;
+  }
+  EXPECT_EQ(with_cell, 38);
+  for (const ColorVariable outside : {ColorVariable::sGLOBFCAmt, ColorVariable::sGLOBFCDate,
+                                      ColorVariable::sGLOBFCAcc, ColorVariable::sGLOBStatusFC,
+                                      ColorVariable::kNone}) {
+    EXPECT_EQ(GridCellOf(outside), std::nullopt);
+  }
+  EXPECT_EQ(GridCellOf(ColorVariable::sGLOBBCCursor), (GridCell{30, 1}));
+}
+
+}  // namespace

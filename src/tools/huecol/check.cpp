@@ -1,0 +1,49 @@
+// huecol check: whether files are colour files the finance product can use.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "colorset/color_variables.h"
+#include "tools/huecol/commands.h"
+#include "tools/huecol/tool_io.h"
+
+namespace huecol {
+
+namespace {
+
+// What is wrong with a file, or "" when nothing is.
+std::string Problem(const ColorFileRead& read) {
+  if (read.outcome != ColorFileRead::Outcome::kWhole) return DescribeOutcome(read);
+  std::string values;
+  for (const ColorVariable variable : kColorFileOrder) {
+    const int value = ValueOf(read.set, variable);
+    if (value >= 0 && value <= 15) continue;
+    values += (values.empty() ? "" : ", ") + std::string(VariableName(variable)) + " = " + std::to_string(value);
+  }
+  return values.empty() ? std::string() : "outside 0-15: " + values;
+}
+
+int RunCheck(const std::vector<std::string>& files) {
+  std::string report;
+  for (const std::string& file : files) {
+    const std::string problem = Problem(ReadColorFile(file));
+    if (!problem.empty()) report += Shown(file) + ": " + problem + "\n";
+  }
+  if (!report.empty() && !WriteText(report, "-")) return kExitFailure;
+  return report.empty() ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+Command AddCheckCommand(CLI::App& app) {
+  auto files = std::make_shared<std::vector<std::string>>();
+  CLI::App* check = app.add_subcommand(
+      "check",
+      "Exit 0 when every FILE is a 116-byte colour file with all values 0-15; otherwise exit 1 "
+      "and one line per bad file saying why.");
+  check->add_option("FILE", *files, "colour files, \"-\" for standard input")->required();
+  return {check, [files] { return RunCheck(*files); }};
+}
+
+}  // namespace huecol

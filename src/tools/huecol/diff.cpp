@@ -1,0 +1,61 @@
+// huecol diff: the variables in which two colour files differ.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+#include "colorset/color_names.h"
+#include "colorset/color_variables.h"
+#include "tools/huecol/commands.h"
+#include "tools/huecol/tool_io.h"
+
+namespace huecol {
+
+namespace {
+
+// As diff(1): 0 the same, 1 different, 2 trouble.
+constexpr int kExitDifferent = 1;
+constexpr int kExitTrouble = 2;
+
+struct DiffOptions {
+  std::string first;
+  std::string second;
+};
+
+std::string ValueText(int value) {
+  const char* name = ColorName(value);
+  return std::to_string(value) + " (" + (name ? name : "out of range") + ")";
+}
+
+int RunDiff(const DiffOptions& options) {
+  if (options.first == "-" && options.second == "-") {
+    throw UsageError("standard input can be only one of the two files");
+  }
+  const auto first = ReadExactColorFile(options.first);
+  const auto second = ReadExactColorFile(options.second);
+  if (!first || !second) return kExitTrouble;
+  std::string out;
+  for (const ColorVariable variable : kColorFileOrder) {
+    const int a = ValueOf(*first, variable);
+    const int b = ValueOf(*second, variable);
+    if (a != b)
+      out += std::string(VariableName(variable)) + ": " + ValueText(a) + " -> " + ValueText(b) + "\n";
+  }
+  if (out.empty()) return kExitOk;
+  return WriteText(out, "-") ? kExitDifferent : kExitTrouble;
+}
+
+}  // namespace
+
+Command AddDiffCommand(CLI::App& app) {
+  auto options = std::make_shared<DiffOptions>();
+  CLI::App* command = app.add_subcommand(
+      "diff",
+      "Lists the variables whose values differ between two colour files, with both values. "
+      "Exit 0 when they are the same, 1 when they differ, 2 on trouble.");
+  command->add_option("A", options->first, "the first colour file, \"-\" for standard input")
+      ->required();
+  command->add_option("B", options->second, "the second colour file")->required();
+  return {command, [options] { return RunDiff(*options); }};
+}
+
+}  // namespace huecol

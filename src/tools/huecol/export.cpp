@@ -1,0 +1,46 @@
+// huecol export: a colour file as text or JSON, to keep or edit.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+#include "colorset/color_file.h"
+#include "tools/huecol/color_text.h"
+#include "tools/huecol/commands.h"
+#include "tools/huecol/tool_io.h"
+
+namespace huecol {
+
+namespace {
+
+struct ExportOptions {
+  std::string file = kColorFileName;
+  std::string format = "text";
+  std::string output;
+};
+
+int RunExport(const ExportOptions& options) {
+  const auto set = ReadExactColorFile(options.file);
+  if (!set) return kExitFailure;
+  const std::string text = options.format == "json" ? ToJson(*set) : ToText(*set);
+  return WriteText(text, options.output) ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+Command AddExportCommand(CLI::App& app) {
+  auto options = std::make_shared<ExportOptions>();
+  CLI::App* command = app.add_subcommand(
+      "export",
+      "Writes a colour file as text (one \"name = value\" line per variable, with the colour "
+      "and the screen label as a comment) or as JSON. `huecol import` reads both back.");
+  command->add_option("FILE", options->file, "colour file, \"-\" for standard input")
+      ->capture_default_str();
+  command->add_option("--format", options->format, "text or json")
+      ->check(CLI::IsMember({"text", "json"}))
+      ->capture_default_str();
+  command->add_option("-o,--output", options->output,
+                      "write to this file (default: standard output)");
+  return {command, [options] { return RunExport(*options); }};
+}
+
+}  // namespace huecol

@@ -1,0 +1,61 @@
+// huecol import: a colour file from its text or JSON form.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+#include "tools/huecol/color_text.h"
+#include "tools/huecol/commands.h"
+#include "tools/huecol/tool_io.h"
+
+namespace huecol {
+
+namespace {
+
+struct ImportOptions {
+  std::string input;
+  std::string output;
+  ValueRules rules;
+};
+
+int RunImport(const ImportOptions& options) {
+  const auto text = ReadText(options.input);
+  if (!text) return kExitFailure;
+  const ImportResult result = FromEitherForm(*text, options.rules);
+  const std::string where = Shown(options.input);
+  for (const ImportProblem& problem : result.errors) {
+    Complain(where + ":" + std::to_string(problem.line) + ": " + problem.message);
+  }
+  if (!result.errors.empty()) {
+    Complain(options.output + " is not written");
+    return kExitFailure;
+  }
+  if (!result.left_out.empty()) {
+    std::string names;
+    for (const std::string& name : result.left_out) names += (names.empty() ? "" : ", ") + name;
+    Warn(where + ": " + std::to_string(result.left_out.size()) +
+         " variables not given keep their built-in defaults: " + names);
+  }
+  return WriteColorFile(result.set, options.output) ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+Command AddImportCommand(CLI::App& app) {
+  auto options = std::make_shared<ImportOptions>();
+  CLI::App* command = app.add_subcommand(
+      "import",
+      "Makes a colour file from the text or JSON form of `huecol export` (detected). Values are "
+      "numbers or colour names (\"light blue\"). On any error nothing is written.");
+  command->add_option("INPUT", options->input, "text or JSON, \"-\" for standard input")
+      ->required();
+  command
+      ->add_option("-o,--output", options->output,
+                   "the colour file to write, \"-\" for "
+                   "standard output")
+      ->required();
+  command->add_flag("--allow-out-of-range", options->rules.allow_out_of_range,
+                    "take values outside 0-15 (any 16-bit number), as a file may hold them");
+  return {command, [options] { return RunImport(*options); }};
+}
+
+}  // namespace huecol

@@ -1,0 +1,134 @@
+// huecol show: the 42 variables of a colour file, as the editor would load it.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "colorset/color_codec.h"
+#include "colorset/color_file.h"
+#include "colorset/color_names.h"
+#include "colorset/color_variables.h"
+#include "console/pc_colors.h"
+#include "platform/tool_files.h"
+#include "tools/huecol/color_text.h"
+#include "tools/huecol/commands.h"
+#include "tools/huecol/tool_io.h"
+
+namespace huecol {
+
+namespace {
+
+struct ShowOptions {
+  std::string file = kColorFileName;
+  std::string color = "auto";
+};
+
+bool SetInEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// NO_COLOR and a dumb terminal turn the swatches off unless asked for.
+bool UseColour(const std::string& choice) {
+  if (choice == "always") return true;
+  if (choice == "never") return false;
+  const char* term = std::getenv("TERM");
+  return StandardOutputIsTerminal() && !SetInEnvironment("NO_COLOR") &&
+         !(term != nullptr && std::string(term) == "dumb");
+}
+
+// Exact VGA colours where the terminal announces 24-bit colour, else the
+// nearest fixed entry of a 256-colour terminal, else the 16 ANSI colours.
+ColourDepth SwatchDepth() {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (colorterm != nullptr &&
+      (std::string(colorterm) == "truecolor" || std::string(colorterm) == "24bit")) {
+    return ColourDepth::kRgb;
+  }
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string(term).find("256color") != std::string::npos) {
+    return ColourDepth::k256;
+  }
+  return ColourDepth::k16;
+}
+
+// Two blanks on the colour `value` as the background.
+std::string Swatch(int value, ColourDepth depth) {
+  // As a foreground, the colour keeps all four bits.
+  const int colour = ColoursFor(depth, static_cast<std::uint8_t>(value)).foreground;
+  std::string sgr;
+  switch (depth) {
+    case ColourDepth::kRgb:
+      sgr = "48;2;" + std::to_string((colour >> 16) & 0xFF) + ";" +
+            std::to_string((colour >> 8) & 0xFF) + ";" + std::to_string(colour & 0xFF);
+      break;
+    case ColourDepth::k256:
+      sgr = "48;5;" + std::to_string(colour);
+      break;
+    default:
+      sgr = std::to_string(colour < 8 ? 40 + colour : 100 + colour - 8);
+      break;
+  }
+  return "\x1b[" + sgr + "m  \x1b[0m";
+}
+
+std::string FirstLine(const std::string& path, const ColorFileRead& read) {
+  using Outcome = ColorFileRead::Outcome;
+  const std::string what = Shown(path) + ": " + DescribeOutcome(read);
+  switch (read.outcome) {
+    case Outcome::kWhole:
+      return what;
+    case Outcome::kLonger:
+      return what + "; its first " + std::to_string(kColorFileSize) + " bytes are shown";
+    case Outcome::kCut:
+      return what + "; the variables after its end keep the built-in defaults";
+    default:
+      return what + "; the built-in defaults are shown";
+  }
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+int RunShow(const ShowOptions& options) {
+  const ColorFileRead read = ReadColorFile(options.file);
+  const bool colour = UseColour(options.color);
+  const ColourDepth depth = SwatchDepth();
+  std::string out = FirstLine(options.file, read) + "\n";
+  for (const ColorVariable variable : kColorFileOrder) {
+    const int value = ValueOf(read.set, variable);
+    const char* name = ColorName(value);
+    std::string value_text = std::to_string(value);
+    std::string line = Padded(VariableName(variable), 19) + Padded(ScreenLabelOf(variable), 34) +
+                       std::string(value_text.size() < 6 ? 6 - value_text.size() : 0, ' ') +
+                       value_text + "  " + Padded(name ? name : "out of range", 15);
+    if (colour && name) line += Swatch(value, depth);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  if (!WriteText(out, "-")) return kExitFailure;
+  return read.complete() ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+Command AddShowCommand(CLI::App& app) {
+  auto options = std::make_shared<ShowOptions>();
+  CLI::App* show = app.add_subcommand(
+      "show",
+      "Lists the 42 variables in the file's order: name, screen label, value, colour. Exit 0 "
+      "when the file was read whole, 1 when the built-in defaults stand in for some or all.");
+  show->add_option("FILE", options->file, "colour file, \"-\" for standard input")
+      ->capture_default_str();
+  show->add_option("--color", options->color,
+                   "swatches in each colour: auto (on a terminal, unless NO_COLOR is set), "
+                   "always or never")
+      ->check(CLI::IsMember({"auto", "always", "never"}))
+      ->capture_default_str();
+  return {show, [options] { return RunShow(*options); }};
+}
+
+}  // namespace huecol

@@ -1,0 +1,74 @@
+// What every huecol command shares: its messages, its exit statuses, and
+// reading and writing colour files and text through the editor's own code.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "colorset/color_set.h"
+
+namespace huecol {
+
+inline constexpr char kProgramName[] = "huecol";
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// A mistake on the command line found after parsing (a malformed NAME=VALUE,
+// say); the program says so and exits with kExitUsage.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// "huecol: <message>" on standard error.
+void Complain(const std::string& message);
+void Warn(const std::string& message);  // "huecol: warning: <message>"
+
+// A colour file and what the editor makes of it.
+struct ColorFileRead {
+  enum class Outcome {
+    kWhole,        // exactly the 116 bytes of a colour file
+    kLonger,       // a colour file with more after its 116 bytes (ignored)
+    kCut,          // the header, then fewer than the 42 words
+    kTooShort,     // not even the 32-byte header
+    kWrongHeader,  // does not begin with the header
+    kMissing,      // no such file
+    kUnreadable,   // cannot be opened or read: `why` says why
+  };
+  Outcome outcome = Outcome::kMissing;
+  std::size_t size = 0;
+  std::string why;
+  // The built-in defaults, with whatever the editor's Load takes from the file.
+  ColorSet set;
+
+  // Whether the file holds a whole colour set.
+  bool complete() const { return outcome == Outcome::kWhole || outcome == Outcome::kLonger; }
+};
+
+// `path` "-" reads standard input.
+ColorFileRead ReadColorFile(const std::string& path);
+
+// What was read, in words: "read", "not found", "too short: 20 bytes, a
+// colour file has 116", "does not begin with the colour file header", ...
+std::string DescribeOutcome(const ColorFileRead& read);
+
+// The set in a file that holds exactly one whole colour set; otherwise says
+// why and gives none.
+std::optional<ColorSet> ReadExactColorFile(const std::string& path);
+
+// Writes the 116 bytes with the editor's atomic save, or to standard output
+// for "-" (refused on a terminal). Says why when it fails.
+bool WriteColorFile(const ColorSet& set, const std::string& path);
+
+// Text to standard output for "" or "-", else atomically to the file.
+bool WriteText(const std::string& text, const std::string& path);
+
+// The whole of a text input ("-" for standard input), or none after saying why.
+std::optional<std::string> ReadText(const std::string& path);
+
+// How a file is named in messages: "standard input" for "-".
+std::string Shown(const std::string& path);
+
+}  // namespace huecol

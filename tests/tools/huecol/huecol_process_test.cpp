@@ -1,0 +1,402 @@
+// The real huecol program, run on files in a fresh folder: what each command
+// prints, writes and exits with, including a directory, a FIFO and a missing
+// file where a colour file is expected.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "colorset/color_codec.h"
+#include "editor_fixture.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return text;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+// In the child: becomes huecol with `args`, the settings added to its environment.
+[[noreturn]] void Exec(const std::vector<std::string>& args,
+                       const std::vector<std::string>& environment) {
+  for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+  std::vector<char*> argv{const_cast<char*>(HUECOL_PROGRAM)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(HUECOL_PROGRAM, argv.data());
+  _exit(127);
+}
+
+class HuecolTest : public EditorTest {
+ protected:
+  // Runs huecol with `args` in the test's folder; `input` is its standard
+  // input, and standard output and error are files, so nothing can block.
+  Outcome Huecol(const std::vector<std::string>& args, const std::string& input = "",
+                 const std::vector<std::string>& environment = {}) {
+    WriteBytes(".stdin", Bytes(input.begin(), input.end()));
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int in = open(".stdin", O_RDONLY);
+      const int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(err, 2);
+      Exec(args, environment);
+    }
+    Outcome run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const Bytes out = ReadBytes(".stdout");
+    const Bytes err = ReadBytes(".stderr");
+    run.out.assign(out.begin(), out.end());
+    run.err.assign(err.begin(), err.end());
+    unlink(".stdin");
+    unlink(".stdout");
+    unlink(".stderr");
+    return run;
+  }
+
+  // huecol on a pseudo-terminal, so that standard output is a terminal.
+  static std::string OnTerminal(const std::vector<std::string>& args,
+                                const std::vector<std::string>& environment) {
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+      Exec(args, environment);
+    }
+    const std::string text = ReadAll(master);  // ends with EIO when the program has gone
+    waitpid(pid, nullptr, 0);
+    close(master);
+    return text;
+  }
+
+  static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+  static Bytes FileWith(std::size_t word, std::int16_t value) {
+    Bytes bytes = DefaultColorFileBytes();
+    bytes[32 + 2 * word] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[33 + 2 * word] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    return bytes;
+  }
+
+  void MakeOddFiles() {
+    const Bytes good = DefaultColorFileBytes();
+    WriteBytes("good.Col", good);
+    WriteBytes("short.Col", Bytes(good.begin(), good.begin() + 50));
+    WriteBytes("tiny.Col", Bytes(good.begin(), good.begin() + 20));
+    Bytes longer = DefaultColorFileBytes();
+    longer.insert(longer.end(), {1, 2, 3, 4});
+    WriteBytes("long.Col", longer);
+    Bytes header = DefaultColorFileBytes();
+    header[0] = 'k';
+    WriteBytes("header.Col", header);
+    Bytes odd = FileWith(0, 20);
+    odd[32 + 2 * 41] = 0xFF;
+    odd[33 + 2 * 41] = 0xFF;
+    WriteBytes("range.Col", odd);
+    mkdir("folder", 0755);
+    mkfifo("fifo", 0644);
+  }
+};
+
+TEST_F(HuecolTest, HelpVersionAndUsageErrors) {
+  for (const char* command : {"show", "check", "export", "import", "set", "diff", "defaults"}) {
+    const Outcome help = Huecol({command, "--help"});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_NE(help.out.find(std::string("Usage: huecol ") + command), std::string::npos)
+        << help.out;
+  }
+  const Outcome help = Huecol({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("defaults"), std::string::npos);
+  const Outcome version = Huecol({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("huecol ", 0), 0u) << version.out;
+
+  const std::vector<std::vector<std::string>> kMistakes = {
+      {},
+      {"bogus"},
+      {"--bogus"},
+      {"show", "--color=blue"},
+      {"show", "a", "b"},
+      {"check"},
+      {"export", "--format=yaml"},
+      {"import", "in.txt"},
+      {"set", "good.Col"},
+      {"set", "good.Col", "sGLOBFCName"},
+      {"set", "good.Col", "nope=1"},
+      {"set", "good.Col", "sGLOBFCName=16"},
+      {"set", "good.Col", "sGLOBFCName=1", "sGLOBFCName=2"},
+      {"diff", "good.Col"},
+      {"diff", "-", "-"},
+      {"defaults"},
+  };
+  WriteBytes("good.Col", DefaultColorFileBytes());
+  for (const auto& args : kMistakes) {
+    const Outcome run = Huecol(args);
+    std::string line;
+    for (const auto& arg : args) line += arg + " ";
+    EXPECT_EQ(run.status, 2) << line;
+    EXPECT_EQ(run.err.rfind("huecol: ", 0), 0u) << line << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << line;
+  }
+  EXPECT_EQ(ReadBytes("good.Col"), DefaultColorFileBytes());
+}
+
+TEST_F(HuecolTest, ShowSaysWhatWasReadOrWhyTheDefaultsStandIn) {
+  MakeOddFiles();
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* first_line;
+  } kCases[] = {
+      {{"show"}, 1, "Kelvar.Col: not found; the built-in defaults are shown"},
+      {{"show", "good.Col"}, 0, "good.Col: read"},
+      {{"show", "long.Col"},
+       0,
+       "long.Col: too long: 120 bytes, a colour file has 116; its first 116 bytes are shown"},
+      {{"show", "short.Col"},
+       1,
+       "short.Col: cut short: 50 bytes, a colour file has 116; the variables after its end keep "
+       "the built-in defaults"},
+      {{"show", "tiny.Col"},
+       1,
+       "tiny.Col: too short: 20 bytes, a colour file has 116; the built-in defaults are shown"},
+      {{"show", "header.Col"},
+       1,
+       "header.Col: does not begin with the header \"Kelvarnstoke(tm) Color Data File\"; the "
+       "built-in defaults are shown"},
+      {{"show", "folder"},
+       1,
+       "folder: cannot be read: Is a directory; the built-in defaults are shown"},
+      {{"show", "fifo"},
+       1,
+       "fifo: too short: 0 bytes, a colour file has 116; the built-in defaults are shown"},
+  };
+  for (const auto& c : kCases) {
+    const Outcome run = Huecol(c.args);
+    EXPECT_EQ(run.status, c.status) << c.first_line;
+    EXPECT_EQ(FirstLine(run.out), c.first_line);
+    EXPECT_EQ(run.err, "");
+  }
+
+  const Bytes odd = FileWith(5, 16);
+  const Outcome piped = Huecol({"show", "-"}, std::string(odd.begin(), odd.end()));
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(FirstLine(piped.out), "standard input: read");
+  EXPECT_NE(
+      piped.out.find("\nsGLOBFCName        Income Name (foreground)              15  white\n"),
+      std::string::npos)
+      << piped.out;
+  EXPECT_NE(piped.out.find(
+                "\nsGLOBTAGFCName     Tagged Name (foreground)              16  out of range\n"),
+            std::string::npos);
+  EXPECT_NE(
+      piped.out.find("\nsGLOBStatusFC      no screen label                       15  white\n"),
+      std::string::npos);
+  EXPECT_EQ(std::count(piped.out.begin(), piped.out.end(), '\n'), 43);
+  EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(HuecolTest, ShowPaintsSwatchesOnATerminalUnlessTold) {
+  WriteBytes("Kelvar.Col", DefaultColorFileBytes());
+  const std::string swatch_white_16 = "\x1b[107m  \x1b[0m";
+  const std::string swatch_brown_rgb = "\x1b[48;2;170;85;0m  \x1b[0m";
+  EXPECT_NE(OnTerminal({"show"}, {"TERM=xterm"}).find(swatch_white_16), std::string::npos);
+  EXPECT_EQ(OnTerminal({"show"}, {"TERM=xterm", "NO_COLOR=1"}).find('\x1b'), std::string::npos);
+  EXPECT_EQ(OnTerminal({"show", "--color=never"}, {"TERM=xterm"}).find('\x1b'), std::string::npos);
+  EXPECT_EQ(OnTerminal({"show"}, {"TERM=dumb"}).find('\x1b'), std::string::npos);
+
+  WriteBytes("Kelvar.Col", FileWith(0, 6));
+  const Outcome always =
+      Huecol({"show", "--color=always"}, "", {"NO_COLOR=1", "COLORTERM=truecolor"});
+  EXPECT_EQ(always.status, 0);
+  EXPECT_NE(always.out.find(swatch_brown_rgb), std::string::npos) << always.out;
+  const Outcome xterm256 =
+      Huecol({"show", "--color", "always"}, "", {"TERM=xterm-256color", "COLORTERM="});
+  EXPECT_NE(xterm256.out.find("\x1b[48;5;"), std::string::npos) << xterm256.out;
+}
+
+TEST_F(HuecolTest, CheckNamesEachBadFileAndWhy) {
+  MakeOddFiles();
+  EXPECT_EQ(Huecol({"check", "good.Col"}).status, 0);
+  EXPECT_EQ(Huecol({"check", "good.Col"}).out, "");
+  const Bytes good = DefaultColorFileBytes();
+  EXPECT_EQ(Huecol({"check", "-"}, std::string(good.begin(), good.end())).status, 0);
+
+  const Outcome run =
+      Huecol({"check", "good.Col", "short.Col", "tiny.Col", "long.Col", "header.Col", "range.Col",
+              "missing.Col", "folder", "fifo", "good.Col"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "short.Col: cut short: 50 bytes, a colour file has 116\n"
+            "tiny.Col: too short: 20 bytes, a colour file has 116\n"
+            "long.Col: too long: 120 bytes, a colour file has 116\n"
+            "header.Col: does not begin with the header \"Kelvarnstoke(tm) Color Data File\"\n"
+            "range.Col: outside 0-15: sGLOBFCName = 20, sGLOBBCTot = -1\n"
+            "missing.Col: not found\n"
+            "folder: cannot be read: Is a directory\n"
+            "fifo: too short: 0 bytes, a colour file has 116\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(HuecolTest, ExportAndImportGiveBackTheSameBytes) {
+  MakeOddFiles();
+  for (const char* format : {"text", "json"}) {
+    const Outcome exported = Huecol({"export", "range.Col", std::string("--format=") + format});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const Outcome strict = Huecol({"import", "-", "-o", "back.Col"}, exported.out);
+    EXPECT_EQ(strict.status, 1) << format;
+    EXPECT_NE(strict.err.find("huecol: standard input:"), std::string::npos) << strict.err;
+    EXPECT_FALSE(Exists("back.Col"));
+
+    const Outcome imported =
+        Huecol({"import", "-", "-o", "back.Col", "--allow-out-of-range"}, exported.out);
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(ReadBytes("back.Col"), ReadBytes("range.Col")) << format;
+    unlink("back.Col");
+  }
+
+  // Through files and the default name, with -o for the text.
+  WriteBytes("Kelvar.Col", FileWith(7, 13));
+  ASSERT_EQ(Huecol({"export", "-o", "scheme.txt"}).status, 0);
+  ASSERT_EQ(Huecol({"import", "scheme.txt", "-o", "copy.Col"}).status, 0);
+  EXPECT_EQ(ReadBytes("copy.Col"), ReadBytes("Kelvar.Col"));
+  const Outcome binary = Huecol({"import", "scheme.txt", "-o", "-"});
+  EXPECT_EQ(binary.status, 0);
+  EXPECT_EQ(Bytes(binary.out.begin(), binary.out.end()), ReadBytes("Kelvar.Col"));
+
+  for (const char* bad : {"short.Col", "long.Col", "header.Col", "missing.Col", "folder", "fifo"}) {
+    const Outcome run = Huecol({"export", bad});
+    EXPECT_EQ(run.status, 1) << bad;
+    EXPECT_EQ(run.out, "") << bad;
+    EXPECT_EQ(run.err.rfind(std::string("huecol: ") + bad + ": ", 0), 0u) << run.err;
+  }
+}
+
+TEST_F(HuecolTest, ImportWritesNothingOnAnErrorAndWarnsOfLeftOutNames) {
+  WriteBytes("target.Col", FileWith(3, 4));
+  const Outcome bad = Huecol({"import", "-", "-o", "target.Col"},
+                             "sGLOBFCName = blue\nsGLOBFCAmt = pink\nsGLOBFCName = 2\n");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err,
+            "huecol: standard input:2: sGLOBFCAmt: \"pink\" is neither a colour number nor a "
+            "colour name\n"
+            "huecol: standard input:3: sGLOBFCName is given again (first on line 1)\n"
+            "huecol: target.Col is not written\n");
+  EXPECT_EQ(ReadBytes("target.Col"), FileWith(3, 4));
+
+  const Outcome partial = Huecol({"import", "-", "-o", "target.Col"}, "sGLOBFCAcc = light red\n");
+  EXPECT_EQ(partial.status, 0);
+  EXPECT_EQ(
+      partial.err.rfind("huecol: warning: standard input: 41 variables not given keep their "
+                        "built-in defaults: sGLOBFCName, sGLOBFCAmt, sGLOBFCDate, sGLOBStatusFC, ",
+                        0),
+      0u)
+      << partial.err;
+  EXPECT_EQ(ReadBytes("target.Col"), FileWith(3, 12));
+
+  mkdir("folder", 0755);
+  EXPECT_EQ(Huecol({"import", "folder", "-o", "x.Col"}).status, 1);
+  EXPECT_EQ(Huecol({"import", "missing.txt", "-o", "x.Col"}).status, 1);
+  const Outcome into_folder = Huecol({"import", "-", "-o", "folder"}, "sGLOBFCAcc = 1\n");
+  EXPECT_EQ(into_folder.status, 1);
+  EXPECT_NE(into_folder.err.find("huecol: folder: cannot save: Is a directory"), std::string::npos)
+      << into_folder.err;
+  EXPECT_FALSE(Exists("x.Col"));
+}
+
+TEST_F(HuecolTest, SetChangesTheFileInPlaceAllOrNothing) {
+  WriteBytes("Kelvar.Col", DefaultColorFileBytes());
+  chmod("Kelvar.Col", 0640);
+  symlink("Kelvar.Col", "link.Col");
+  const Outcome run = Huecol({"set", "link.Col", "sGLOBFCName=light magenta", "sGLOBBCTot=0"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  Bytes expected = FileWith(0, 13);
+  expected[32 + 2 * 41] = 0;
+  EXPECT_EQ(ReadBytes("Kelvar.Col"), expected);
+  struct stat link {
+  }, file{};
+  lstat("link.Col", &link);
+  stat("Kelvar.Col", &file);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_EQ(file.st_mode & 0777, 0640u);
+
+  EXPECT_EQ(Huecol({"set", "Kelvar.Col", "sGLOBFCName=1", "sGLOBFCAmt=x"}).status, 2);
+  EXPECT_EQ(ReadBytes("Kelvar.Col"), expected);
+
+  const Outcome filter = Huecol({"set", "-", "sGLOBFCName=-5", "--allow-out-of-range"},
+                                std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(filter.status, 0);
+  Bytes filtered = expected;
+  filtered[32] = 0xFB;
+  filtered[33] = 0xFF;
+  EXPECT_EQ(Bytes(filter.out.begin(), filter.out.end()), filtered);
+
+  EXPECT_EQ(Huecol({"set", "missing.Col", "sGLOBFCName=1"}).status, 1);
+  EXPECT_FALSE(Exists("missing.Col"));
+  mkdir("folder", 0755);
+  EXPECT_EQ(Huecol({"set", "folder", "sGLOBFCName=1"}).status, 1);
+}
+
+TEST_F(HuecolTest, DiffListsTheDifferencesAsDiffWould) {
+  WriteBytes("a.Col", DefaultColorFileBytes());
+  WriteBytes("b.Col", DefaultColorFileBytes());
+  const Outcome same = Huecol({"diff", "a.Col", "b.Col"});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "");
+
+  Bytes changed = FileWith(6, 11);
+  changed[32 + 2 * 40] = 0x10;
+  WriteBytes("b.Col", changed);
+  const Outcome differ =
+      Huecol({"diff", "a.Col", "-"}, std::string(changed.begin(), changed.end()));
+  EXPECT_EQ(differ.status, 1);
+  EXPECT_EQ(differ.out,
+            "sGLOBTAGFCAmt: 9 (light blue) -> 11 (light cyan)\n"
+            "sGLOBBCPDs: 7 (light grey) -> 16 (out of range)\n");
+
+  mkdir("folder", 0755);
+  for (const char* bad : {"missing.Col", "folder"}) {
+    const Outcome trouble = Huecol({"diff", "a.Col", bad});
+    EXPECT_EQ(trouble.status, 2) << bad;
+    EXPECT_EQ(trouble.err.rfind(std::string("huecol: ") + bad + ": ", 0), 0u) << trouble.err;
+  }
+}
+
+TEST_F(HuecolTest, DefaultsWritesTheBuiltInSet) {
+  EXPECT_EQ(Huecol({"defaults", "-o", "Kelvar.Col"}).status, 0);
+  EXPECT_EQ(ReadBytes("Kelvar.Col"), DefaultColorFileBytes());
+  const Outcome piped = Huecol({"defaults", "-o", "-"});
+  EXPECT_EQ(Bytes(piped.out.begin(), piped.out.end()), DefaultColorFileBytes());
+  mkdir("folder", 0755);
+  const Outcome folder = Huecol({"defaults", "-o", "folder"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "huecol: folder: cannot save: Is a directory\n");
+  EXPECT_NE(OnTerminal({"defaults", "-o", "-"}, {}).find("huecol: the colour file is binary"),
+            std::string::npos);
+}
+
+}  // namespace
