@@ -6,9 +6,9 @@
 namespace {
 
 constexpr const char* kColorNames[16] = {
-    "black",      "blue",          "green",      "cyan",        "red",        "magenta",
-    "brown",      "light grey",    "dark grey",  "light blue",  "light green", "light cyan",
-    "light red",  "light magenta", "yellow",     "white",
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "white",
 };
 
 // Lower case, single blanks, no blanks at either end.
@@ -33,7 +33,8 @@ const char* ColorName(int value) { return value >= 0 && value < 16 ? kColorNames
 
 std::optional<int> ColorNumberOfName(std::string_view name) {
   std::string wanted = Normalised(name);
-  if (const auto gray = wanted.find("gray"); gray != std::string::npos) wanted.replace(gray, 4, "grey");
+  if (const auto gray = wanted.find("gray"); gray != std::string::npos)
+    wanted.replace(gray, 4, "grey");
   for (int value = 0; value < 16; ++value) {
     if (wanted == kColorNames[value]) return value;
   }

@@ -66,16 +66,16 @@ bool Named(ColorVariable variable) {
 }  // namespace
 
 const std::array<ColorVariable, kColorVariableCount> kColorFileOrder = {
-    V::sGLOBFCName,       V::sGLOBFCAmt,       V::sGLOBFCDate,       V::sGLOBFCAcc,
-    V::sGLOBStatusFC,     V::sGLOBTAGFCName,   V::sGLOBTAGFCAmt,     V::sGLOBTAGFCDate,
+    V::sGLOBFCName,       V::sGLOBFCAmt,        V::sGLOBFCDate,      V::sGLOBFCAcc,
+    V::sGLOBStatusFC,     V::sGLOBTAGFCName,    V::sGLOBTAGFCAmt,    V::sGLOBTAGFCDate,
     V::sGLOBTAGFCAcc,     V::sGLOBUnPaidFCName, V::sGLOBUnPaidFCAmt, V::sGLOBUnPaidFCStat,
-    V::sGLOBUnPaidFCDate, V::sGLOBUnPaidFCAcc, V::sGLOBPaidFCName,   V::sGLOBPaidFCAmt,
-    V::sGLOBPaidFCStat,   V::sGLOBPaidFCDate,  V::sGLOBPaidFCAcc,    V::sGLOBHOLDFCName,
-    V::sGLOBHOLDFCAmt,    V::sGLOBHOLDFCStat,  V::sGLOBHOLDFCDate,   V::sGLOBHOLDFCAcc,
-    V::sGLOBALTBCName,    V::sGLOBALTBCAmt,    V::sGLOBALTBCStat,    V::sGLOBALTBCDate,
-    V::sGLOBALTBCACC,     V::sGLOBFCCursor,    V::sGLOBBCCursor,     V::sGLOBFCPDs,
-    V::sGLOBFCTot,        V::sGLOBALTBCPDs,    V::sGLOBALTBCTot,     V::sGLOBBCName,
-    V::sGLOBBCAmt,        V::sGLOBBCStat,      V::sGLOBBCDate,       V::sGLOBBCACC,
+    V::sGLOBUnPaidFCDate, V::sGLOBUnPaidFCAcc,  V::sGLOBPaidFCName,  V::sGLOBPaidFCAmt,
+    V::sGLOBPaidFCStat,   V::sGLOBPaidFCDate,   V::sGLOBPaidFCAcc,   V::sGLOBHOLDFCName,
+    V::sGLOBHOLDFCAmt,    V::sGLOBHOLDFCStat,   V::sGLOBHOLDFCDate,  V::sGLOBHOLDFCAcc,
+    V::sGLOBALTBCName,    V::sGLOBALTBCAmt,     V::sGLOBALTBCStat,   V::sGLOBALTBCDate,
+    V::sGLOBALTBCACC,     V::sGLOBFCCursor,     V::sGLOBBCCursor,    V::sGLOBFCPDs,
+    V::sGLOBFCTot,        V::sGLOBALTBCPDs,     V::sGLOBALTBCTot,    V::sGLOBBCName,
+    V::sGLOBBCAmt,        V::sGLOBBCStat,       V::sGLOBBCDate,      V::sGLOBBCACC,
     V::sGLOBBCPDs,        V::sGLOBBCTot,
 };
 

@@ -6,10 +6,10 @@
 namespace {
 
 TEST(ColorNames, EveryNumberHasItsName) {
-  const char* const kNames[16] = {
-      "black",     "blue",          "green",     "cyan",       "red",         "magenta",
-      "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
-      "light red", "light magenta", "yellow",    "white"};
+  const char* const kNames[16] = {"black",     "blue",          "green",       "cyan",
+                                  "red",       "magenta",       "brown",       "light grey",
+                                  "dark grey", "light blue",    "light green", "light cyan",
+                                  "light red", "light magenta", "yellow",      "white"};
   for (int value = 0; value < 16; ++value) {
     EXPECT_STREQ(ColorName(value), kNames[value]);
     EXPECT_EQ(ColorNumberOfName(kNames[value]), value);
@@ -23,9 +23,9 @@ TEST(ColorNames, SpellingsTakenAndRefused) {
     const char* text;
     std::optional<int> value;
   } kSpellings[] = {
-      {"Light Blue", 9},           {"  light \t blue ", 9},  {"LIGHT GRAY", 7},
-      {"dark gray", 8},            {"lightblue", std::nullopt}, {"light", std::nullopt},
-      {"pink", std::nullopt},      {"", std::nullopt},       {"9", std::nullopt},
+      {"Light Blue", 9},      {"  light \t blue ", 9},     {"LIGHT GRAY", 7},
+      {"dark gray", 8},       {"lightblue", std::nullopt}, {"light", std::nullopt},
+      {"pink", std::nullopt}, {"", std::nullopt},          {"9", std::nullopt},
   };
   for (const auto& spelling : kSpellings) {
     EXPECT_EQ(ColorNumberOfName(spelling.text), spelling.value) << '"' << spelling.text << '"';

@@ -72,12 +72,13 @@ TEST(ColorVariables, GridCellOfIsTheInverseOfTheGrid) {
     const auto cell = GridCellOf(ColorVariableAt(i));
     if (!cell) continue;
     ++with_cell;
-    EXPECT_EQ(GridCellVariable(cell->sIndex, cell->sWhich), ColorVariableAt(i)) << kVariables[i].name;
+    EXPECT_EQ(GridCellVariable(cell->sIndex, cell->sWhich), ColorVariableAt(i))
+        << kVariables[i].name;
   }
   EXPECT_EQ(with_cell, 38);
-  for (const ColorVariable outside : {ColorVariable::sGLOBFCAmt, ColorVariable::sGLOBFCDate,
-                                      ColorVariable::sGLOBFCAcc, ColorVariable::sGLOBStatusFC,
-                                      ColorVariable::kNone}) {
+  for (const ColorVariable outside :
+       {ColorVariable::sGLOBFCAmt, ColorVariable::sGLOBFCDate, ColorVariable::sGLOBFCAcc,
+        ColorVariable::sGLOBStatusFC, ColorVariable::kNone}) {
     EXPECT_EQ(GridCellOf(outside), std::nullopt);
   }
   EXPECT_EQ(GridCellOf(ColorVariable::sGLOBBCCursor), (GridCell{30, 1}));

@@ -19,7 +19,8 @@ std::string Problem(const ColorFileRead& read) {
   for (const ColorVariable variable : kColorFileOrder) {
     const int value = ValueOf(read.set, variable);
     if (value >= 0 && value <= 15) continue;
-    values += (values.empty() ? "" : ", ") + std::string(VariableName(variable)) + " = " + std::to_string(value);
+    values += (values.empty() ? "" : ", ") + std::string(VariableName(variable)) + " = " +
+              std::to_string(value);
   }
   return values.empty() ? std::string() : "outside 0-15: " + values;
 }

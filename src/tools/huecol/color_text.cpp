@@ -54,8 +54,8 @@ class Assignments {
     }
     int& given_on = given_on_[IndexOf(variable)];
     if (given_on != 0) {
-      Error(line, std::string(name) + " is given again (first on line " + std::to_string(given_on) +
-                      ")");
+      Error(line,
+            std::string(name) + " is given again (first on line " + std::to_string(given_on) + ")");
       return;
     }
     given_on = line;

@@ -38,7 +38,8 @@ int RunDiff(const DiffOptions& options) {
     const int a = ValueOf(*first, variable);
     const int b = ValueOf(*second, variable);
     if (a != b)
-      out += std::string(VariableName(variable)) + ": " + ValueText(a) + " -> " + ValueText(b) + "\n";
+      out +=
+          std::string(VariableName(variable)) + ": " + ValueText(a) + " -> " + ValueText(b) + "\n";
   }
   if (out.empty()) return kExitOk;
   return WriteText(out, "-") ? kExitDifferent : kExitTrouble;
