@@ -121,6 +121,19 @@ Session::Session(Options options)
   vterm_screen_set_callbacks(screen_, &kCallbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
+  static const VTermParserCallbacks kFallbacks = {
+      .text = nullptr,
+      .control = nullptr,
+      .escape = nullptr,
+      .csi = nullptr,
+      .osc = &Session::OnOsc,
+      .dcs = nullptr,
+      .resize = nullptr,
+  };
+  vterm_screen_set_unrecognised_fallbacks(screen_, &kFallbacks, this);
+  for (int index = 0; index < 16; ++index) {
+    vterm_state_get_palette_color(vterm_obtain_state(vt_), index, &own_palette_[index]);
+  }
   Spawn(options);
 }
 
@@ -207,6 +220,33 @@ int Session::OnBell(void* user) {
   return 1;
 }
 
+int Session::OnOsc(const char* command, std::size_t length, void* user) {
+  auto* self = static_cast<Session*>(user);
+  VTermState* state = vterm_obtain_state(self->vt_);
+  const std::vector<PaletteChange> changes = PaletteChanges(std::string_view(command, length));
+  for (const PaletteChange& change : changes) {
+    if (change.reset_all) {
+      for (int index = 0; index < 16; ++index) {
+        vterm_state_set_palette_color(state, index, &self->own_palette_[index]);
+      }
+    } else if (change.index >= 0 && change.index < 16) {
+      VTermColor colour;
+      vterm_color_rgb(&colour, change.r, change.g, change.b);
+      vterm_state_set_palette_color(state, change.index, &colour);
+    }
+  }
+  return changes.empty() ? 0 : 1;
+}
+
+bool Session::palette_changed() const {
+  for (int index = 0; index < 16; ++index) {
+    VTermColor now;
+    vterm_state_get_palette_color(vterm_obtain_state(vt_), index, &now);
+    if (!vterm_color_is_equal(&now, &own_palette_[index])) return true;
+  }
+  return false;
+}
+
 int Session::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
   auto* self = static_cast<Session*>(user);
   if (prop == VTERM_PROP_ALTSCREEN) self->alt_screen_ = value->boolean;
@@ -282,7 +322,8 @@ void Session::FlushTerminalOutput() {
 void Session::Feed(const char* bytes, std::size_t size) {
   bytes_read_ += size;
   if (recording_) output_.append(bytes, size);
-  for (const OutputMarks::Piece& piece : output_marks_.Split(std::string_view(bytes, size))) {
+  const std::string terminated = linux_palette_.Filter(std::string_view(bytes, size));
+  for (const OutputMarks::Piece& piece : output_marks_.Split(terminated)) {
     vterm_input_write(vt_, piece.bytes.data(), piece.bytes.size());
     if (piece.after == OutputMarks::Mark::kColumnSet) {
       vterm_state_get_cursorpos(vterm_obtain_state(vt_), &column_set_at_);

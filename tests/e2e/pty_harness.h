@@ -20,6 +20,8 @@
 
 #include <vterm.h>
 
+#include "palette_sequences.h"
+
 #include "output_marks.h"
 
 namespace pty {
@@ -151,6 +153,10 @@ class Session {
   void Record(bool on) { recording_ = on; }
   void ClearRecording() { output_.clear(); }
   bool alt_screen() const { return alt_screen_; }
+  // Some entry of colours 0-15 is not the terminal's own (OSC 4 or the Linux
+  // console's palette sequence changed it, and no reset followed). Cells
+  // show the palette as it stands.
+  bool palette_changed() const;
   bool cursor_visible() const { return cursor_visible_; }
   // 1-based (column, row) of the cursor.
   std::pair<int, int> cursor() const;
@@ -170,6 +176,7 @@ class Session {
   void Reap(bool block);
   static int OnBell(void* user);
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
+  static int OnOsc(const char* command, std::size_t length, void* user);
 
   pid_t pid_ = -1;
   int master_ = -1;
@@ -185,6 +192,8 @@ class Session {
   std::string output_;
   std::string terminal_output_;  // what the emulated terminal sends
   OutputMarks output_marks_;
+  LinuxPaletteTranslator linux_palette_;
+  VTermColor own_palette_[16] = {};
   CursorReports cursor_reports_;
   // Where the cursor's column was last set outright: from there on, a wide
   // terminal's cursor runs ahead of libvterm's by one column for each

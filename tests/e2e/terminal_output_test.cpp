@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -96,6 +97,43 @@ TEST_F(TerminalOutput, DirectColoursInTheColonFormAreNeverJoined) {
   ASSERT_TRUE(Exits(s, 0));
   EXPECT_NE(s.output().find("38:2::"), std::string::npos) << "no colour in the ':' form";
   EXPECT_EQ(JoinedColonForms(s.output()), std::vector<std::string>{});
+}
+
+// With 8 or 16 colours whose palette the terminal lets programs change,
+// those colours are the VGA ones while the program runs (brown is no dark
+// yellow, the frame's grey no near-white), and the terminal's own again at
+// every end. A terminal of 256 colours keeps its palette: its fixed entries
+// are used.
+TEST_F(TerminalOutput, ChangeablePaletteShowsTheVgaColoursWhileRunning) {
+  struct Case {
+    const char* term;
+    bool crash;
+  };
+  for (const Case& c :
+       {Case{"xterm-16color", false}, Case{"linux", false}, Case{"xterm-16color", true}}) {
+    SCOPED_TRACE(std::string(c.term) + (c.crash ? ", crash" : ""));
+    pty::Options options = EditorOptions();
+    options.env["TERM"] = c.term;
+    pty::Session& s = Start(options);
+    ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
+    EXPECT_TRUE(s.palette_changed());
+    EXPECT_TRUE(CellIs(s, 23, 43, VgaColour(6), kBlack));  // palette strip: brown
+    EXPECT_TRUE(CellIs(s, 1, 3, kBlack, kLightGrey));      // the frame's grey
+    EXPECT_TRUE(CellIs(s, 59, 9, kWhite, kCyan) || std::string(c.term) == "linux")
+        << "16 colours: white is entry 15";
+    if (c.crash) {
+      s.Signal(SIGSEGV);
+      ASSERT_TRUE(s.WaitExit(kDeadline));
+    } else {
+      s.Key(VTERM_KEY_ESCAPE);
+      ASSERT_TRUE(Exits(s, 0));
+    }
+    EXPECT_FALSE(s.palette_changed());
+  }
+  pty::Session& s = StartAndWait();
+  EXPECT_FALSE(s.palette_changed());
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
 }
 
 }  // namespace

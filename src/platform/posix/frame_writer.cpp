@@ -46,10 +46,10 @@ void AppendJoined(const std::vector<std::string>& pieces, std::string& out) {
 
 }  // namespace
 
-std::string TerminfoBytes(std::string_view capability, int p1, int p2) {
+std::string TerminfoBytes(std::string_view capability, int p1, int p2, int p3, int p4) {
   if (capability.empty()) return {};
   const std::string pattern(capability);
-  const char* expanded = tiparm(pattern.c_str(), p1, p2);
+  const char* expanded = tiparm(pattern.c_str(), p1, p2, p3, p4);
   if (expanded == nullptr) return {};
   std::string bytes = expanded;
   for (std::size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {

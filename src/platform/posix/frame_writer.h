@@ -35,9 +35,10 @@ struct TerminalStrings {
   bool last_cell_scrolls = false;
 };
 
-// `capability` with up to two parameters worked out and padding dropped
+// `capability` with up to four parameters worked out and padding dropped
 // (a pseudo-terminal needs none).
-std::string TerminfoBytes(std::string_view capability, int p1 = 0, int p2 = 0);
+std::string TerminfoBytes(std::string_view capability, int p1 = 0, int p2 = 0, int p3 = 0,
+                          int p4 = 0);
 
 class FrameWriter {
  public:

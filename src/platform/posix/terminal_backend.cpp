@@ -158,6 +158,22 @@ bool TakesXtermPrivateModes(std::string_view enter_alternate) {
   return false;
 }
 
+// Sets ANSI colours 0 to `count` - 1 to the VGA colours of the PC colours
+// they stand for. initc takes each channel as 0-1000 and scales it back to
+// the terminal's range, rounding down: rounding up here gives the exact
+// byte back.
+std::string VgaPaletteBytes(const std::string& initc, int count) {
+  std::string bytes;
+  for (int pc = 0; pc < 16; ++pc) {
+    const int ansi = kPcToAnsi[pc];
+    if (ansi >= count) continue;
+    const Rgb vga = kVgaPalette[pc];
+    const auto scaled = [](std::uint8_t channel) { return (channel * 1000 + 254) / 255; };
+    bytes += TerminfoBytes(initc, ansi, scaled(vga.r), scaled(vga.g), scaled(vga.b));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 struct TerminalBackend::Session {
@@ -176,6 +192,10 @@ struct TerminalBackend::Session {
   // comes as one refused key, and its text cannot run commands.
   std::string paste_on;
   std::string paste_off;
+  // With 8 or 16 colours, the terminal's palette set to the VGA colours
+  // while the program's screen is up, and the terminal's own put back.
+  std::string palette_on;
+  std::string palette_off;
   std::string clear_bytes;
   std::string hide_cursor;
   std::string show_cursor;
@@ -299,6 +319,8 @@ TerminalStatus TerminalBackend::Session::Open() {
       paste_off = "\033[?2004l";
     }
   }
+  const std::string initc = tigetflag("ccc") > 0 ? RawCapability("initc") : std::string();
+  const std::string own_palette = TerminfoBytes(RawCapability("oc"));
   bell_bytes = TerminfoBytes(RawCapability("bel"));
   if (bell_bytes.empty()) bell_bytes = TerminfoBytes(RawCapability("flash"));
   if (bell_bytes.empty()) bell_bytes = "\a";
@@ -318,22 +340,6 @@ TerminalStatus TerminalBackend::Session::Open() {
   }
   move_pattern = strings.cup;
   clear_bytes = TerminfoBytes(strings.clear);
-  session_signals::SetCrashRestore(
-      TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) + show_cursor + paste_off,
-      leave_alternate, saved_modes);
-  open = true;
-
-  raw_modes = saved_modes;
-  raw_modes.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw_modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-  raw_modes.c_cflag |= CS8;
-  raw_modes.c_cc[VMIN] = 1;
-  raw_modes.c_cc[VTIME] = 0;
-  ApplyRawInput();
-
-  decoder.emplace(LocaleIsUtf8());
   // The same test as ncurses' has_colors: colours need both strings and at
   // least one pair besides the default.
   ColourDepth depth = ColourDepth::kNone;
@@ -355,6 +361,27 @@ TerminalStatus TerminalBackend::Session::Open() {
     }
   }
   shows_colours = depth != ColourDepth::kNone;
+  if ((depth == ColourDepth::k8 || depth == ColourDepth::k16) && !initc.empty() &&
+      !own_palette.empty()) {
+    palette_on = VgaPaletteBytes(initc, depth == ColourDepth::k8 ? 8 : 16);
+    palette_off = own_palette;
+  }
+  session_signals::SetCrashRestore(TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) +
+                                       show_cursor + paste_off + palette_off,
+                                   leave_alternate, saved_modes);
+  open = true;
+
+  raw_modes = saved_modes;
+  raw_modes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw_modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw_modes.c_cflag |= CS8;
+  raw_modes.c_cc[VMIN] = 1;
+  raw_modes.c_cc[VTIME] = 0;
+  ApplyRawInput();
+
+  decoder.emplace(LocaleIsUtf8());
   for (int attribute = 0; attribute < 256; ++attribute) {
     ShownCell& look = looks[attribute];
     ShownCell& side_look = side_looks[attribute];
@@ -500,6 +527,7 @@ void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
     writer->ResetLook(out);
     out += show_cursor;
     out += paste_off;
+    out += palette_off;
     if (!leave_alternate.empty()) {
       out += leave_alternate;
     } else {
@@ -604,6 +632,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   if (!entered) {
     out += enter_alternate;
     out += paste_on;
+    out += palette_on;
     entered = true;
     cursor_on = true;
     frame_valid = false;

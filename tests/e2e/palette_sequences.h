@@ -1,0 +1,36 @@
+// The terminal's palette as programs change it: xterm's OSC 4 (set entries)
+// and OSC 104 (back to the terminal's own), and the Linux console's ESC ] P
+// (set one entry, seven hex digits, no terminator) and ESC ] R (reset).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pty {
+
+// Turns the Linux console's palette sequences into xterm's, which an
+// emulator that knows only terminated OSC strings can read (it would take
+// ESC ] P for the start of a long string). Keeps a sequence cut between two
+// reads until it is whole.
+class LinuxPaletteTranslator {
+ public:
+  std::string Filter(std::string_view bytes);
+
+ private:
+  std::string pending_;
+};
+
+struct PaletteChange {
+  bool reset_all = false;  // every entry back to the terminal's own
+  int index = -1;
+  std::uint8_t r = 0, g = 0, b = 0;
+};
+
+// The palette changes an xterm OSC string (without ESC ] and terminator)
+// asks for; nothing for any other string.
+std::vector<PaletteChange> PaletteChanges(std::string_view osc);
+
+}  // namespace pty
