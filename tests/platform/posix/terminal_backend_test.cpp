@@ -507,4 +507,53 @@ TEST(TerminalBackend, ClosingTextGoesToTheNormalScreenUpToTheCursor) {
   EXPECT_EQ(shown, "\nLast line one.\n\u25b2 up\n\nByBy!\n\n");
 }
 
+// After the first frame the back end asks where the cursor stands after the
+// glyphs of ambiguous width (three runs of the 112 in UTF-8, then the
+// line-drawing set). Narrow answers change nothing; wide ones bring a full
+// repaint with the line-drawing set, or with ASCII where that is wide too.
+// The answers are no keys.
+TEST(TerminalBackend, WideAnswersToTheWidthQuestionRepaintInOneCellGlyphs) {
+  struct Case {
+    const char* what;
+    const char* answers;
+    const char* box;  // the top row as repainted; null: no repaint
+  };
+  const Case cases[] = {
+      {"narrow", "\x1b[2;40R\x1b[2;40R\x1b[2;35R\x1b[2;12R", nullptr},
+      {"line drawing narrow", "\x1b[2;79R\x1b[2;79R\x1b[2;69R\x1b[2;12R", "\x1b(0lqk\x1b(B^"},
+      {"all wide", "\x1b[2;79R\x1b[2;79R\x1b[2;69R\x1b[2;23R", "+-+^"},
+  };
+  for (const Case& c : cases) {
+    PtyChild child("xterm-256color", [] {
+      TerminalBackend terminal;
+      if (!terminal.Open().ok) return 10;
+      TextScreen screen = ProgramScreen();
+      terminal.ModeChanged(screen);
+      screen.MoveCursor(1, 1);
+      Print(screen, "\xDA\xC4\xBF\x1E");  // ┌─┐▲
+      const int key = terminal.ReadKeyCode(screen);
+      Mark("@KEY@");
+      return key == 'a' ? 0 : 1;
+    });
+    ASSERT_TRUE(child.Started());
+    for (int question = 0; question < 4; ++question) {
+      ASSERT_TRUE(child.ReadUntil("\x1b[6n")) << c.what << ": question " << question;
+    }
+    ASSERT_TRUE(child.ReadUntil("\x1b[2;1H")) << c.what << ": the second line drawn again";
+    child.Type(c.answers);
+    child.Type("a");
+    const auto after = child.ReadUntil("@KEY@");
+    ASSERT_TRUE(after) << c.what;
+    if (c.box == nullptr) {
+      EXPECT_EQ(after->find("\x1b[6n"), std::string::npos) << c.what;
+      EXPECT_EQ(after->find("\x1b[2J"), std::string::npos) << c.what << ": cleared and repainted";
+    } else {
+      EXPECT_NE(after->find("\x1b[2J"), std::string::npos) << c.what << ": not cleared";
+      EXPECT_NE(after->find(c.box), std::string::npos) << c.what;
+      EXPECT_EQ(after->find("\u250c"), std::string::npos) << c.what << ": ┌ still drawn";
+    }
+    EXPECT_EQ(ExitCode(child.Wait()), 0) << c.what << ": an answer was taken for a key";
+  }
+}
+
 }  // namespace
