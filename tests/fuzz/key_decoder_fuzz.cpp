@@ -28,9 +28,12 @@ void CheckBatch(const std::vector<int>& keys) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  // The first byte picks the locale; then bytes come in pairs: a gap in
-  // milliseconds before the byte, and the byte.
+  // The first byte picks the locale and how many cursor position reports
+  // are awaited; then bytes come in pairs: a gap in milliseconds before the
+  // byte, and the byte.
   KeyDecoder decoder(data[0] & 1);
+  const int awaited = (data[0] >> 1) & 3;
+  for (int i = 0; i < awaited; ++i) decoder.ExpectPositionReport();
   std::int64_t now = 0;
   std::vector<int> keys;
   bool esc_pending = false;  // the last byte fed was ESC
@@ -56,5 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   decoder.Expire(now, keys);
   CheckBatch(keys);
   Check(decoder.MillisecondsUntilExpiry(now) == -1);
+  // Reports only as many as were awaited, never for row 1 (a modified F3).
+  const std::vector<CursorPosition> reports = decoder.TakePositionReports();
+  Check(static_cast<int>(reports.size()) + decoder.PositionReportsExpected() == awaited);
+  for (const CursorPosition& at : reports) Check(at.row >= 2 && at.column >= 1);
   return 0;
 }
