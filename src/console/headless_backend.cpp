@@ -28,6 +28,13 @@ HeadlessBackend& HeadlessBackend::HangUp() {
   return *this;
 }
 
+HeadlessBackend& HeadlessBackend::Pointer(MouseAction action, int column, int row) {
+  Step step{Step::Kind::kPointer, 0, {}};
+  step.pointer = {action, column, row};
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
 int HeadlessBackend::Beeps() const {
   return static_cast<int>(std::count(tones_.begin(), tones_.end(), RecordedTone{300, 50}));
 }
@@ -47,6 +54,14 @@ int HeadlessBackend::ReadKeyCode(const TextScreen& screen) {
         throw ConsoleClosed(step.value, "signal");
       case Step::Kind::kHangUp:
         throw ConsoleClosed(step.value, "terminal hung up");
+      case Step::Kind::kPointer: {
+        const std::vector<int> keys = KeysForPointerEvent(step.pointer);
+        std::vector<Step> key_steps;
+        for (int key : keys) key_steps.push_back({Step::Kind::kKey, key, {}});
+        steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(next_), key_steps.begin(),
+                      key_steps.end());
+        break;
+      }
     }
   }
   throw ScriptExhausted("the program asked for key read #" + std::to_string(key_reads_) +

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/mouse.h"
 
 struct ScriptExhausted : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -34,6 +35,10 @@ class HeadlessBackend : public ConsoleBackend {
   HeadlessBackend& Signal(int sig);
   // The terminal goes away at the next key wait.
   HeadlessBackend& HangUp();
+  // A mouse action at a console position: when the program next reads a
+  // key, the keys the program's pointer translator makes of it come next
+  // (none at all for a click that means nothing).
+  HeadlessBackend& Pointer(MouseAction action, int column, int row);
 
   const std::vector<RecordedTone>& Tones() const { return tones_; }
   // Tones of 300 Hz lasting 50 ms: the program's beep.
@@ -61,9 +66,10 @@ class HeadlessBackend : public ConsoleBackend {
 
  private:
   struct Step {
-    enum class Kind { kKey, kCheck, kSignal, kHangUp } kind;
+    enum class Kind { kKey, kCheck, kSignal, kHangUp, kPointer } kind;
     int value = 0;
     std::function<void(const TextScreen&)> check;
+    PointerEvent pointer{};
   };
 
   std::vector<Step> steps_;

@@ -10,6 +10,7 @@
 #include "console/pc_keys.h"
 #include "interaction/beep.h"
 #include "interaction/edit_mode.h"
+#include "interaction/mouse_keys.h"
 #include "interaction/reason_text.h"
 #include "screen/help_window.h"
 #include "screen/live_sample_panel.h"
@@ -108,8 +109,10 @@ void GetKey() {
   gotoxy(x, y);
   sCol = 1;
   DrawBar(sCol);
+  SetPointerTranslator(PointerKeysNow);
 
   for (;;) {
+    SetPointerSelection(static_cast<std::int16_t>(y - 8), sCol, false);
     textattr(kHintAttribute);
     ch = static_cast<std::int16_t>(getch());
     // Plain codes only: a scan code is looked at only after the 0 before it,

@@ -6,6 +6,7 @@
 #include "console/conio.h"
 #include "console/pc_keys.h"
 #include "interaction/beep.h"
+#include "interaction/mouse_keys.h"
 #include "screen/help_window.h"
 #include "screen/live_sample_panel.h"
 #include "screen/value_cells.h"
@@ -27,6 +28,7 @@ void Countit(std::int16_t sIndex, std::int16_t sWhich, std::int16_t x, std::int1
   for (;;) {
     DrawItem(static_cast<std::int16_t>(y - 8), sCol, 1, 0);
     DrawLiveSamplePanel(static_cast<std::int16_t>(y - 8), sCol);
+    SetPointerSelection(static_cast<std::int16_t>(y - 8), sCol, true);
     mych = static_cast<signed char>(getch());
     switch (mych) {
       case 'H':

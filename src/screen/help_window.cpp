@@ -11,6 +11,14 @@ char Buffer[8001];
 
 namespace {
 
+bool help_open = false;
+
+// Also when the wait for the key ends the session.
+struct OpenWhileAlive {
+  OpenWhileAlive() { help_open = true; }
+  ~OpenWhileAlive() { help_open = false; }
+};
+
 using help_text::kHelpLineCount;
 using help_text::kHelpLines;
 
@@ -54,10 +62,15 @@ void PopDwnGeneralHelp() {
 
   // Any key closes the window; both codes of an extended key are taken, so
   // the caller never sees an arrow that was meant for the window.
-  char ch = static_cast<char>(getch());
-  if (ch == 0) ch = static_cast<char>(getch());
-  (void)ch;
+  {
+    const OpenWhileAlive open;
+    char ch = static_cast<char>(getch());
+    if (ch == 0) ch = static_cast<char>(getch());
+    (void)ch;
+  }
 
   puttext(1, 1, kSavedRight, kSavedBottom, Buffer);
   SetFocus(under);
 }
+
+bool HelpWindowOpen() { return help_open; }

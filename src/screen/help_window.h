@@ -5,3 +5,6 @@
 extern char Buffer[8001];
 
 void PopDwnGeneralHelp();
+
+// True while the window is on the screen, waiting for its key.
+bool HelpWindowOpen();

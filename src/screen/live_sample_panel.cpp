@@ -5,11 +5,10 @@
 #include "colorset/color_file.h"
 #include "colorset/color_set.h"
 #include "console/side_area.h"
-#include "screen/live_sample.h"
 
 static_assert(LiveSample::kColumns <= kSideColumns && LiveSample::kRows <= kSideRows);
 
-void DrawLiveSamplePanel(std::int16_t sIndex, std::int16_t sWhich) {
+LiveSample CurrentLiveSample(std::int16_t sIndex, std::int16_t sWhich) {
   SampleInput input;
   input.colours = gColorSet;
   input.from_file = gColorOrigin.from_file;
@@ -17,7 +16,11 @@ void DrawLiveSamplePanel(std::int16_t sIndex, std::int16_t sWhich) {
   input.sIndex = sIndex;
   input.sWhich = sWhich;
   input.shows_colours = ConsoleShowsColours();
-  const LiveSample sample = BuildLiveSample(input);
+  return BuildLiveSample(input);
+}
+
+void DrawLiveSamplePanel(std::int16_t sIndex, std::int16_t sWhich) {
+  const LiveSample sample = CurrentLiveSample(sIndex, sWhich);
 
   std::vector<Cell> cells;
   cells.reserve(LiveSample::kColumns * LiveSample::kRows);

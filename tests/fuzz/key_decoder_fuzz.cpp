@@ -1,11 +1,12 @@
-// Any bytes at any times: the decoder gives only PC key codes, a 0 always
-// with its scan code in the same batch, an Esc only after a lone ESC byte and
-// silence, and nothing stays pending once time has passed.
+// Any bytes at any times: the decoder gives only PC key codes and mouse
+// codes, a 0 always with its scan code in the same batch, an Esc only after
+// a lone ESC byte and silence, and nothing stays pending once time has passed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "console/mouse.h"
 #include "platform/posix/key_decoder.h"
 
 namespace {
@@ -16,6 +17,10 @@ void Check(bool condition) {
 
 void CheckBatch(const std::vector<int>& keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (IsMouseInput(keys[i])) {
+      Check(MouseInput(MouseReportOf(keys[i])) == keys[i]);
+      continue;
+    }
     Check(keys[i] >= 0 && keys[i] <= 255);
     if (keys[i] == 0) {
       Check(i + 1 < keys.size());

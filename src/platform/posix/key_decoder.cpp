@@ -16,6 +16,10 @@
 // - A gap of kSequenceTimeoutMs or more between two bytes ends a sequence.
 //   Control sequences are also cut after kMaxControlLength bytes and strings
 //   (OSC, DCS, ...) after kMaxStringLength bytes; what follows is input again.
+// - Mouse reports, SGR (CSI < b;x;y M, m for a release) and X10 (CSI M and
+//   three bytes), are one mouse code each; a malformed or Alt-prefixed one is
+//   one refused key. The program only ever asks for the mouse in SGR form;
+//   X10 is what a terminal without it may send instead.
 // - Bracketed paste: the whole paste, markers and text, is one refused key,
 //   given at the start marker; the text is dropped, since pasted text typed as
 //   commands could load over the edits. A paste whose end marker never comes
@@ -41,6 +45,7 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "console/mouse.h"
 #include "console/pc_keys.h"
 
 namespace {
@@ -326,6 +331,8 @@ bool KeyDecoder::Consume(std::uint8_t byte, std::vector<int>& keys) {
       return ConsumeString(byte, keys);
     case State::kX10Mouse:
       return ConsumeX10Mouse(byte, keys);
+    case State::kSgrMouse:
+      return ConsumeSgrMouse(byte, keys);
     case State::kUtf8:
       return ConsumeUtf8(byte, keys);
     case State::kUtf8Junk:
@@ -423,6 +430,12 @@ bool KeyDecoder::ConsumeCsi(std::uint8_t byte, std::vector<int>& keys) {
   if (length_ == 1 && byte == 'M') {  // X10 mouse: three raw bytes follow
     state_ = State::kX10Mouse;
     remaining_ = 3;
+    return true;
+  }
+  if (length_ == 1 && byte == '<') {
+    state_ = State::kSgrMouse;
+    mouse_[0] = mouse_[1] = mouse_[2] = 0;
+    mouse_count_ = 1;
     return true;
   }
   // rxvt's '$' suffix would otherwise be an intermediate byte.
@@ -543,8 +556,44 @@ bool KeyDecoder::ConsumeX10Mouse(std::uint8_t byte, std::vector<int>& keys) {
     Finish(kRefused, keys);
     return false;
   }
-  if (--remaining_ == 0) Finish(kRefused, keys);
+  mouse_[3 - remaining_] = byte - 32;
+  if (--remaining_ == 0) FinishMouse(mouse_[0] == 3, keys);
   return true;
+}
+
+bool KeyDecoder::ConsumeSgrMouse(std::uint8_t byte, std::vector<int>& keys) {
+  if (byte < 0x20 || byte > 0x7E) {
+    Finish(kRefused, keys);
+    return false;
+  }
+  if (++length_ > kMaxControlLength) {
+    Finish(kRefused, keys);
+    return true;
+  }
+  if (byte >= '0' && byte <= '9') {
+    if (mouse_count_ <= 3) {
+      int& value = mouse_[mouse_count_ - 1];
+      value = value >= 10000 ? 99999 : value * 10 + (byte - '0');
+    }
+  } else if (byte == ';') {
+    ++mouse_count_;
+  } else if (byte < 0x40) {
+    mouse_count_ = 4;  // sub-parameters, intermediates: no report of ours
+  } else if ((byte == 'M' || byte == 'm') && mouse_count_ == 3) {
+    FinishMouse(byte == 'm', keys);
+  } else {
+    Finish(kRefused, keys);
+  }
+  return true;
+}
+
+void KeyDecoder::FinishMouse(bool release, std::vector<int>& keys) {
+  if (alt_) {
+    Finish(kRefused, keys);
+    return;
+  }
+  keys.push_back(MouseInput({mouse_[0], mouse_[1], mouse_[2], release}));
+  state_ = State::kGround;
 }
 
 bool KeyDecoder::ConsumePaste(std::uint8_t byte) {

@@ -1,6 +1,8 @@
 // Terminal input bytes -> PC key codes, as getch gives them: a character key
-// is its code, an extended key is 0 followed by its scan code. Pure: time is
-// fed in, so the decoder can be tested without sleeping.
+// is its code, an extended key is 0 followed by its scan code. A mouse
+// report (xterm's SGR form, or the old X10 one) is one code of its own among
+// them (console/mouse.h). Pure: time is fed in, so the decoder can be tested
+// without sleeping.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +60,7 @@ class KeyDecoder {
     kSs3,        // ESC O or C1 SS3, then modifier digits
     kString,     // OSC, DCS, SOS, PM or APC, up to its terminator
     kX10Mouse,   // ESC [ M, then three report bytes
+    kSgrMouse,   // ESC [ <, then button;column;row and M or m
     kUtf8,       // a UTF-8 lead byte, waiting for its continuation bytes
     kUtf8Junk,   // a broken UTF-8 character, already refused, swallowing its tail
     kPaste,      // between the bracketed-paste markers
@@ -73,6 +76,8 @@ class KeyDecoder {
   bool ConsumeSs3(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeString(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeX10Mouse(std::uint8_t byte, std::vector<int>& keys);
+  bool ConsumeSgrMouse(std::uint8_t byte, std::vector<int>& keys);
+  void FinishMouse(bool release, std::vector<int>& keys);
   bool ConsumeUtf8(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeUtf8Junk(std::uint8_t byte);
   bool ConsumePaste(std::uint8_t byte);
@@ -97,6 +102,8 @@ class KeyDecoder {
   bool plain_params_ = true;   // only digits and ';' so far: a possible key
   std::uint8_t previous_ = 0;  // string: the byte before (ESC of ESC \, C2 of U+009C)
   int remaining_ = 0;          // mouse report bytes, or a broken character's tail, still to come
+  int mouse_[3] = {};          // a mouse report's button, column and row
+  int mouse_count_ = 0;        // SGR: numbers begun so far; 4 or more is no report
   Utf8Decoder character_;      // the UTF-8 character being read
   int paste_matched_ = 0;      // bytes of the end marker seen so far
   int reports_expected_ = 0;

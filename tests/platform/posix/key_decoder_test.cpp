@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/mouse.h"
+
 void PrintTo(const CursorPosition& at, std::ostream* out) {
   *out << "(row " << at.row << ", column " << at.column << ")";
 }
@@ -346,12 +348,7 @@ TEST(KeyDecoderAlt, AltWithAnythingElseIsOneRefusedKey) {
 
 TEST(KeyDecoderUnknown, CompleteSequencesAreOneRefusedKey) {
   ExpectRows(
-      {// mouse: X10 (also with raw coordinate bytes above 127), SGR, urxvt
-       {"\033[M !!", kRefused},
-       {"\033[M`\xFF\xA0", kRefused},
-       {"\033[<0;12;5M", kRefused},
-       {"\033[<0;12;5m", kRefused},
-       {"\033[<64;100;40M", kRefused},
+      {// mouse: urxvt's own form, which the program never asks for
        {"\033[32;12;5M", kRefused},
        // focus, replies to queries the terminal may have been sent
        {"\033[I", kRefused},
@@ -385,6 +382,43 @@ TEST(KeyDecoderUnknown, CompleteSequencesAreOneRefusedKey) {
        {"\033Xstring\033\\", kRefused},
        {"\033]0;cancelled\x18", kRefused}},
       true);
+}
+
+Keys Mouse(int buttons, int column, int row, bool release = false) {
+  return {MouseInput({buttons, column, row, release})};
+}
+
+TEST(KeyDecoderMouse, ReportsAreOneMouseCodeEach) {
+  ExpectRows(
+      {// SGR: press, release, wheel, drag, modifiers, big positions
+       {"\033[<0;12;5M", Mouse(0, 12, 5)},
+       {"\033[<0;12;5m", Mouse(0, 12, 5, true)},
+       {"\033[<2;1;1M", Mouse(2, 1, 1)},
+       {"\033[<64;100;40M", Mouse(64, 100, 40)},
+       {"\033[<65;120;50M", Mouse(65, 120, 50)},
+       {"\033[<32;3;4M", Mouse(32, 3, 4)},
+       {"\033[<20;3;4M", Mouse(20, 3, 4)},
+       {"\033[<0;1500;2000M", Mouse(0, 1023, 1023)},
+       {"\033[<0;0;0M", Mouse(0, 0, 0)},
+       // X10: 32 + each value, also raw bytes above 127
+       {"\033[M !!", Mouse(0, 1, 1)},
+       {"\033[M#!!", Mouse(3, 1, 1, true)},
+       {"\033[M`\xFF\xA0", Mouse(64, 223, 128)},
+       {"\033[Ma*+", Mouse(65, 10, 11)},
+       // malformed, or behind an Alt prefix: refused
+       {"\033[<0;12M", kRefused},
+       {"\033[<0;12;5;1M", kRefused},
+       {"\033[<0:1;12;5M", kRefused},
+       {"\033[<0;12;5x", kRefused},
+       {"\033[<M", kRefused},
+       {"\033\033[<0;12;5M", kRefused}},
+      true);
+  // Cut short by silence or by a byte that cannot continue it.
+  EXPECT_EQ(Decode("\033[<0;12"), kRefused);
+  EXPECT_EQ(Decode("\033[<0;12\rx"), (kRefused + Keys{13, 'x'}));
+  EXPECT_EQ(Decode("\033[M !"), kRefused);
+  // Two reports and a key in one read.
+  EXPECT_EQ(Decode("\033[<0;2;3M\033[<0;2;3mq"), Mouse(0, 2, 3) + Mouse(0, 2, 3, true) + Keys{'q'});
 }
 
 TEST(KeyDecoderUnknown, BrokenSequencesAreOneRefusedKeyAndTheCuttingByteIsAKey) {
@@ -684,6 +718,10 @@ TEST(KeyDecoderRobustness, RandomInputGivesOnlyWellFormedKeys) {
       int esc_keys = 0;
       for (std::size_t i = 0; i < keys.size(); ++i) {
         ASSERT_GE(keys[i], 0) << Printable(fed);
+        if (IsMouseInput(keys[i])) {
+          ASSERT_EQ(MouseInput(MouseReportOf(keys[i])), keys[i]) << Printable(fed);
+          continue;
+        }
         ASSERT_LE(keys[i], 255) << Printable(fed);
         if (keys[i] == 0) {
           ASSERT_LT(i + 1, keys.size()) << "a 0 without its scan code: " << Printable(fed);

@@ -1,0 +1,48 @@
+#include "console/mouse.h"
+
+#include "console/side_area.h"
+
+namespace {
+
+PointerTranslator pointer_translator = nullptr;
+
+constexpr int kMotion = 32;
+constexpr int kWheel = 64;
+
+}  // namespace
+
+MouseAction ActionOf(const MouseReport& report) {
+  if (report.release || (report.buttons & kMotion) != 0) return MouseAction::kNone;
+  const int button = report.buttons & 3;
+  switch (report.buttons & ~(3 | 4 | 8 | 16)) {  // modifiers do not change what is pressed
+    case 0:
+      return button == 0 ? MouseAction::kClick : MouseAction::kNone;
+    case kWheel:
+      if (button == 0) return MouseAction::kWheelUp;
+      if (button == 1) return MouseAction::kWheelDown;
+      return MouseAction::kNone;  // sideways
+    default:
+      return MouseAction::kNone;  // extra buttons
+  }
+}
+
+std::optional<PointerEvent> PointerEventAt(const MouseReport& report, const Viewport& view,
+                                           bool side_shown) {
+  if (report.row < 1 || report.row > view.rows || report.column < 1) return std::nullopt;
+  const int row = report.row + view.top;
+  if (report.column <= view.columns) {
+    return PointerEvent{ActionOf(report), report.column + view.left, row};
+  }
+  // The side area stands right of the whole screen, which is then in view.
+  if (side_shown && report.column <= TextScreen::kColumns + kSideColumns) {
+    return PointerEvent{ActionOf(report), report.column, row};
+  }
+  return std::nullopt;
+}
+
+void SetPointerTranslator(PointerTranslator translator) { pointer_translator = translator; }
+
+std::vector<int> KeysForPointerEvent(const PointerEvent& event) {
+  if (pointer_translator == nullptr || event.action == MouseAction::kNone) return {};
+  return pointer_translator(event);
+}
