@@ -12,9 +12,9 @@ constexpr int kWheel = 64;
 }  // namespace
 
 MouseAction ActionOf(const MouseReport& report) {
-  if (report.release || (report.buttons & kMotion) != 0) return MouseAction::kNone;
-  const int button = report.buttons & 3;
-  switch (report.buttons & ~(3 | 4 | 8 | 16)) {  // modifiers do not change what is pressed
+  if (report.release || (report.button_bits & kMotion) != 0) return MouseAction::kNone;
+  const int button = report.button_bits & 3;
+  switch (report.button_bits & ~(3 | 4 | 8 | 16)) {  // modifiers do not change what is pressed
     case 0:
       return button == 0 ? MouseAction::kClick : MouseAction::kNone;
     case kWheel:

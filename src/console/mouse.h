@@ -17,7 +17,7 @@
 // motion, +64 the wheel), the 1-based terminal position, and whether the
 // button went up.
 struct MouseReport {
-  int buttons = 0;
+  int button_bits = 0;
   int column = 1;
   int row = 1;
   bool release = false;
@@ -31,7 +31,7 @@ constexpr bool IsMouseInput(int code) { return (code & kMouseInputFlag) != 0; }
 constexpr int MouseInput(const MouseReport& report) {
   const int column = std::clamp(report.column, 0, 1023);
   const int row = std::clamp(report.row, 0, 1023);
-  return kMouseInputFlag | (report.release ? 1 << 28 : 0) | ((report.buttons & 0xFF) << 20) |
+  return kMouseInputFlag | (report.release ? 1 << 28 : 0) | ((report.button_bits & 0xFF) << 20) |
          (column << 10) | row;
 }
 constexpr MouseReport MouseReportOf(int code) {

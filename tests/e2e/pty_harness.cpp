@@ -251,6 +251,7 @@ int Session::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
   auto* self = static_cast<Session*>(user);
   if (prop == VTERM_PROP_ALTSCREEN) self->alt_screen_ = value->boolean;
   if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = value->boolean;
+  if (prop == VTERM_PROP_MOUSE) self->mouse_mode_ = value->number;
   return 1;
 }
 
@@ -309,6 +310,18 @@ bool Session::bracketed_paste() {
   terminal_output_.clear();
   return on;
 }
+
+std::string Session::ClickBytes(int column, int row, int button) {
+  FlushTerminalOutput();
+  vterm_mouse_move(vt_, row - 1, column - 1, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, button, true, VTERM_MOD_NONE);
+  if (button < 4) vterm_mouse_button(vt_, button, false, VTERM_MOD_NONE);
+  std::string bytes;
+  bytes.swap(terminal_output_);
+  return bytes;
+}
+
+void Session::Click(int column, int row, int button) { Send(ClickBytes(column, row, button)); }
 
 void Session::FlushTerminalOutput() {
   // Answers of the emulated terminal to the child's queries go back as a

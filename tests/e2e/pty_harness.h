@@ -106,6 +106,16 @@ class Session {
   void Paste(std::string_view text);
   // Whether the terminal would bracket a paste now.
   bool bracketed_paste();
+  // A press and release of mouse button `button` (1 left, 2 middle, 3
+  // right; 4 and 5 are the wheel up and down) at the 1-based (column, row),
+  // as the terminal reports it in the mouse mode the program asked for.
+  // (libvterm keeps reporting after the program switches reports off:
+  // mouse_reporting() tells whether they are on.)
+  void Click(int column, int row, int button = 1);
+  // What the terminal would send for such a click now.
+  std::string ClickBytes(int column, int row, int button = 1);
+  // Whether the program has asked for mouse reports.
+  bool mouse_reporting() const { return mouse_mode_ != 0; }
   // What Key would send, without sending it.
   std::string KeyBytes(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
 
@@ -201,6 +211,7 @@ class Session {
   VTermPos column_set_at_{0, 0};
   int position_requests_ = 0;
   bool alt_screen_ = false;
+  int mouse_mode_ = 0;  // VTERM_PROP_MOUSE_*
   bool cursor_visible_ = true;
   std::optional<ExitStatus> status_;
 };

@@ -35,6 +35,7 @@
 
 #include "console/cp437.h"
 #include "console/glyph_fallback.h"
+#include "console/mouse.h"
 #include "console/pc_colors.h"
 #include "console/side_area.h"
 #include "console/viewport.h"
@@ -196,6 +197,8 @@ struct TerminalBackend::Session {
   // while the program's screen is up, and the terminal's own put back.
   std::string palette_on;
   std::string palette_off;
+  std::string mouse_on;  // button and wheel reports in SGR form, where the terminal has a mouse
+  std::string mouse_off;
   std::string clear_bytes;
   std::string hide_cursor;
   std::string show_cursor;
@@ -251,6 +254,7 @@ struct TerminalBackend::Session {
   void Resume(const TextScreen& screen);
   void HandleSignals(const TextScreen& screen);
   void ReadInput();
+  std::optional<int> TakeKey();
   // Writes `bytes` whole; if the terminal went away meanwhile, what it
   // shows is no longer known.
   void Send(std::string_view bytes);
@@ -321,6 +325,12 @@ TerminalStatus TerminalBackend::Session::Open() {
   }
   const std::string initc = tigetflag("ccc") > 0 ? RawCapability("initc") : std::string();
   const std::string own_palette = TerminfoBytes(RawCapability("oc"));
+  if (!RawCapability("kmous").empty()) {
+    // 1000: presses, releases and the wheel, no motion; 1006: as SGR. A
+    // terminal without 1006 sends the old form, which the decoder reads too.
+    mouse_on = "\033[?1000h\033[?1006h";
+    mouse_off = "\033[?1006l\033[?1000l";
+  }
   bell_bytes = TerminfoBytes(RawCapability("bel"));
   if (bell_bytes.empty()) bell_bytes = TerminfoBytes(RawCapability("flash"));
   if (bell_bytes.empty()) bell_bytes = "\a";
@@ -367,7 +377,7 @@ TerminalStatus TerminalBackend::Session::Open() {
     palette_off = own_palette;
   }
   session_signals::SetCrashRestore(TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) +
-                                       show_cursor + paste_off + palette_off,
+                                       show_cursor + paste_off + palette_off + mouse_off,
                                    leave_alternate, saved_modes);
   open = true;
 
@@ -528,6 +538,7 @@ void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
     out += show_cursor;
     out += paste_off;
     out += palette_off;
+    out += mouse_off;
     if (!leave_alternate.empty()) {
       out += leave_alternate;
     } else {
@@ -622,6 +633,22 @@ void TerminalBackend::Session::Send(std::string_view bytes) {
   if (posix_io::WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()) != 0) frame_valid = false;
 }
 
+// The next key for the program. A mouse report becomes the keys that the
+// program makes of it where it landed on what is shown, at the moment the
+// program is ready for them, so a click is read in the state it was aimed at.
+std::optional<int> TerminalBackend::Session::TakeKey() {
+  while (!keys.empty()) {
+    const int code = keys.front();
+    keys.pop_front();
+    if (!IsMouseInput(code)) return code;
+    if (const auto event = PointerEventAt(MouseReportOf(code), view, side_was_shown)) {
+      const std::vector<int> translated = KeysForPointerEvent(*event);
+      keys.insert(keys.begin(), translated.begin(), translated.end());
+    }
+  }
+  return std::nullopt;
+}
+
 void TerminalBackend::Session::Present(const TextScreen& screen) {
   if (!program_screen || screen.Rows() != kProgramRows) {
     if (bell_pending) Send(bell_bytes);
@@ -633,6 +660,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     out += enter_alternate;
     out += paste_on;
     out += palette_on;
+    out += mouse_on;
     entered = true;
     cursor_on = true;
     frame_valid = false;
@@ -748,11 +776,7 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
   Session& s = *session_;
   if (!s.open) throw ConsoleClosed(SIGHUP, "the terminal is not open");
   if (s.closed_by != 0) throw ConsoleClosed(s.closed_by, WhyClosed(s.closed_by));
-  if (!s.keys.empty()) {
-    const int key = s.keys.front();
-    s.keys.pop_front();
-    return key;
-  }
+  if (const auto key = s.TakeKey()) return *key;
   s.Present(screen);
   if (!s.raw_applied) s.ApplyRawInput();
   std::vector<int> expired;
@@ -762,7 +786,7 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
     s.decoder->Expire(s.watched_ms, expired);
     s.keys.insert(s.keys.end(), expired.begin(), expired.end());
     expired.clear();
-    if (!s.keys.empty()) break;
+    if (const auto key = s.TakeKey()) return *key;
 
     pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {session_signals::PipeFd(), POLLIN, 0}};
     const std::int64_t watch_start = NowMs();
@@ -780,9 +804,6 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
     }
     if (s.closed_by != 0) throw ConsoleClosed(s.closed_by, WhyClosed(s.closed_by));
   }
-  const int key = s.keys.front();
-  s.keys.pop_front();
-  return key;
 }
 
 void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {

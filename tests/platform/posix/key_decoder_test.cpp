@@ -384,8 +384,8 @@ TEST(KeyDecoderUnknown, CompleteSequencesAreOneRefusedKey) {
       true);
 }
 
-Keys Mouse(int buttons, int column, int row, bool release = false) {
-  return {MouseInput({buttons, column, row, release})};
+Keys Mouse(int button_bits, int column, int row, bool release = false) {
+  return {MouseInput({button_bits, column, row, release})};
 }
 
 TEST(KeyDecoderMouse, ReportsAreOneMouseCodeEach) {
