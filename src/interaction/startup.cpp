@@ -45,7 +45,12 @@ void PrintClosingMessages(const char* pName, const SaveResult& autosaved,
     cprintf("\r\nCould not AutoSave the Color Set as \"%s\": %s.", pName,
             ToScreenCodes(autosaved.why).c_str());
   }
-  cprintf("\r\n(Incase you forgot to save!  Simply rename to \"KELVAR.COL\")\r\n");
+  // Without an autosave there is nothing to rename; the blank line stays.
+  if (autosaved.ok) {
+    cprintf("\r\n(Incase you forgot to save!  Simply rename to \"KELVAR.COL\")\r\n");
+  } else {
+    cprintf("\r\n");
+  }
   cprintf("\r\nThank You For Using MARLOX!");
   cprintf("\r\nByBy!\r\n\r\n");
 }

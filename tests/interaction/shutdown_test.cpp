@@ -32,26 +32,25 @@ std::vector<std::string> ClosingRows(const TextScreen& s) {
   return rows;
 }
 
-const std::vector<std::string> kMessagesAfterTheAutoSaveLine = {
-    "(Incase you forgot to save!  Simply rename to \"KELVAR.COL\")",
+// No advice to rename an autosave that is not there.
+const std::vector<std::string> kMessagesAfterAFailedAutoSave = {
     "",
     "Thank You For Using MARLOX!",
     "ByBy!",
 };
 
-// The autosave line may wrap onto more rows when the reason is long; the
-// messages after it and the cursor follow it exactly as usual.
-void ExpectClosingScreen(const TextScreen& s, const std::vector<std::string>& leading,
-                         const std::string& autosavePrefix) {
+// After a failed autosave. Its line may wrap onto more rows when the
+// reason is long; the messages after it and the cursor follow it exactly.
+void ExpectFailedAutoSaveScreen(const TextScreen& s, const std::vector<std::string>& leading) {
   ASSERT_EQ(s.Rows(), 25);
   EXPECT_TRUE(s.CursorVisible());
+  const std::vector<std::string>& after = kMessagesAfterAFailedAutoSave;
   const std::vector<std::string> rows = ClosingRows(s);
-  ASSERT_GE(rows.size(), leading.size() + 1 + kMessagesAfterTheAutoSaveLine.size())
-      << DumpScreen(s);
+  ASSERT_GE(rows.size(), leading.size() + 1 + after.size()) << DumpScreen(s);
   const std::size_t firstMessageRow = leading.size();
   std::size_t next = firstMessageRow;
   std::string autosaveLine;
-  while (next < rows.size() && rows[next].rfind("(Incase", 0) != 0) {
+  while (next < rows.size() && !rows[next].empty()) {
     autosaveLine += ScreenText(s)[next];
     ++next;
   }
@@ -59,13 +58,12 @@ void ExpectClosingScreen(const TextScreen& s, const std::vector<std::string>& le
   EXPECT_EQ(
       std::vector<std::string>(rows.begin(), rows.begin() + static_cast<long>(leading.size())),
       leading);
-  EXPECT_EQ(autosaveLine.rfind(autosavePrefix, 0), 0u) << autosaveLine;
+  EXPECT_EQ(autosaveLine.rfind(kAutoSaveFailedPrefix, 0), 0u) << autosaveLine;
   EXPECT_EQ(autosaveLine.back(), '.') << autosaveLine;
-  EXPECT_EQ(std::vector<std::string>(rows.begin() + static_cast<long>(next), rows.end()),
-            kMessagesAfterTheAutoSaveLine)
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + static_cast<long>(next), rows.end()), after)
       << DumpScreen(s);
   EXPECT_EQ(s.CursorColumn(), 1);
-  EXPECT_EQ(s.CursorRow(), static_cast<int>(next + kMessagesAfterTheAutoSaveLine.size()) + 2);
+  EXPECT_EQ(s.CursorRow(), static_cast<int>(next + after.size()) + 2);
 }
 
 class Shutdown : public EditorTest {};
@@ -147,7 +145,7 @@ TEST_F(Shutdown, FailedAutoSaveSaysSoAndExitsWithStatus1) {
   EXPECT_EQ(huecrafterium::main(), huecrafterium::kExitAutoSaveFailed);
   EXPECT_TRUE(console.ScriptDone());
   EXPECT_TRUE(console.Finished());
-  ExpectClosingScreen(Screen(), {""}, kAutoSaveFailedPrefix);
+  ExpectFailedAutoSaveScreen(Screen(), {""});
   EXPECT_TRUE(fs::is_directory("AutoSave.Col"));
 }
 
@@ -162,7 +160,7 @@ TEST_F(Shutdown, AutoSaveThatCannotGrowKeepsTheOldCopy) {
   limit.Restore();
   EXPECT_EQ(status, huecrafterium::kExitAutoSaveFailed);
   EXPECT_EQ(ReadBytes("AutoSave.Col"), earlier);
-  ExpectClosingScreen(Screen(), {""}, kAutoSaveFailedPrefix);
+  ExpectFailedAutoSaveScreen(Screen(), {""});
 }
 
 // --- Signals and a lost terminal ---------------------------------------------
@@ -242,7 +240,7 @@ TEST_F(Shutdown, SignalWithFailedAutoSaveSaysSo) {
   console.Signal(session_end::kTerminate);
   EXPECT_EQ(huecrafterium::main(), 128 + session_end::kTerminate);
   EXPECT_TRUE(console.Finished());
-  ExpectClosingScreen(Screen(), {"", "Session ended by SIGTERM."}, kAutoSaveFailedPrefix);
+  ExpectFailedAutoSaveScreen(Screen(), {"", "Session ended by SIGTERM."});
   EXPECT_EQ(ReadBytes("Kelvar.Col"), earlier);
 }
 
