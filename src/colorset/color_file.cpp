@@ -7,17 +7,22 @@
 #include "screen/value_cells.h"
 
 ColorOrigin gColorOrigin;
+ColorFileRead gColorFileRead;
 
 SaveResult SaveColorSet(const ColorSet& set, const char* path) {
   const ColorFileBytes bytes = EncodeColorFile(set);
   return ReplaceFileAtomically(path, bytes.data(), bytes.size());
 }
 
-SaveResult Save(const char* Path) { return SaveColorSet(gColorSet, Path); }
+SaveResult Save(const char* Path) {
+  const bool read_before = Path != nullptr && gColorFileRead.asked == Path;
+  return SaveColorSet(gColorSet, read_before ? gColorFileRead.found.c_str() : Path);
+}
 
 void Load(const char* Path) {
+  gColorFileRead = {Path != nullptr ? Path : "", FindFileIgnoringCase(Path)};
   ColorFileBytes bytes{};
-  const std::size_t count = ReadFileStart(Path, bytes.data(), bytes.size());
+  const std::size_t count = ReadFileStart(gColorFileRead.found.c_str(), bytes.data(), bytes.size());
   if (DecodeColorFile(bytes.data(), count, gColorSet)) gColorOrigin = {true, gColorSet};
   RefreshColorSetImage();
   Drawlist();

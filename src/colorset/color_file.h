@@ -22,12 +22,23 @@ SaveResult SaveColorSet(const ColorSet& set, const char* path);
 // Writes gColorSet to Path, replacing the file only once the new one is
 // complete and on the disk; on failure the old file stays as it was. A
 // symbolic link stays a link and the file it points to gets the content; an
-// existing file keeps its permission bits.
+// existing file keeps its permission bits. A Path that the last Load found
+// under another spelling goes to the file that Load read.
 SaveResult Save(const char* Path);
 
 // Replaces gColorSet with the file's colours when it begins with the header,
-// then redraws all value cells in every case.
+// then redraws all value cells in every case. With no file of that exact
+// name, the one file of the folder whose name matches it without regard to
+// letter case is read instead.
 void Load(const char* Path);
+
+// The file that the last Load read for a name: "KELVAR.COL" when it looked
+// for "Kelvar.Col" and found only that spelling.
+struct ColorFileRead {
+  std::string asked;
+  std::string found;
+};
+extern ColorFileRead gColorFileRead;
 
 // Where the colour set of this run came from: the colours of the last Load
 // that found a colour file, or the built-in defaults while none has.

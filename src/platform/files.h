@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "colorset/color_file.h"
 
@@ -11,6 +12,14 @@
 // opened or read (a directory, say). A FIFO or device of that name must not
 // stall the editor: no writer simply means no bytes.
 std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size);
+
+// The name under which the file `path` is found: `path` itself when that
+// name exists; else the one regular file of its folder whose name equals it
+// without regard to letter case ("KELVAR.COL" for "Kelvar.Col", as a user
+// who renamed the autosave by the closing advice wrote it); else, with none
+// or with more than one, `path` again. Where the file system ignores case,
+// simply `path`.
+std::string FindFileIgnoringCase(const char* path);
 
 // Writes `size` bytes to a new file beside `path` (".<name>.XXXXXX"),
 // flushes it to the disk and renames it over `path`, so that a crash, a full

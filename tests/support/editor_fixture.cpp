@@ -39,6 +39,7 @@ void EditorTest::SetUp() {
   fs::current_path(directory);
   gColorSet = ColorSet{};
   gColorOrigin = ColorOrigin{};
+  gColorFileRead = ColorFileRead{};
   InstallConsoleBackend(&console);
 }
 

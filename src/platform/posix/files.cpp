@@ -1,7 +1,9 @@
 // POSIX file reading, and the error texts of a file replacement.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,7 +23,42 @@ SaveResult Failed(const char* why) {
   return {false, text};
 }
 
+// ASCII only: the names the program looks for are ASCII, and a byte of a
+// longer UTF-8 character then matches only itself.
+bool SameIgnoringCase(const char* a, const char* b) {
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    if (lower(static_cast<unsigned char>(*a)) != lower(static_cast<unsigned char>(*b))) {
+      return false;
+    }
+  }
+  return *a == *b;
+}
+
 }  // namespace
+
+std::string FindFileIgnoringCase(const char* path) {
+  if (path == nullptr || *path == '\0') return {};
+  struct stat status;
+  if (lstat(path, &status) == 0 || errno != ENOENT) return path;
+  const std::string whole = path;
+  const std::size_t slash = whole.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : whole.substr(0, slash + 1);
+  const std::string name = whole.substr(folder.size());
+  DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
+  if (entries == nullptr) return path;
+  std::string found;
+  int matches = 0;
+  while (const dirent* entry = readdir(entries)) {
+    if (!SameIgnoringCase(entry->d_name, name.c_str())) continue;
+    const std::string candidate = folder + entry->d_name;
+    if (stat(candidate.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    found = candidate;
+    ++matches;
+  }
+  closedir(entries);
+  return matches == 1 ? found : whole;
+}
 
 // Non-blocking, so that a FIFO of that name cannot stall the editor.
 std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
