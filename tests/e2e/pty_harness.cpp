@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -73,6 +74,43 @@ Rgb Paint(const VTermScreen* screen, VTermColor colour, int& index) {
   return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
 }
 
+// The shell of a job-control session: waits for the job, reports a stop,
+// and continues the job when told to; ends as the job ends.
+[[noreturn]] void RunShell(pid_t job, int ready_fd, int status_fd, int control_fd) {
+  setpgid(job, job);  // the job does the same: whichever runs first
+  tcsetpgrp(STDIN_FILENO, job);
+  if (write(ready_fd, "g", 1) != 1) _exit(127);
+  close(ready_fd);
+  if (write(status_fd, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) _exit(127);
+  for (;;) {
+    int raw = 0;
+    const pid_t got = waitpid(job, &raw, WUNTRACED);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) _exit(127);
+    if (WIFSTOPPED(raw)) {
+      tcsetpgrp(STDIN_FILENO, getpgrp());
+      char command = 0;
+      if (write(status_fd, "s", 1) != 1 || read(control_fd, &command, 1) != 1) {
+        kill(-job, SIGKILL);
+        _exit(127);
+      }
+      tcsetpgrp(STDIN_FILENO, job);
+      kill(-job, SIGCONT);
+      continue;
+    }
+    if (WIFEXITED(raw)) _exit(WEXITSTATUS(raw));
+    // Killed: die of the same signal, without a core file.
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    signal(WTERMSIG(raw), SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    kill(getpid(), WTERMSIG(raw));
+    _exit(128 + WTERMSIG(raw));
+  }
+}
+
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 int OpenPidFd(pid_t pid) {
@@ -139,9 +177,12 @@ Session::Session(Options options)
 
 Session::~Session() {
   if (!status_ && pid_ > 0) {
+    if (program_pid_ != pid_) kill(program_pid_, SIGKILL);
     kill(pid_, SIGKILL);
     Reap(true);
   }
+  if (job_status_ >= 0) close(job_status_);
+  if (job_control_ >= 0) close(job_control_);
   if (master_ >= 0) close(master_);
   if (stderr_pipe_ >= 0) close(stderr_pipe_);
   if (stdin_pipe_ >= 0) close(stdin_pipe_);
@@ -177,6 +218,12 @@ void Session::Spawn(const Options& options) {
   if (options.capture_stderr && pipe2(err_pipe, O_CLOEXEC) != 0) Fail("pipe");
   int in_pipe[2] = {-1, -1};
   if (options.stdin_from == Stdin::kPipe && pipe2(in_pipe, O_CLOEXEC) != 0) Fail("pipe");
+  int status_pipe[2] = {-1, -1};
+  int control_pipe[2] = {-1, -1};
+  if (options.job_control &&
+      (pipe2(status_pipe, O_CLOEXEC) != 0 || pipe2(control_pipe, O_CLOEXEC) != 0)) {
+    Fail("pipe");
+  }
 
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns_);
@@ -184,6 +231,20 @@ void Session::Spawn(const Options& options) {
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) Fail("forkpty");
   if (pid_ == 0) {
+    if (options.job_control) {
+      int ready[2];
+      if (pipe2(ready, O_CLOEXEC) != 0) _exit(127);
+      signal(SIGTTOU, SIG_IGN);  // the shell takes the terminal back from the background
+      const pid_t job = fork();
+      if (job < 0) _exit(127);
+      if (job > 0) {
+        close(ready[0]);
+        RunShell(job, ready[1], status_pipe[1], control_pipe[0]);
+      }
+      setpgid(0, 0);
+      char go = 0;
+      if (read(ready[0], &go, 1) != 1) _exit(127);  // in the foreground now
+    }
     if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) {
       _exit(127);
     }
@@ -205,6 +266,19 @@ void Session::Spawn(const Options& options) {
     _exit(127);
   }
   SetNonBlocking(master_);
+  program_pid_ = pid_;
+  if (options.job_control) {
+    close(status_pipe[1]);
+    close(control_pipe[0]);
+    job_status_ = status_pipe[0];
+    job_control_ = control_pipe[1];
+    pollfd wait{job_status_, POLLIN, 0};
+    pid_t job = -1;
+    if (poll(&wait, 1, 10000) != 1 || read(job_status_, &job, sizeof job) != sizeof job) {
+      Fail("the job-control shell did not start the program");
+    }
+    program_pid_ = job;
+  }
   if (options.capture_stderr) {
     close(err_pipe[1]);
     stderr_pipe_ = err_pipe[0];
@@ -425,7 +499,31 @@ void Session::Resize(int columns, int rows) {
 }
 
 void Session::Signal(int signal) {
-  if (!status_) kill(pid_, signal);
+  if (!status_) kill(program_pid_, signal);
+}
+
+bool Session::WaitStopped(milliseconds timeout) {
+  if (job_status_ < 0) return false;
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    pollfd fds[2] = {{job_status_, POLLIN, 0}, {master_, POLLIN, 0}};
+    const nfds_t count = eof_ || master_ < 0 ? 1 : 2;
+    if (poll(fds, count, MillisecondsLeft(deadline)) <= 0) return false;
+    if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+      ReadOnce(milliseconds(0));
+    if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {
+      char report = 0;
+      if (read(job_status_, &report, 1) != 1) return false;  // the shell has ended
+      if (report == 's') {
+        ReadOnce(milliseconds(0));  // what the program wrote before it stopped
+        return true;
+      }
+    }
+  }
+}
+
+void Session::Continue() {
+  if (job_control_ >= 0 && write(job_control_, "c", 1) != 1) Fail("continue the job");
 }
 
 namespace {
@@ -466,7 +564,8 @@ bool Session::InputConsumed() const {
 }
 
 bool Session::Sleeping() const {
-  const std::optional<std::string> stat = ReadFile("/proc/" + std::to_string(pid_) + "/stat");
+  const std::optional<std::string> stat =
+      ReadFile("/proc/" + std::to_string(program_pid_) + "/stat");
   if (!stat) return false;
   // pid (name) state ...: the name may hold blanks and parentheses.
   const std::size_t end = stat->rfind(')');

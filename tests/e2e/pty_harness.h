@@ -71,6 +71,12 @@ struct Options {
   Stdin stdin_from = Stdin::kTerminal;
   bool capture_stderr = false;  // to a pipe instead of the terminal
   CursorReports cursor_reports = CursorReports::kNarrow;
+  // Runs the program as a job of a small shell, in a process group of its
+  // own in the terminal's foreground, so that a stop signal really stops
+  // it (the group of a session leader is orphaned, and the kernel discards
+  // SIGTSTP sent to an orphaned group). The shell takes the terminal back
+  // while the job is stopped and gives it to the job again on Continue.
+  bool job_control = false;
   // Runs in the child after the terminal is set up, right before exec
   // (e.g. setrlimit). Must be async-signal-safe.
   std::function<void()> before_exec;
@@ -92,7 +98,7 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return program_pid_; }
   int columns() const { return columns_; }
   int rows() const { return rows_; }
 
@@ -132,6 +138,12 @@ class Session {
   // Resizes the terminal; the kernel sends SIGWINCH.
   void Resize(int columns, int rows);
   void Signal(int signal);
+  // With job control: waits until the program has stopped and the shell
+  // has the terminal again, reading the output meanwhile.
+  bool WaitStopped(milliseconds timeout);
+  // With job control: the shell's fg, the terminal back to the job and
+  // SIGCONT to its group.
+  void Continue();
   // The terminal stops taking the program's output, as after XOFF, or takes
   // it again: the program's writes find no room meanwhile.
   void HoldOutput(bool held);
@@ -188,7 +200,10 @@ class Session {
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
   static int OnOsc(const char* command, std::size_t length, void* user);
 
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;          // the process waited for: the program, or its shell
+  pid_t program_pid_ = -1;  // the program itself
+  int job_status_ = -1;     // the shell's reports: 's' when the job stopped
+  int job_control_ = -1;    // to the shell: 'c' to continue the job
   int master_ = -1;
   int stderr_pipe_ = -1;
   int stdin_pipe_ = -1;

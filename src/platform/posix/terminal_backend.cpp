@@ -250,8 +250,8 @@ struct TerminalBackend::Session {
   void EnterProgramScreen();
   void LeaveProgramScreen(bool clear_normal_screen);
   void Resize();
-  void Suspend(const TextScreen& screen);
-  void Resume(const TextScreen& screen);
+  void Suspend();
+  void Resume();
   void HandleSignals(const TextScreen& screen);
   void ReadInput();
   std::optional<int> TakeKey();
@@ -566,7 +566,7 @@ void TerminalBackend::Session::Resize() {
   frame_valid = false;
 }
 
-void TerminalBackend::Session::Suspend(const TextScreen& screen) {
+void TerminalBackend::Session::Suspend() {
   const bool was_on_program_screen = program_screen;
   if (program_screen) LeaveProgramScreen(false);
   if (raw_applied) GiveBackInput();
@@ -578,41 +578,42 @@ void TerminalBackend::Session::Suspend(const TextScreen& screen) {
   raise(SIGTSTP);  // stops here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
   ApplyRawInput();
-  if (was_on_program_screen) {
-    EnterProgramScreen();
-    Present(screen);
-  }
+  // Drawn whole once the signals that came meanwhile are handled: the
+  // SIGCONT that woke us is among them.
+  if (was_on_program_screen) EnterProgramScreen();
 }
 
-void TerminalBackend::Session::Resume(const TextScreen& screen) {
+void TerminalBackend::Session::Resume() {
   // After a stop the shell may have changed the modes and drawn over the
-  // screen: take the terminal again and draw everything.
+  // screen: take the terminal again, and everything is drawn anew.
   if (raw_applied || program_screen) ApplyRawInput();
-  if (!program_screen) return;
-  Resize();
-  Present(screen);
+  if (program_screen) Resize();
 }
 
 void TerminalBackend::Session::HandleSignals(const TextScreen& screen) {
+  // One frame for all of them: a stop and the continue after it, or a burst
+  // of resizes, repaint the terminal once.
+  bool repaint = false;
   while (const int sig = session_signals::NextSignal()) {
     switch (sig) {
       case SIGWINCH:
-        if (program_screen) {
-          Resize();
-          Present(screen);
-        }
+        if (program_screen) Resize();
+        repaint = true;
         break;
       case SIGTSTP:
-        Suspend(screen);
+        Suspend();
+        repaint = true;
         break;
       case SIGCONT:
-        Resume(screen);
+        Resume();
+        repaint = true;
         break;
       default:
         if (closed_by == 0) closed_by = sig;
         break;
     }
   }
+  if (repaint && program_screen) Present(screen);
 }
 
 void TerminalBackend::Session::ReadInput() {
