@@ -128,18 +128,38 @@ TEST_F(AmbiguousWidth, WideTerminalShowsStartHelpAndEndInOneCellGlyphs) {
   EXPECT_EQ(s.cursor(), std::make_pair(1, 8));
 }
 
-// On a small terminal the runs of the question are shorter, and the part of
-// the screen that fits is one-cell all the same.
-TEST_F(AmbiguousWidth, WideSmallTerminalIsOneCellToo) {
-  pty::Options options = EditorOptions(40, 20);
-  options.cursor_reports = pty::CursorReports::kWideAmbiguous;
-  pty::Session& s = Start(options);
-  // 112 glyphs, 19 a run, then the line-drawing set.
-  EXPECT_TRUE(s.WaitFor([&] { return s.position_requests() == 7 && AllOneCell(s); }, kDeadline))
-      << AllOneCell(s).message();
-  EXPECT_EQ(s.RowText(20).substr(0, 19), "Huecrafterium needs");
-  s.Key(VTERM_KEY_ESCAPE);
-  EXPECT_TRUE(Exits(s, 0));
+// On a small terminal the runs of the question are shorter (19 glyphs on
+// 40 columns: 7 questions); on a wide one the live sample beside the screen
+// is one-cell too.
+TEST_F(AmbiguousWidth, WideSmallAndLargeTerminalsAreOneCellToo) {
+  struct Case {
+    int columns, rows, questions;
+    int row;
+    const char* text;  // shown at the start of the row once it is drawn
+  };
+  const Case cases[] = {
+      {40, 20, 7, 20, "Huecrafterium needs"},
+      {120, 50, 3, 1, "+-----"},  // the sample widens the canvas: 59 a run
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    pty::Options options = EditorOptions(c.columns, c.rows);
+    options.cursor_reports = pty::CursorReports::kWideAmbiguous;
+    pty::Session& s = Start(options);
+    EXPECT_TRUE(s.WaitFor(
+        [&] {
+          return s.position_requests() == c.questions && s.RowText(c.row).starts_with(c.text) &&
+                 AllOneCell(s);
+        },
+        kDeadline))
+        << s.position_requests() << " questions\n"
+        << AllOneCell(s).message() << s.Dump();
+    if (c.columns > 80) {
+      EXPECT_NE(TrimRight(s.Text(81, 1, 40)), "") << "no live sample\n" << s.Dump();
+    }
+    s.Key(VTERM_KEY_ESCAPE);
+    EXPECT_TRUE(Exits(s, 0));
+  }
 }
 
 // Without UTF-8 the boxes come through the line-drawing set, which such a
