@@ -383,6 +383,109 @@ long LargeTerminalPeakRssKb(const Config& config, int columns, int rows) {
   return kb;
 }
 
+// --- the live sample beside the screen ---------------------------------------
+
+constexpr int kPanelColumns = 120;  // 80 for the screen, 40 for the sample
+
+struct PanelFigures {
+  std::vector<double> down_bytes, down_bound, down_cells;
+  std::vector<double> edit_bytes, edit_bound, edit_cells;
+};
+
+std::vector<pty::Cell> Cells(const pty::Session& s) {
+  std::vector<pty::Cell> cells;
+  for (int row = 1; row <= s.rows(); ++row) {
+    for (int column = 1; column <= s.columns(); ++column) cells.push_back(s.CellAt(column, row));
+  }
+  return cells;
+}
+
+// The changed cells sent on their own: their glyphs, one cursor move
+// (ESC [ row ; column H) per run of changed cells along a row, one SGR per
+// change of colours. A writer that resends a short gap of unchanged cells
+// instead of moving can do better.
+std::size_t ChangeBound(const std::vector<pty::Cell>& before, const std::vector<pty::Cell>& after,
+                        int columns, std::size_t& changed) {
+  std::size_t bytes = 0;
+  changed = 0;
+  pty::Cell look;
+  bool first = true;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    const int row = static_cast<int>(i) / columns + 1, column = static_cast<int>(i) % columns + 1;
+    if (i == 0 || before[i - 1] == after[i - 1] || column == 1) {
+      bytes += 4 + static_cast<std::size_t>(Digits(row) + Digits(column));
+    }
+    const pty::Cell& cell = after[i];
+    if (first || cell.fg != look.fg || cell.bg != look.bg || cell.fg_index != look.fg_index ||
+        cell.bg_index != look.bg_index) {
+      bytes += SgrBytes(look, cell, first);
+    }
+    bytes += cell.ch.size();
+    look = cell;
+    first = false;
+    ++changed;
+  }
+  return bytes;
+}
+
+// Bytes, their bound and the changed cells of one key.
+void PanelStep(pty::Session& s, const std::function<void()>& press,
+               const std::function<bool()>& shown, const std::string& what,
+               std::vector<double>& bytes, std::vector<double>& bound, std::vector<double>& cells) {
+  Settle(s);
+  const std::vector<pty::Cell> before = Cells(s);
+  const std::uint64_t start = s.bytes_read();
+  press();
+  WaitOrFail(s, shown, what);
+  Settle(s);
+  bytes.push_back(static_cast<double>(s.bytes_read() - start));
+  std::size_t changed = 0;
+  bound.push_back(static_cast<double>(ChangeBound(before, Cells(s), s.columns(), changed)));
+  cells.push_back(static_cast<double>(changed));
+}
+
+// Down keys from grid row 0, each moving the sample's marks, then edit steps
+// on the name of an unpaid entry, each repainting its field in the sample.
+PanelFigures MeasurePanel(const Config& config) {
+  PanelFigures f;
+  pty::TempDir dir;
+  pty::Options options = EditorOptions(config, dir);
+  options.columns = kPanelColumns;
+  pty::Session s(options);
+  WaitOrFail(
+      s,
+      [&] {
+        return ShowsStartupCorner(s) &&
+               s.Text(82, 1, 37) == "Kelvarnstoke's lists in these colours";
+      },
+      "the start-up screen with the live sample");
+  int row = 8;
+  for (int i = 0; i < config.step_repetitions && row < 18; ++i, ++row) {
+    PanelStep(
+        s, [&] { s.Key(VTERM_KEY_DOWN); }, [&] { return BarAt(s, 73, row + 1); }, "bar moved down",
+        f.down_bytes, f.down_bound, f.down_cells);
+  }
+  s.Key(VTERM_KEY_LEFT);
+  WaitOrFail(
+      s, [&] { return BarAt(s, 59, row); }, "bar on the left");
+  s.Key(VTERM_KEY_ENTER);
+  WaitOrFail(
+      s, [&] { return HasLook(s, 59, row, kWhite, kBlue); }, "the edit look");
+  const std::string start_value = s.Text(59, row, 2);
+  for (int i = 0; i < config.step_repetitions; ++i) {
+    const bool up = i % 2 == 0;
+    PanelStep(
+        s, [&] { s.Key(up ? VTERM_KEY_UP : VTERM_KEY_DOWN); },
+        [&] { return (s.Text(59, row, 2) != start_value) == up; }, "the edited value", f.edit_bytes,
+        f.edit_bound, f.edit_cells);
+  }
+  s.Key(VTERM_KEY_ENTER);
+  Settle(s);
+  EndWithEsc(s);
+  return f;
+}
+
 // --- Esc to exit ---------------------------------------------------------------
 
 std::vector<double> MeasureEscToExit(const Config& config) {
@@ -528,6 +631,26 @@ std::vector<Result> Measure(const Config& config) {
                      "<= 6 MB",
                      f.peak_rss_kb <= 6 * 1024,
                      {{"kilobytes", static_cast<double>(f.peak_rss_kb)}}});
+  const PanelFigures panel = MeasurePanel(config);
+  const auto panel_step = [&](const char* id, const char* label, const std::vector<double>& bytes,
+                              const std::vector<double>& bound, const std::vector<double>& cells) {
+    const double median = bench::Median(bytes), median_bound = bench::Median(bound);
+    results.push_back({id,
+                       label,
+                       Format("%.0f B (%.0f-%.0f)", median, bench::Min(bytes), bench::Max(bytes)),
+                       Format("<= 1.3x cells alone %.0f B, %.0f cells (now %.2fx)", median_bound,
+                              bench::Median(cells), median / median_bound),
+                       median <= 1.3 * median_bound,
+                       {{"median_bytes", median},
+                        {"min_bytes", bench::Min(bytes)},
+                        {"max_bytes", bench::Max(bytes)},
+                        {"median_cells_alone_bytes", median_bound},
+                        {"median_changed_cells", bench::Median(cells)}}});
+  };
+  panel_step("bytes_down_panel", "bytes per Down, live sample (120 x 50)", panel.down_bytes,
+             panel.down_bound, panel.down_cells);
+  panel_step("bytes_edit_step_panel", "bytes per edit step, live sample (120 x 50)",
+             panel.edit_bytes, panel.edit_bound, panel.edit_cells);
   const long large_kb = LargeTerminalPeakRssKb(config, 1000, 400);
   results.push_back({"peak_rss_1000x400",
                      "peak RSS on a 1000 x 400 terminal",
