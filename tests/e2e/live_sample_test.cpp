@@ -67,6 +67,23 @@ TEST_F(LiveSample, FollowsEveryStepAndMarksTheSelectedElement) {
   EXPECT_TRUE(Exits(s, 0));
 }
 
+// A click on an element of the sample selects the cell that colours it:
+// a letter its foreground, a blank its background.
+TEST_F(LiveSample, ClickOnTheSampleSelectsTheElementsCell) {
+  pty::Session& s = Start(EditorOptions(kWide, 50));
+  ASSERT_TRUE(ShowsText(s, kPanel, 1, " Kelvarnstoke's lists in these colours"));
+  s.Click(kPanel + 1, kTaggedRow);  // the P of the tagged entry's name
+  ASSERT_TRUE(Eventually(
+      s, [&] { return HasColours(s, 59, 14, kYellow, kBlack); }, "the bar on Tagged Name"));
+  EXPECT_TRUE(ShowsText(s, kPanel, 22, "  name of a tagged entry"));
+  s.Click(kPanel + 2, 18);  // a letter of the cursor row
+  ASSERT_TRUE(Eventually(
+      s, [&] { return HasColours(s, 59, 38, kYellow, kBlack); }, "the bar on Cursor"));
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+  EXPECT_EQ(s.bells(), 0);
+}
+
 // Too narrow or too short for the panel: the screen as ever, nothing beside.
 TEST_F(LiveSample, NoRoomNoPanel) {
   for (const auto& [columns, rows] : {std::pair{80, 50}, std::pair{119, 50}}) {
