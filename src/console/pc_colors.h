@@ -71,9 +71,10 @@ constexpr int NearestXterm256(Rgb colour) {
 // RGB sequences of a terminal that announces 24-bit colour itself.
 enum class ColourDepth { kNone, k8, k16, k256, kDirect, kRgb };
 
-// The terminal colours of one attribute byte: colour numbers as the terminal
-// library takes them at that depth (packed 0xRRGGBB for kDirect and kRgb), and whether
-// the foreground needs bold to look bright (8 colours only). The blink bit
+// The terminal colours of one attribute byte: colour numbers as the terminfo
+// setaf and setab strings take them at that depth (packed 0xRRGGBB for
+// kDirect and kRgb), and whether the foreground needs bold to look bright (8
+// colours only). The blink bit
 // is ignored: nothing in the program sets it, and a blinking cell would only
 // distract.
 struct TerminalColours {
