@@ -161,6 +161,9 @@ DWORD MoveIntoPlace(const std::wstring& temporary, const std::wstring& target, b
 
 }  // namespace
 
+// The file system ignores letter case itself.
+std::string FindFileIgnoringCase(const char* path) { return path != nullptr ? path : ""; }
+
 std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
   if (path == nullptr || *path == '\0') return 0;
   const HANDLE file =
