@@ -110,6 +110,10 @@ TEST_F(LiveSample, MonochromeTerminalSaysTheSampleShowsNoColours) {
   options.env["TERM"] = "vt100";
   pty::Session& s = Start(options);
   EXPECT_TRUE(ShowsText(s, kPanel, 24, " Not in colour: this terminal shows none"));
+  // The panel's own texts plain, the lists' light backgrounds reversed.
+  EXPECT_FALSE(s.CellAt(kPanel + 1, 1).reverse);
+  EXPECT_TRUE(s.CellAt(kPanel + 1, 12).reverse);
+  EXPECT_FALSE(s.CellAt(kPanel + 1, 18).reverse) << "the cursor row, on blue";
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0));
 }

@@ -401,7 +401,10 @@ TerminalStatus TerminalBackend::Session::Open() {
       look.flags = static_cast<std::uint8_t>((mono.reverse ? kShownReverse : 0) |
                                              (mono.bold ? kShownBold : 0) |
                                              (mono.underline ? kShownUnderline : 0));
+      // The side area stands on black, the screen on light grey: there
+      // the light backgrounds are the ones shown reversed.
       side_look = look;
+      side_look.flags ^= kShownReverse;
     } else {
       const TerminalColours colours_of = ColoursFor(depth, byte);
       look.foreground = colours_of.foreground;
