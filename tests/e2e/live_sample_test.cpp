@@ -105,6 +105,23 @@ TEST_F(LiveSample, NoRoomNoPanel) {
   EXPECT_TRUE(Exits(s, 0));
 }
 
+// With 24-bit colour the sample's colours are the exact VGA ones, bright
+// backgrounds included, from a file's values as read.
+TEST_F(LiveSample, TrueColourShowsTheFilesColoursExactly) {
+  constexpr std::size_t kAmountBackgroundOffset = 104;
+  pty::WriteFile(File("Kelvar.Col"), WithWord(DefaultColourFile(), kAmountBackgroundOffset, 12));
+  pty::Options options = EditorOptions(kWide, 50);
+  options.env["COLORTERM"] = "truecolor";
+  pty::Session& s = Start(options);
+  ASSERT_TRUE(ShowsText(s, kPanel, 2, " Colours of Kelvar.Col as read"));
+  const pty::Cell amount = s.CellAt(kAmount + 5, 12);  // the 5 of 850.00
+  EXPECT_EQ(pty::ToString(amount.fg), "#FFFFFF");
+  EXPECT_EQ(pty::ToString(amount.bg), "#FF5555");
+  EXPECT_EQ(pty::ToString(s.CellAt(kPanel + 1, 18).bg), "#0000AA");
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+}
+
 TEST_F(LiveSample, MonochromeTerminalSaysTheSampleShowsNoColours) {
   pty::Options options = EditorOptions(kWide, 50);
   options.env["TERM"] = "vt100";
