@@ -23,11 +23,13 @@ Command AddImportCommand(CLI::App& app);
 Command AddSetCommand(CLI::App& app);
 Command AddDiffCommand(CLI::App& app);
 Command AddDefaultsCommand(CLI::App& app);
+Command AddContrastCommand(CLI::App& app);
+Command AddPresetCommand(CLI::App& app);
 
 // The commands in the order that --help lists them.
 inline constexpr Command (*kCommands[])(CLI::App&) = {
-    AddShowCommand, AddCheckCommand, AddExportCommand,   AddImportCommand,
-    AddSetCommand,  AddDiffCommand,  AddDefaultsCommand,
+    AddShowCommand, AddCheckCommand,    AddExportCommand,   AddImportCommand, AddSetCommand,
+    AddDiffCommand, AddDefaultsCommand, AddContrastCommand, AddPresetCommand,
 };
 
 }  // namespace huecol

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "colorset/color_codec.h"
+#include "colorset/presets.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -121,7 +123,8 @@ class HuecolTest : public EditorTest {
 };
 
 TEST_F(HuecolTest, HelpVersionAndUsageErrors) {
-  for (const char* command : {"show", "check", "export", "import", "set", "diff", "defaults"}) {
+  for (const char* command :
+       {"show", "check", "export", "import", "set", "diff", "defaults", "contrast", "preset"}) {
     const Outcome help = Huecol({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
     EXPECT_NE(help.out.find(std::string("Usage: huecol ") + command), std::string::npos)
@@ -151,6 +154,14 @@ TEST_F(HuecolTest, HelpVersionAndUsageErrors) {
       {"diff", "good.Col"},
       {"diff", "-", "-"},
       {"defaults"},
+      {"contrast", "--min", "0.5"},
+      {"contrast", "--min", "22"},
+      {"contrast", "--min", "much"},
+      {"contrast", "good.Col", "good.Col"},
+      {"preset"},
+      {"preset", "defaults"},
+      {"preset", "bogus", "-o", "x.Col"},
+      {"preset", "list", "-o", "x.Col"},
   };
   WriteBytes("good.Col", DefaultColorFileBytes());
   for (const auto& args : kMistakes) {
@@ -397,6 +408,86 @@ TEST_F(HuecolTest, DefaultsWritesTheBuiltInSet) {
   EXPECT_EQ(folder.err, "huecol: folder: cannot save: Is a directory\n");
   EXPECT_NE(OnTerminal({"defaults", "-o", "-"}, {}).find("huecol: the colour file is binary"),
             std::string::npos);
+}
+
+TEST_F(HuecolTest, ContrastExitsByTheBarAndTwoOnTrouble) {
+  WriteBytes("Kelvar.Col", DefaultColorFileBytes());
+  const Outcome defaults = Huecol({"contrast"});
+  EXPECT_EQ(defaults.status, 1);
+  EXPECT_EQ(FirstLine(defaults.out), "Kelvar.Col: read");
+  EXPECT_NE(defaults.out.find("\n1.10:1  below 3:1  Unpaid name, alternate row "),
+            std::string::npos);
+  EXPECT_NE(defaults.out.find("\n42 of 53 pairs are below 4.5:1.\n"), std::string::npos);
+  EXPECT_EQ(defaults.err, "");
+  const Outcome low_bar = Huecol({"contrast", "--min", "1"});
+  EXPECT_EQ(low_bar.status, 0);
+  EXPECT_NE(low_bar.out.find("\nEvery pair reaches 1:1.\n"), std::string::npos);
+
+  const ColorFileBytes high = EncodeColorFile(FindPreset("high-contrast")->colours);
+  const Outcome piped = Huecol({"contrast", "-"}, std::string(high.begin(), high.end()));
+  EXPECT_EQ(piped.status, 0) << piped.out;
+  EXPECT_EQ(FirstLine(piped.out), "standard input: read");
+  EXPECT_EQ(Huecol({"contrast", "-", "--min", "9.1"}, std::string(high.begin(), high.end())).status,
+            1);
+
+  // Checked as the editor would load them.
+  MakeOddFiles();
+  const Outcome cut = Huecol({"contrast", "short.Col"});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(FirstLine(cut.out),
+            "short.Col: cut short: 50 bytes, a colour file has 116; the colours past its end are "
+            "the built-in ones");
+  const Outcome range = Huecol({"contrast", "range.Col"});
+  EXPECT_EQ(range.status, 1);
+  EXPECT_NE(range.out.find("sGLOBFCName 20 (shown as white) on sGLOBBCName 7 light grey"),
+            std::string::npos);
+  EXPECT_NE(range.out.find("sGLOBFCTot 15 white on sGLOBBCTot -1 (shown as black)"),
+            std::string::npos);
+
+  for (const char* bad : {"tiny.Col", "header.Col", "missing.Col", "folder", "fifo"}) {
+    const Outcome trouble = Huecol({"contrast", bad});
+    EXPECT_EQ(trouble.status, 2) << bad;
+    EXPECT_EQ(trouble.out, "") << bad;
+    EXPECT_EQ(trouble.err.rfind(std::string("huecol: ") + bad + ": ", 0), 0u) << trouble.err;
+  }
+}
+
+TEST_F(HuecolTest, PresetsAreWrittenWholeAndKeepTheirPromise) {
+  const Outcome list = Huecol({"preset", "list"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(FirstLine(list.out), "defaults       lowest 1.10:1   the built-in colours");
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 4);
+
+  for (const Preset& preset : kPresets) {
+    const std::string file = std::string(preset.name) + ".Col";
+    WriteBytes(file, Bytes(7, 0));  // replaced whole
+    ASSERT_EQ(Huecol({"preset", preset.name, "-o", file}).status, 0) << preset.name;
+    const ColorFileBytes expected = EncodeColorFile(preset.colours);
+    EXPECT_EQ(ReadBytes(file), Bytes(expected.begin(), expected.end())) << preset.name;
+    const Outcome check = Huecol({"contrast", file});
+    EXPECT_EQ(check.status, preset.colours == ColorSet{} ? 1 : 0) << check.out;
+  }
+  EXPECT_NE(Huecol({"contrast", "colour-blind.Col"})
+                .out.find("\nEvery two status colours stay apart, with normal vision and each "
+                          "dichromacy.\n"),
+            std::string::npos);
+  EXPECT_EQ(Huecol({"contrast", "high-contrast.Col", "--min", "7"}).status, 0);
+
+  const Outcome american = Huecol({"preset", "color-blind", "-o", "-"});
+  EXPECT_EQ(american.status, 0);
+  EXPECT_EQ(Bytes(american.out.begin(), american.out.end()), ReadBytes("colour-blind.Col"));
+
+  mkdir("folder", 0755);
+  const Outcome folder = Huecol({"preset", "monochrome", "-o", "folder"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "huecol: folder: cannot save: Is a directory\n");
+  EXPECT_EQ(Huecol({"preset", "monochrome", "-o", "nowhere/x.Col"}).status, 1);
+  const Outcome unknown = Huecol({"preset", "sepia", "-o", "sepia.Col"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(FirstLine(unknown.err),
+            "huecol: no preset \"sepia\"; there are defaults, high-contrast, colour-blind, "
+            "monochrome");
+  EXPECT_NE(access("sepia.Col", F_OK), 0);
 }
 
 }  // namespace
