@@ -106,14 +106,17 @@ TEST_F(TypedInput, PasteIsOneRefusedKeyAndRunsNoCommand) {
   EXPECT_FALSE(s.bracketed_paste());
 }
 
-// A crash gives the terminal back with bracketed paste off.
-TEST_F(TypedInput, CrashSwitchesBracketedPasteOff) {
-  pty::Session& s = StartAndWait();
-  ASSERT_TRUE(s.bracketed_paste());
-  s.Signal(SIGSEGV);
-  ASSERT_TRUE(s.WaitExit(kDeadline));
-  EXPECT_FALSE(s.bracketed_paste());
-  EXPECT_FALSE(s.alt_screen());
+// A signal or a crash gives the terminal back with bracketed paste off.
+TEST_F(TypedInput, SignalsAndCrashesSwitchBracketedPasteOff) {
+  for (const int sig : {SIGTERM, SIGSEGV}) {
+    SCOPED_TRACE(sig);
+    pty::Session& s = StartAndWait();
+    ASSERT_TRUE(s.bracketed_paste());
+    s.Signal(sig);
+    ASSERT_TRUE(s.WaitExit(kDeadline));
+    EXPECT_FALSE(s.bracketed_paste());
+    EXPECT_FALSE(s.alt_screen());
+  }
 }
 
 }  // namespace

@@ -464,15 +464,17 @@ TEST(TerminalBackend, StopGivesTheTerminalBackAndContinueRepaintsEverything) {
   });
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(child.ReadUntil("bottom row"));
-  // Ctrl-Z from the shell's point of view (the key itself is an ordinary
-  // key): the normal screen and a visible cursor while stopped.
+  // SIGTSTP from outside (the Ctrl-Z key itself is an ordinary key): the
+  // normal screen and a visible cursor before stopping. The child leads its
+  // own session, so its group is orphaned and the kernel discards the stop
+  // itself; the screen must come back all the same. A stop that really
+  // happens, under a shell's job control, is the end-to-end tests' part.
   kill(child.Pid(), SIGTSTP);
   const auto stopped = child.ReadUntil(kLeaveAlternate);
   ASSERT_TRUE(stopped) << "the alternate screen was not left";
   EXPECT_NE(stopped->find("\x1b[?25h"), std::string::npos) << "cursor not shown";
-  kill(child.Pid(), SIGCONT);
   ASSERT_TRUE(child.ReadUntil(kEnterAlternate));
-  EXPECT_TRUE(child.ReadUntil("bottom row")) << "no repaint after the stop";
+  EXPECT_TRUE(child.ReadUntil("bottom row")) << "no repaint after the discarded stop";
   // Stopped and continued from outside: the screen may have been drawn
   // over, so all of it comes again.
   kill(child.Pid(), SIGSTOP);
