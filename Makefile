@@ -63,14 +63,21 @@ windows:
 	$(call configure,$(WIN_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target huecrafterium
 
-# The headless suite cross-built and run under Wine, in a Wine prefix inside
-# the build folder (made once, ahead of the parallel tests).
+# The headless suite cross-built and run under Wine, then the .exe under
+# Wine on a pseudo-terminal (a native build of the end-to-end tests beside
+# it), all in one Wine prefix inside the build folder, made once ahead of
+# the parallel tests.
+WIN_PREFIX = $(CURDIR)/$(WIN_BUILD)/wineprefix
 test-windows:
 	@$(DEPS) test-windows
 	$(call configure,$(WIN_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(WIN_BUILD) -j $(JOBS)
-	test -d $(WIN_BUILD)/wineprefix || HUE_WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wineprefix scripts/wine-run.sh wineboot -i
+	test -d $(WIN_PREFIX) || HUE_WINEPREFIX=$(WIN_PREFIX) scripts/wine-run.sh wineboot -i
 	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
+	$(call configure,$(WIN_BUILD)/e2e,-DCMAKE_BUILD_TYPE=Release \
+	  -DHUE_WINDOWS_EXE=$(CURDIR)/$(WIN_BUILD)/huecrafterium.exe -DHUE_WINEPREFIX=$(WIN_PREFIX))
+	cmake --build $(WIN_BUILD)/e2e -j $(JOBS) --target windows_e2e_tests
+	ctest --test-dir $(WIN_BUILD)/e2e -L windows --output-on-failure -j $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -27,7 +27,9 @@ for target in "$@"; do
     test | test-asan | bench) packages="$packages $build $test" ;;
     fuzz) packages="$packages $build $fuzz" ;;
     package) packages="$packages $build $package" ;;
-    windows | test-windows) packages="$packages $build $windows" ;;
+    windows) packages="$packages $build $windows" ;;
+    # The end-to-end tests of the .exe are built natively, on the harness.
+    test-windows) packages="$packages $build $test $windows" ;;
     all) packages="$packages $build $test $fuzz $package $windows" ;;
     *) packages="$packages $build" ;;
   esac

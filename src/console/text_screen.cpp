@@ -64,3 +64,21 @@ TextScreen::Effect TextScreen::Write(std::uint8_t byte, bool wrap) {
   }
   return Effect::kNone;
 }
+
+std::vector<std::string> TextScreen::TextAboveCursor() const {
+  auto row_text = [this](int row, int last_column) {
+    int end = last_column;
+    while (end >= 1) {
+      const std::uint8_t ch = At(end, row).ch;
+      if (ch != ' ' && ch != 0 && ch != 0xFF) break;  // the codes that show as blanks
+      --end;
+    }
+    std::string text;
+    for (int column = 1; column <= end; ++column) text += static_cast<char>(At(column, row).ch);
+    return text;
+  };
+  std::vector<std::string> rows;
+  for (int row = 1; row < cursor_row_; ++row) rows.push_back(row_text(row, kColumns));
+  rows.push_back(row_text(cursor_row_, cursor_column_ - 1));
+  return rows;
+}

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct Cell {
   std::uint8_t ch = ' ';
@@ -61,6 +63,11 @@ class TextScreen {
     side_in_use_ = true;
   }
   bool SideInUse() const { return side_in_use_; }
+
+  // What the screen shows above the cursor, for a terminal's own screen:
+  // the rows before the cursor's without their trailing blanks, then the
+  // cursor's row up to the cursor; CP437 codes, one string a row.
+  std::vector<std::string> TextAboveCursor() const;
 
   // Fills the screen with blanks in the current attribute; cursor to (1,1).
   void Clear();

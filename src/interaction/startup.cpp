@@ -4,6 +4,8 @@
 // what happened to the autosave.
 #include "interaction/startup.h"
 
+#include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -89,6 +91,25 @@ int main() {
 
   if (endedBy) return 128 + *endedBy;
   return autosaved.ok ? kExitOk : kExitAutoSaveFailed;
+}
+
+int RunGuarded(const std::function<void()>& give_back) {
+  try {
+    return main();
+  } catch (const std::exception& error) {
+    // Whatever went wrong, the edits of this session must not be lost.
+    const SaveResult autosaved = Save(kAutoSaveFileName);
+    give_back();
+    std::fprintf(stderr, "huecrafterium: %s\n", error.what());
+    if (autosaved.ok) {
+      std::fprintf(stderr, "huecrafterium: the colour set was autosaved as \"%s\"\n",
+                   kAutoSaveFileName);
+    } else {
+      std::fprintf(stderr, "huecrafterium: could not autosave as \"%s\": %s\n", kAutoSaveFileName,
+                   autosaved.why.c_str());
+    }
+    return kExitAutoSaveFailed;
+  }
 }
 
 }  // namespace huecrafterium

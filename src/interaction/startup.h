@@ -2,6 +2,8 @@
 // is installed.
 #pragma once
 
+#include <functional>
+
 namespace huecrafterium {
 
 // Exit statuses.
@@ -14,5 +16,11 @@ inline constexpr int kExitCannotStart = 2;
 // kExitAutoSaveFailed, or 128 + the signal number when a signal or a lost
 // terminal ended the session (the colour set is autosaved all the same).
 int main();
+
+// Runs main as a process entry does: an unexpected failure still autosaves
+// the colour set, then `give_back` returns the console to the user before
+// the failure is told on standard error, and the status is
+// kExitAutoSaveFailed.
+int RunGuarded(const std::function<void()>& give_back);
 
 }  // namespace huecrafterium

@@ -15,14 +15,6 @@ using namespace e2e;
 
 using Editing = EditorTest;
 
-constexpr char kDownHint[] = "DOWN= move selection bar down.                            ";
-constexpr char kLeftHint[] = "LEFT= move selection bar Left.                            ";
-constexpr char kRightHint[] = "RIGHT= move selection bar Right.                          ";
-constexpr char kEnterHint[] = "ENTER= Edit mode,use up/down keys to change.ENTER Accepts.";
-constexpr char kSaveHint[] = "S= Save your changes to Kelvar.Col                        ";
-
-constexpr std::size_t kTaggedAmountOffset = 44;
-
 constexpr VTermKey FunctionKey(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
 
 const std::vector<std::string>& kClosingRows = ClosingScreenRows();

@@ -3,6 +3,7 @@
 // of a colour data file. Shared by the end-to-end tests and the benchmarks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,16 @@ const std::vector<std::string>& StartupRows();
 bool ShowsStartupScreen(const pty::Session& session);
 // Rows that differ from the start-up screen, with what they should be.
 std::string StartupDiff(const pty::Session& session);
+
+// Hints of the command help line (row 46 from column 21), as shown.
+inline constexpr char kDownHint[] = "DOWN= move selection bar down.                            ";
+inline constexpr char kLeftHint[] = "LEFT= move selection bar Left.                            ";
+inline constexpr char kRightHint[] = "RIGHT= move selection bar Right.                          ";
+inline constexpr char kEnterHint[] = "ENTER= Edit mode,use up/down keys to change.ENTER Accepts.";
+inline constexpr char kSaveHint[] = "S= Save your changes to Kelvar.Col                        ";
+
+// Where "Tagged Amount"'s foreground colour lies in the file.
+inline constexpr std::size_t kTaggedAmountOffset = 44;
 
 // A colour data file of the built-in defaults: 116 bytes.
 std::string DefaultColourFile();

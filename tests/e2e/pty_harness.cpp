@@ -498,6 +498,14 @@ void Session::Resize(int columns, int rows) {
   if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);
 }
 
+bool Session::MakeInputRaw() {
+  termios modes{};
+  if (master_ < 0 || tcgetattr(master_, &modes) != 0) return false;
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+  return tcsetattr(master_, TCSANOW, &modes) == 0;
+}
+
 void Session::Signal(int signal) {
   if (!status_) kill(program_pid_, signal);
 }

@@ -155,6 +155,10 @@ class Session {
   // The program sleeps in a system call (waiting for input, for room to
   // write, or for time to pass), rather than running.
   bool Sleeping() const;
+  // Takes the pseudo-terminal out of its cooked input modes (line editing,
+  // echo, Enter's CR turned into LF), for a program that leaves them on, as
+  // Wine's console does; signals from keys stay. False when it cannot.
+  bool MakeInputRaw();
   // Reads the rest of the output and waits for the process to end.
   std::optional<ExitStatus> WaitExit(milliseconds timeout);
   bool Running() const { return !status_; }

@@ -23,8 +23,6 @@ using namespace e2e;
 using SessionEnd = EditorTest;
 
 constexpr std::size_t kIncomeNameBackgroundOffset = 102;
-constexpr std::size_t kTaggedAmountOffset = 44;
-constexpr char kSaveHint[] = "S= Save your changes to Kelvar.Col                        ";
 
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),

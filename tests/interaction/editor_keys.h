@@ -15,6 +15,7 @@
 #include "console/headless_backend.h"
 #include "console/pc_keys.h"
 #include "editor_fixture.h"
+#include "expected_screens.h"
 #include "interaction/startup.h"
 #include "screen_snapshot.h"
 
@@ -106,12 +107,7 @@ inline constexpr Member kGrid[35][2] = {
 // palette separators, '0'-'F' attributes 0x00-0x0F (colour on black): 'E'
 // 0x0E is both palette entry 14 and the bar look, '7' 0x07 the terminal's
 // own colours after shutdown.
-inline const AttributeLegend kLegend = {
-    {0x7F, 'W'}, {0x70, 'K'}, {0x3F, 'n'}, {0x3E, 'p'}, {0x1F, 'e'}, {0x77, 'g'},
-    {0x00, '0'}, {0x01, '1'}, {0x02, '2'}, {0x03, '3'}, {0x04, '4'}, {0x05, '5'},
-    {0x06, '6'}, {0x07, '7'}, {0x08, '8'}, {0x09, '9'}, {0x0A, 'A'}, {0x0B, 'B'},
-    {0x0C, 'C'}, {0x0D, 'D'}, {0x0E, 'E'}, {0x0F, 'F'},
-};
+inline const AttributeLegend& kLegend = StartupAttributeLegend();
 
 inline int CellColumn(int column) { return column == 0 ? 59 : 73; }
 

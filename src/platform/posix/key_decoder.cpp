@@ -76,30 +76,34 @@ struct KeyCodes {
   int plain, shift, ctrl, alt;
 };
 
-constexpr KeyCodes kUp{Ext(kScanUp), Ext(kScanUp), Ext(0x8D), Ext(0x98)};
-constexpr KeyCodes kDown{Ext(kScanDown), Ext(kScanDown), Ext(0x91), Ext(0xA0)};
-constexpr KeyCodes kLeft{Ext(kScanLeft), Ext(kScanLeft), Ext(0x73), Ext(0x9B)};
-constexpr KeyCodes kRight{Ext(kScanRight), Ext(kScanRight), Ext(0x74), Ext(0x9D)};
-constexpr KeyCodes kHome{Ext(kScanHome), Ext(kScanHome), Ext(0x77), Ext(0x97)};
-constexpr KeyCodes kEnd{Ext(kScanEnd), Ext(kScanEnd), Ext(0x75), Ext(0x9F)};
-constexpr KeyCodes kPgUp{Ext(kScanPgUp), Ext(kScanPgUp), Ext(0x84), Ext(0x99)};
-constexpr KeyCodes kPgDn{Ext(kScanPgDn), Ext(kScanPgDn), Ext(0x76), Ext(0xA1)};
-constexpr KeyCodes kIns{Ext(kScanIns), Ext(kScanIns), Ext(0x92), Ext(0xA2)};
-constexpr KeyCodes kDel{Ext(kScanDel), Ext(kScanDel), Ext(0x93), Ext(0xA3)};
-constexpr KeyCodes kBackTab{Ext(0x0F), Ext(0x0F), Ext(0x94), Ext(0xA5)};  // Shift-Tab
+constexpr KeyCodes Ext(const PcKeyScans& scans) {
+  return {Ext(scans.plain), Ext(scans.shift), Ext(scans.ctrl), Ext(scans.alt)};
+}
+
+constexpr KeyCodes kUp = Ext(kPcUp);
+constexpr KeyCodes kDown = Ext(kPcDown);
+constexpr KeyCodes kLeft = Ext(kPcLeft);
+constexpr KeyCodes kRight = Ext(kPcRight);
+constexpr KeyCodes kHome = Ext(kPcHome);
+constexpr KeyCodes kEnd = Ext(kPcEnd);
+constexpr KeyCodes kPgUp = Ext(kPcPgUp);
+constexpr KeyCodes kPgDn = Ext(kPcPgDn);
+constexpr KeyCodes kIns = Ext(kPcIns);
+constexpr KeyCodes kDel = Ext(kPcDel);
+constexpr KeyCodes kBackTab = Ext(kPcBackTab);
 constexpr std::array<KeyCodes, 12> kF = {{
-    {Ext(kScanF1 + 0), Ext(0x54), Ext(0x5E), Ext(0x68)},
-    {Ext(kScanF1 + 1), Ext(0x55), Ext(0x5F), Ext(0x69)},
-    {Ext(kScanF1 + 2), Ext(0x56), Ext(0x60), Ext(0x6A)},
-    {Ext(kScanF1 + 3), Ext(0x57), Ext(0x61), Ext(0x6B)},
-    {Ext(kScanF1 + 4), Ext(0x58), Ext(0x62), Ext(0x6C)},
-    {Ext(kScanF1 + 5), Ext(0x59), Ext(0x63), Ext(0x6D)},
-    {Ext(kScanF1 + 6), Ext(0x5A), Ext(0x64), Ext(0x6E)},
-    {Ext(kScanF1 + 7), Ext(0x5B), Ext(0x65), Ext(0x6F)},
-    {Ext(kScanF1 + 8), Ext(0x5C), Ext(0x66), Ext(0x70)},
-    {Ext(kScanF1 + 9), Ext(0x5D), Ext(0x67), Ext(0x71)},
-    {Ext(kScanF11), Ext(0x87), Ext(0x89), Ext(0x8B)},
-    {Ext(kScanF12), Ext(0x88), Ext(0x8A), Ext(0x8C)},
+    Ext(kPcF[0]),
+    Ext(kPcF[1]),
+    Ext(kPcF[2]),
+    Ext(kPcF[3]),
+    Ext(kPcF[4]),
+    Ext(kPcF[5]),
+    Ext(kPcF[6]),
+    Ext(kPcF[7]),
+    Ext(kPcF[8]),
+    Ext(kPcF[9]),
+    Ext(kPcF[10]),
+    Ext(kPcF[11]),
 }};
 // Keypad keys in application keypad mode give their characters.
 constexpr KeyCodes Pad(int c) { return {c, c, kRefused, kRefused}; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/pc_keys.h"
 #include "console/utf8.h"
 
 // A cursor position report, CSI row ; column R: 1-based.
@@ -16,10 +17,6 @@ struct CursorPosition {
   int column = 0;
   bool operator==(const CursorPosition&) const = default;
 };
-
-// Scan code given, after a 0, for input that is a complete key or sequence
-// with no PC equivalent: the program refuses it like any unknown key.
-inline constexpr int kRefusedScanCode = 0xFF;
 
 class KeyDecoder {
  public:

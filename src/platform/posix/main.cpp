@@ -2,7 +2,6 @@
 // gives the terminal back on every way out. Arguments change nothing.
 #include <clocale>
 #include <cstdio>
-#include <exception>
 
 #include "colorset/color_codec.h"
 #include "colorset/color_file.h"
@@ -23,23 +22,7 @@ int main() {
   }
   session_signals::SaveOnCrash(kAutoSaveFileName, ColorSetImage, kColorFileSize);
   InstallConsoleBackend(&terminal);
-  int status = huecrafterium::kExitOk;
-  try {
-    status = huecrafterium::main();
-  } catch (const std::exception& error) {
-    // Whatever went wrong, the edits of this session must not be lost.
-    const SaveResult autosaved = Save(kAutoSaveFileName);
-    terminal.Close();
-    std::fprintf(stderr, "huecrafterium: %s\n", error.what());
-    if (autosaved.ok) {
-      std::fprintf(stderr, "huecrafterium: the colour set was autosaved as \"%s\"\n",
-                   kAutoSaveFileName);
-    } else {
-      std::fprintf(stderr, "huecrafterium: could not autosave as \"%s\": %s\n", kAutoSaveFileName,
-                   autosaved.why.c_str());
-    }
-    status = huecrafterium::kExitAutoSaveFailed;
-  }
+  const int status = huecrafterium::RunGuarded([&terminal] { terminal.Close(); });
   terminal.Close();
   InstallConsoleBackend(nullptr);
   return status;

@@ -739,22 +739,14 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
 }
 
 std::string TerminalBackend::Session::ClosingText(const TextScreen& screen) const {
-  // What the PC screen shows above the cursor, as lines of the normal
-  // screen; the terminal's cursor ends where the PC cursor is.
-  auto row_text = [&](int row, int last_column) {
-    int end = last_column;
-    while (end >= 1) {
-      const std::uint8_t ch = screen.At(end, row).ch;
-      if (ch != ' ' && ch != 0 && ch != 0xFF) break;  // the codes that show as blanks
-      --end;
-    }
-    std::string text;
-    for (int column = 1; column <= end; ++column) text += text_glyphs[screen.At(column, row).ch];
-    return text;
-  };
+  // As lines of the normal screen; the terminal's cursor ends where the PC
+  // cursor is.
   std::string out;
-  for (int row = 1; row < screen.CursorRow(); ++row) out += row_text(row, kColumns) + "\r\n";
-  out += row_text(screen.CursorRow(), screen.CursorColumn() - 1);
+  const std::vector<std::string> rows = screen.TextAboveCursor();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) out += "\r\n";
+    for (unsigned char ch : rows[i]) out += text_glyphs[ch];
+  }
   return out;
 }
 

@@ -166,10 +166,9 @@ std::string FindFileIgnoringCase(const char* path) { return path != nullptr ? pa
 
 std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
   if (path == nullptr || *path == '\0') return 0;
-  const HANDLE file =
-      CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
   std::size_t count = 0;
   // A pipe or a device of that name holds no colour file; it must not stall.

@@ -1,0 +1,385 @@
+#include "platform/windows/console_backend.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/pc_colors.h"
+#include "console/viewport.h"
+#include "platform/windows/console_keys.h"
+#include "platform/windows/control_events.h"
+
+namespace {
+
+constexpr int kColumns = TextScreen::kColumns;
+constexpr int kProgramRows = TextScreen::kMaxRows;
+// The size notice in reverse video, as on a terminal.
+constexpr WORD kNoticeAttribute = 0x70;
+
+// The console takes the PC's attribute layout, except that bit 7 is a bright
+// background there, not blink; nothing in the program sets it on purpose,
+// and a blinking cell would only distract, so it is dropped.
+WORD ConsoleAttribute(std::uint8_t attribute) { return attribute & 0x7F; }
+
+CHAR_INFO ConsoleCell(std::uint8_t ch, WORD attribute) {
+  CHAR_INFO cell{};
+  cell.Char.UnicodeChar = static_cast<WCHAR>(kCp437ToUnicode[ch]);
+  cell.Attributes = attribute;
+  return cell;
+}
+
+bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
+  return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
+}
+
+}  // namespace
+
+struct WindowsConsoleBackend::Session {
+  bool open = false;
+  bool finished = false;
+  HANDLE input = INVALID_HANDLE_VALUE;
+  HANDLE user_output = INVALID_HANDLE_VALUE;  // the buffer the user had
+  HANDLE own_output = INVALID_HANDLE_VALUE;   // the program's, in the 50-row mode
+  DWORD user_input_mode = 0;
+  DWORD user_output_mode = 0;
+  UINT user_input_code_page = 0;
+  UINT user_output_code_page = 0;
+  CONSOLE_CURSOR_INFO user_cursor{};
+
+  // What the console shows: the canvas (screen through the viewport, plus
+  // the notice line), and where in the buffer it lies.
+  std::vector<CHAR_INFO> shown;
+  std::vector<CHAR_INFO> wanted;
+  COORD origin{0, 0};
+  int canvas_rows = 0;
+  int canvas_columns = 0;
+  Viewport view;
+  bool frame_valid = false;
+  bool cursor_on = true;
+  COORD cursor_at{-1, -1};
+  bool bell_pending = false;
+  std::size_t cells_written = 0;
+
+  unsigned tone_frequency = 0;
+  bool tone_on = false;
+  bool tone_rung = false;
+  std::deque<int> keys;
+
+  ConsoleStatus Open();
+  void Close();
+  void EnterProgramScreen();
+  void LeaveProgramScreen();
+  void Present(const TextScreen& screen);
+  void ShowCursor(const TextScreen& screen);
+  void RingBell();
+  void ReadInput(const TextScreen& screen);
+  void WriteClosingText(const TextScreen& screen);
+  [[noreturn]] void ThrowClosed(int code) const;
+};
+
+ConsoleStatus WindowsConsoleBackend::Session::Open() {
+  input = GetStdHandle(STD_INPUT_HANDLE);
+  user_output = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (input == nullptr || input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &user_input_mode)) {
+    return {false, "needs a console: standard input is not a console window"};
+  }
+  if (user_output == nullptr || user_output == INVALID_HANDLE_VALUE ||
+      !GetConsoleMode(user_output, &user_output_mode) ||
+      !GetConsoleScreenBufferInfo(user_output, &info)) {
+    return {false, "needs a console: standard output is not a console window"};
+  }
+  GetConsoleCursorInfo(user_output, &user_cursor);
+  user_input_code_page = GetConsoleCP();
+  user_output_code_page = GetConsoleOutputCP();
+  if (!control_events::Install()) return {false, "cannot watch the console's control events"};
+  // Window and size events, no processed input (Ctrl-C is a key), no mouse
+  // and no quick-edit selection.
+  if (!SetConsoleMode(input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS)) {
+    control_events::Uninstall();
+    return {false, "cannot switch the console to raw key input"};
+  }
+  open = true;
+  return {};
+}
+
+void WindowsConsoleBackend::Session::Close() {
+  if (!open) return;
+  LeaveProgramScreen();
+  SetConsoleMode(input, user_input_mode);
+  SetConsoleMode(user_output, user_output_mode);
+  SetConsoleCursorInfo(user_output, &user_cursor);
+  if (user_input_code_page != 0) SetConsoleCP(user_input_code_page);
+  if (user_output_code_page != 0) SetConsoleOutputCP(user_output_code_page);
+  control_events::Uninstall();
+  open = false;
+}
+
+void WindowsConsoleBackend::Session::EnterProgramScreen() {
+  if (own_output != INVALID_HANDLE_VALUE) return;
+  own_output = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (own_output == INVALID_HANDLE_VALUE) return;  // the user's buffer shows the screen instead
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  info.cbSize = sizeof info;
+  if (GetConsoleScreenBufferInfoEx(own_output, &info)) {
+    for (int n = 0; n < 16; ++n) {
+      info.ColorTable[n] = RGB(kVgaPalette[n].r, kVgaPalette[n].g, kVgaPalette[n].b);
+    }
+    info.wAttributes = TextScreen::kStartAttribute;
+    // The window rectangle of this call counts its right and bottom edge
+    // exclusively; keep the one the console chose.
+    info.srWindow.Right += 1;
+    info.srWindow.Bottom += 1;
+    SetConsoleScreenBufferInfoEx(own_output, &info);
+  }
+  // 80 x 50 where the window can be given that size: the window first
+  // shrinks into the buffer, then the buffer and the window take 80 x 50.
+  CONSOLE_SCREEN_BUFFER_INFO now;
+  if (GetConsoleScreenBufferInfo(own_output, &now)) {
+    SMALL_RECT inside{0, 0, static_cast<SHORT>(std::min<int>(now.srWindow.Right - now.srWindow.Left, kColumns - 1)),
+                      static_cast<SHORT>(std::min<int>(now.srWindow.Bottom - now.srWindow.Top, kProgramRows - 1))};
+    SetConsoleWindowInfo(own_output, TRUE, &inside);
+  }
+  SetConsoleScreenBufferSize(own_output, COORD{kColumns, kProgramRows});
+  const SMALL_RECT whole{0, 0, kColumns - 1, kProgramRows - 1};
+  SetConsoleWindowInfo(own_output, TRUE, &whole);
+  const CONSOLE_CURSOR_INFO hidden{user_cursor.dwSize ? user_cursor.dwSize : 25, FALSE};
+  SetConsoleCursorInfo(own_output, &hidden);
+  cursor_on = false;
+  cursor_at = COORD{-1, -1};
+  SetConsoleActiveScreenBuffer(own_output);
+  frame_valid = false;
+}
+
+void WindowsConsoleBackend::Session::LeaveProgramScreen() {
+  if (own_output == INVALID_HANDLE_VALUE) return;
+  SetConsoleActiveScreenBuffer(user_output);
+  CloseHandle(own_output);
+  own_output = INVALID_HANDLE_VALUE;
+  frame_valid = false;
+}
+
+void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
+  if (own_output == INVALID_HANDLE_VALUE || screen.Rows() != kProgramRows) {
+    RingBell();
+    return;
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(own_output, &info)) return;
+  const int window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  const int window_columns = info.srWindow.Right - info.srWindow.Left + 1;
+  const Viewport next =
+      FitScreen(window_rows, window_columns, kProgramRows, SelectionRow(screen), view.top);
+  // A window smaller than the screen shows the part of it that keeps the
+  // bar in view, from its own top left corner, and says so on its last line.
+  const COORD next_origin = next.notice || next.rows < kProgramRows || next.columns < kColumns
+                                ? COORD{info.srWindow.Left, info.srWindow.Top}
+                                : COORD{0, 0};
+  const int rows = next.rows + (next.notice ? 1 : 0);
+  const int columns = next.notice ? std::max(next.columns, window_columns) : next.columns;
+  if (!frame_valid || next != view || rows != canvas_rows || columns != canvas_columns ||
+      next_origin.X != origin.X || next_origin.Y != origin.Y) {
+    // The whole buffer blank, and every cell of the canvas written anew.
+    DWORD written = 0;
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    FillConsoleOutputCharacterW(own_output, L' ', cells, COORD{0, 0}, &written);
+    FillConsoleOutputAttribute(own_output, TextScreen::kStartAttribute, cells, COORD{0, 0},
+                               &written);
+    shown.assign(static_cast<std::size_t>(rows * columns), ConsoleCell(' ', TextScreen::kStartAttribute));
+    for (CHAR_INFO& cell : shown) cell.Attributes = 0xFFFF;  // matches nothing
+    canvas_rows = rows;
+    canvas_columns = columns;
+    origin = next_origin;
+  }
+  wanted.assign(static_cast<std::size_t>(rows * columns), ConsoleCell(' ', TextScreen::kStartAttribute));
+  for (int row = 0; row < next.rows; ++row) {
+    for (int column = 0; column < next.columns; ++column) {
+      const Cell& cell = screen.At(next.left + column + 1, next.top + row + 1);
+      wanted[static_cast<std::size_t>(row * columns + column)] =
+          ConsoleCell(cell.ch, ConsoleAttribute(cell.attr));
+    }
+  }
+  if (next.notice) {
+    const std::string notice = SizeNotice(window_rows, window_columns);
+    for (int column = 0; column < columns; ++column) {
+      const std::uint8_t ch =
+          column < static_cast<int>(notice.size()) ? static_cast<std::uint8_t>(notice[column]) : ' ';
+      wanted[static_cast<std::size_t>(next.rows * columns + column)] = ConsoleCell(ch, kNoticeAttribute);
+    }
+  }
+  // One write per wait, over the rectangle that holds every changed cell.
+  int top = rows, bottom = -1, left = columns, right = -1;
+  for (int row = 0; row < rows; ++row) {
+    const std::size_t start = static_cast<std::size_t>(row * columns);
+    int first = 0;
+    while (first < columns && SameCell(wanted[start + first], shown[start + first])) ++first;
+    if (first == columns) continue;
+    int last = columns - 1;
+    while (last > first && SameCell(wanted[start + last], shown[start + last])) --last;
+    top = std::min(top, row);
+    bottom = row;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (bottom >= 0) {
+    SMALL_RECT region{static_cast<SHORT>(origin.X + left), static_cast<SHORT>(origin.Y + top),
+                      static_cast<SHORT>(origin.X + right), static_cast<SHORT>(origin.Y + bottom)};
+    WriteConsoleOutputW(own_output, wanted.data(),
+                        COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
+                        COORD{static_cast<SHORT>(left), static_cast<SHORT>(top)}, &region);
+    shown = wanted;
+    cells_written += static_cast<std::size_t>((right - left + 1) * (bottom - top + 1));
+  }
+  view = next;
+  frame_valid = true;
+  ShowCursor(screen);
+  RingBell();
+}
+
+void WindowsConsoleBackend::Session::ShowCursor(const TextScreen& screen) {
+  const int row = screen.CursorRow() - view.top - 1;
+  const int column = screen.CursorColumn() - view.left - 1;
+  const bool visible = screen.CursorVisible() && row >= 0 && row < view.rows && column >= 0 &&
+                       column < view.columns;
+  if (visible) {
+    const COORD at{static_cast<SHORT>(origin.X + column), static_cast<SHORT>(origin.Y + row)};
+    if (at.X != cursor_at.X || at.Y != cursor_at.Y) SetConsoleCursorPosition(own_output, at);
+    cursor_at = at;
+  }
+  if (visible != cursor_on) {
+    const CONSOLE_CURSOR_INFO cursor{user_cursor.dwSize ? user_cursor.dwSize : 25,
+                                     visible ? TRUE : FALSE};
+    SetConsoleCursorInfo(own_output, &cursor);
+    cursor_on = visible;
+  }
+}
+
+void WindowsConsoleBackend::Session::RingBell() {
+  if (!bell_pending) return;
+  bell_pending = false;
+  DWORD written = 0;
+  const HANDLE target = own_output != INVALID_HANDLE_VALUE ? own_output : user_output;
+  WriteConsoleW(target, L"\a", 1, &written, nullptr);
+}
+
+void WindowsConsoleBackend::Session::ReadInput(const TextScreen& screen) {
+  INPUT_RECORD records[64];
+  DWORD count = 0;
+  if (!ReadConsoleInputW(input, records, 64, &count)) ThrowClosed(session_end::kHangUp);
+  std::vector<int> codes;
+  for (DWORD i = 0; i < count; ++i) {
+    if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      frame_valid = false;
+      Present(screen);
+    }
+    AppendPcKeyCodes(records[i], codes);
+  }
+  keys.insert(keys.end(), codes.begin(), codes.end());
+}
+
+void WindowsConsoleBackend::Session::ThrowClosed(int code) const {
+  switch (code) {
+    case session_end::kInterrupt:
+      throw ConsoleClosed(code, "Ctrl-Break");
+    case session_end::kTerminate:
+      throw ConsoleClosed(code, "the system is logging off or shutting down");
+    default:
+      throw ConsoleClosed(code, "the console window was closed");
+  }
+}
+
+// As lines on the user's own buffer; the console's cursor ends where the PC
+// cursor is.
+void WindowsConsoleBackend::Session::WriteClosingText(const TextScreen& screen) {
+  std::wstring text;
+  const std::vector<std::string> rows = screen.TextAboveCursor();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) text += L"\r\n";
+    for (unsigned char ch : rows[i]) text += static_cast<wchar_t>(kCp437ToUnicode[ch]);
+  }
+  DWORD written = 0;
+  WriteConsoleW(user_output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+WindowsConsoleBackend::WindowsConsoleBackend() : session_(std::make_unique<Session>()) {}
+
+WindowsConsoleBackend::~WindowsConsoleBackend() { Close(); }
+
+ConsoleStatus WindowsConsoleBackend::Open() { return session_->Open(); }
+
+void WindowsConsoleBackend::Close() { session_->Close(); }
+
+std::size_t WindowsConsoleBackend::CellsWritten() const { return session_->cells_written; }
+
+void WindowsConsoleBackend::ModeChanged(const TextScreen& screen) {
+  Session& s = *session_;
+  if (!s.open || s.finished) return;
+  if (screen.Rows() == kProgramRows) {
+    s.EnterProgramScreen();
+  } else {
+    s.LeaveProgramScreen();
+  }
+}
+
+int WindowsConsoleBackend::ReadKeyCode(const TextScreen& screen) {
+  Session& s = *session_;
+  if (!s.open) throw ConsoleClosed(session_end::kHangUp, "the console is not open");
+  if (const int code = control_events::EndingCode()) s.ThrowClosed(code);
+  if (s.keys.empty()) s.Present(screen);
+  while (s.keys.empty()) {
+    const HANDLE waits[2] = {control_events::EndingEvent(), s.input};
+    const DWORD ready = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    if (ready == WAIT_OBJECT_0) s.ThrowClosed(control_events::EndingCode());
+    if (ready != WAIT_OBJECT_0 + 1) s.ThrowClosed(session_end::kHangUp);
+    s.ReadInput(screen);
+  }
+  const int key = s.keys.front();
+  s.keys.pop_front();
+  return key;
+}
+
+void WindowsConsoleBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
+  Session& s = *session_;
+  if (!s.open) return;
+  s.Present(screen);
+  const ULONGLONG start = GetTickCount64();
+  if (s.tone_on && !s.tone_rung) {
+    s.tone_rung = true;
+    // The speaker where the system can sound it, else the console's bell.
+    if (!::Beep(s.tone_frequency, milliseconds)) {
+      s.bell_pending = true;
+      s.RingBell();
+    }
+  }
+  // Beep may return at once (no sound device, or Wine): the wait is the
+  // program's all the same. An event that ends the session cuts it short.
+  const ULONGLONG spent = GetTickCount64() - start;
+  if (spent < milliseconds) {
+    WaitForSingleObject(control_events::EndingEvent(), static_cast<DWORD>(milliseconds - spent));
+  }
+}
+
+void WindowsConsoleBackend::Tone(unsigned frequency) {
+  session_->tone_frequency = frequency;
+  session_->tone_on = true;
+  session_->tone_rung = false;
+}
+
+void WindowsConsoleBackend::NoTone() { session_->tone_on = false; }
+
+void WindowsConsoleBackend::Bell() { session_->bell_pending = true; }
+
+void WindowsConsoleBackend::Finish(const TextScreen& screen) {
+  Session& s = *session_;
+  if (!s.open || s.finished) return;
+  s.finished = true;
+  s.LeaveProgramScreen();
+  if (screen.Rows() != kProgramRows) s.WriteClosingText(screen);
+  s.RingBell();
+  SetConsoleMode(s.input, s.user_input_mode);
+}

@@ -1,0 +1,52 @@
+// The console on Windows. While the program is in the 50-row mode the
+// in-memory screen is shown on a screen buffer of the program's own, with the
+// VGA palette set on it, through the console's cell API: the program's
+// attribute bytes have the layout the console takes. Cells are written only
+// when the program waits, only where they changed. Keys come from the
+// console's input records, which carry the PC scan codes; Ctrl-C is an
+// ordinary key. Closing the window, logging off and shutting down end the
+// wait for a key with ConsoleClosed, so the editor autosaves before the
+// process goes.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "console/backend.h"
+
+struct ConsoleStatus {
+  bool ok = true;
+  std::string problem;  // one line for the user when !ok
+};
+
+class WindowsConsoleBackend : public ConsoleBackend {
+ public:
+  WindowsConsoleBackend();
+  ~WindowsConsoleBackend() override;  // gives the console back if still ours
+  WindowsConsoleBackend(const WindowsConsoleBackend&) = delete;
+  WindowsConsoleBackend& operator=(const WindowsConsoleBackend&) = delete;
+
+  // Checks that standard input and output are the console, then takes it
+  // over: raw key input, the control handler. Nothing is shown before the
+  // first wait of the 50-row mode; on failure nothing is touched.
+  ConsoleStatus Open();
+  // Gives the console back if it is still ours: the user's screen buffer,
+  // its modes, cursor and code pages. Safe to call more than once.
+  void Close();
+
+  // Character cells written to the console so far, for the benchmarks.
+  std::size_t CellsWritten() const;
+
+  void ModeChanged(const TextScreen& screen) override;
+  int ReadKeyCode(const TextScreen& screen) override;
+  void Delay(unsigned milliseconds, const TextScreen& screen) override;
+  void Tone(unsigned frequency) override;
+  void NoTone() override;
+  void Bell() override;
+  void Finish(const TextScreen& screen) override;
+
+ private:
+  struct Session;
+  std::unique_ptr<Session> session_;
+};
