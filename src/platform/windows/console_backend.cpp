@@ -84,7 +84,8 @@ ConsoleStatus WindowsConsoleBackend::Session::Open() {
   input = GetStdHandle(STD_INPUT_HANDLE);
   user_output = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (input == nullptr || input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &user_input_mode)) {
+  if (input == nullptr || input == INVALID_HANDLE_VALUE ||
+      !GetConsoleMode(input, &user_input_mode)) {
     return {false, "needs a console: standard input is not a console window"};
   }
   if (user_output == nullptr || user_output == INVALID_HANDLE_VALUE ||
@@ -120,9 +121,9 @@ void WindowsConsoleBackend::Session::Close() {
 
 void WindowsConsoleBackend::Session::EnterProgramScreen() {
   if (own_output != INVALID_HANDLE_VALUE) return;
-  own_output = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         CONSOLE_TEXTMODE_BUFFER, nullptr);
+  own_output =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (own_output == INVALID_HANDLE_VALUE) return;  // the user's buffer shows the screen instead
   CONSOLE_SCREEN_BUFFER_INFOEX info{};
   info.cbSize = sizeof info;
@@ -141,8 +142,11 @@ void WindowsConsoleBackend::Session::EnterProgramScreen() {
   // shrinks into the buffer, then the buffer and the window take 80 x 50.
   CONSOLE_SCREEN_BUFFER_INFO now;
   if (GetConsoleScreenBufferInfo(own_output, &now)) {
-    SMALL_RECT inside{0, 0, static_cast<SHORT>(std::min<int>(now.srWindow.Right - now.srWindow.Left, kColumns - 1)),
-                      static_cast<SHORT>(std::min<int>(now.srWindow.Bottom - now.srWindow.Top, kProgramRows - 1))};
+    SMALL_RECT inside{
+        0, 0,
+        static_cast<SHORT>(std::min<int>(now.srWindow.Right - now.srWindow.Left, kColumns - 1)),
+        static_cast<SHORT>(
+            std::min<int>(now.srWindow.Bottom - now.srWindow.Top, kProgramRows - 1))};
     SetConsoleWindowInfo(own_output, TRUE, &inside);
   }
   SetConsoleScreenBufferSize(own_output, COORD{kColumns, kProgramRows});
@@ -173,14 +177,13 @@ void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
   if (!GetConsoleScreenBufferInfo(own_output, &info)) return;
   const int window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   const int window_columns = info.srWindow.Right - info.srWindow.Left + 1;
-  const Viewport next =
-      FitScreen(window_rows, window_columns, kProgramRows, SelectionRow(screen), view.top);
+  const Viewport next = FitScreen(window_rows, window_columns, kProgramRows, screen.Focus(), view);
   // A window smaller than the screen shows the part of it that keeps the
   // bar in view, from its own top left corner, and says so on its last line.
   const COORD next_origin = next.notice || next.rows < kProgramRows || next.columns < kColumns
                                 ? COORD{info.srWindow.Left, info.srWindow.Top}
                                 : COORD{0, 0};
-  const int rows = next.rows + (next.notice ? 1 : 0);
+  const int rows = next.Lines();
   const int columns = next.notice ? std::max(next.columns, window_columns) : next.columns;
   if (!frame_valid || next != view || rows != canvas_rows || columns != canvas_columns ||
       next_origin.X != origin.X || next_origin.Y != origin.Y) {
@@ -190,26 +193,32 @@ void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
     FillConsoleOutputCharacterW(own_output, L' ', cells, COORD{0, 0}, &written);
     FillConsoleOutputAttribute(own_output, TextScreen::kStartAttribute, cells, COORD{0, 0},
                                &written);
-    shown.assign(static_cast<std::size_t>(rows * columns), ConsoleCell(' ', TextScreen::kStartAttribute));
+    shown.assign(static_cast<std::size_t>(rows * columns),
+                 ConsoleCell(' ', TextScreen::kStartAttribute));
     for (CHAR_INFO& cell : shown) cell.Attributes = 0xFFFF;  // matches nothing
     canvas_rows = rows;
     canvas_columns = columns;
     origin = next_origin;
   }
-  wanted.assign(static_cast<std::size_t>(rows * columns), ConsoleCell(' ', TextScreen::kStartAttribute));
-  for (int row = 0; row < next.rows; ++row) {
+  wanted.assign(static_cast<std::size_t>(rows * columns),
+                ConsoleCell(' ', TextScreen::kStartAttribute));
+  const auto show_row = [&](int line, int row) {
     for (int column = 0; column < next.columns; ++column) {
-      const Cell& cell = screen.At(next.left + column + 1, next.top + row + 1);
-      wanted[static_cast<std::size_t>(row * columns + column)] =
+      const Cell& cell = screen.At(next.left + column + 1, row);
+      wanted[static_cast<std::size_t>(line * columns + column)] =
           ConsoleCell(cell.ch, ConsoleAttribute(cell.attr));
     }
-  }
+  };
+  for (int line = 0; line < next.rows; ++line) show_row(line, next.top + line + 1);
+  if (next.kept_row > 0) show_row(next.rows, next.kept_row);
   if (next.notice) {
     const std::string notice = SizeNotice(window_rows, window_columns);
     for (int column = 0; column < columns; ++column) {
-      const std::uint8_t ch =
-          column < static_cast<int>(notice.size()) ? static_cast<std::uint8_t>(notice[column]) : ' ';
-      wanted[static_cast<std::size_t>(next.rows * columns + column)] = ConsoleCell(ch, kNoticeAttribute);
+      const std::uint8_t ch = column < static_cast<int>(notice.size())
+                                  ? static_cast<std::uint8_t>(notice[column])
+                                  : ' ';
+      wanted[static_cast<std::size_t>((rows - 1) * columns + column)] =
+          ConsoleCell(ch, kNoticeAttribute);
     }
   }
   // One write per wait, over the rectangle that holds every changed cell.
@@ -242,10 +251,9 @@ void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
 }
 
 void WindowsConsoleBackend::Session::ShowCursor(const TextScreen& screen) {
-  const int row = screen.CursorRow() - view.top - 1;
+  const int row = view.LineOf(screen.CursorRow());
   const int column = screen.CursorColumn() - view.left - 1;
-  const bool visible = screen.CursorVisible() && row >= 0 && row < view.rows && column >= 0 &&
-                       column < view.columns;
+  const bool visible = screen.CursorVisible() && row >= 0 && column >= 0 && column < view.columns;
   if (visible) {
     const COORD at{static_cast<SHORT>(origin.X + column), static_cast<SHORT>(origin.Y + row)};
     if (at.X != cursor_at.X || at.Y != cursor_at.Y) SetConsoleCursorPosition(own_output, at);

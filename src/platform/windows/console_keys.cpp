@@ -134,8 +134,7 @@ void AppendPcKeyCodes(const INPUT_RECORD& record, std::vector<int>& codes) {
   if (IsModifierOrSystemKey(key.wVirtualKeyCode)) return;
   const DWORD state = key.dwControlKeyState;
   // AltGr is Ctrl + right Alt: the character it types is what counts.
-  const bool alt_gr =
-      (state & RIGHT_ALT_PRESSED) && (state & LEFT_CTRL_PRESSED) && typed >= 0x20;
+  const bool alt_gr = (state & RIGHT_ALT_PRESSED) && (state & LEFT_CTRL_PRESSED) && typed >= 0x20;
   const Modifier modifier = alt_gr ? kPlain : ModifierOf(state);
   const wchar_t c = typed != 0 ? typed : ControlKeyCharacter(key.wVirtualKeyCode, modifier);
   const int repeats = key.wRepeatCount > 0 ? key.wRepeatCount : 1;

@@ -11,9 +11,7 @@ HANDLE ending_event = nullptr;
 std::atomic<int> ending_code{0};
 bool installed = false;
 
-BOOL WINAPI OnControlEvent(DWORD control_type) {
-  return Handle(control_type, true) ? TRUE : FALSE;
-}
+BOOL WINAPI OnControlEvent(DWORD control_type) { return Handle(control_type, true) ? TRUE : FALSE; }
 
 }  // namespace
 

@@ -18,12 +18,11 @@ using namespace e2e;
 
 using WineEditing = WineEditorTest;
 
-
 ::testing::AssertionResult Looks(pty::Session& s, int column, int row, std::uint8_t attribute) {
   return Eventually(
       s, [&] { return ShowsAttributeAt(s, column, row, attribute); },
-      "attribute " + std::to_string(attribute) + " at column " + std::to_string(column) +
-          ", row " + std::to_string(row),
+      "attribute " + std::to_string(attribute) + " at column " + std::to_string(column) + ", row " +
+          std::to_string(row),
       kWineDeadline);
 }
 
@@ -100,7 +99,8 @@ TEST_F(WineEditing, FailedSaveKeepsTheOldFileAndSaysWhy) {
     pty::Session& s = StartAndWaitUnderWine();
     s.Char('s');
     EXPECT_TRUE(ShowsText(s, 21, 46, c.hint, kWineDeadline));
-    EXPECT_TRUE(Eventually(s, [&] { return s.bells() >= 1; }, "a beep", kWineDeadline));
+    EXPECT_TRUE(Eventually(
+        s, [&] { return s.bells() >= 1; }, "a beep", kWineDeadline));
     EXPECT_EQ(pty::ReadFile(File("Kelvar.Col")), before);
     s.Key(VTERM_KEY_ESCAPE);
     EXPECT_TRUE(Exits(s, 0, kWineDeadline));
@@ -123,12 +123,14 @@ TEST_F(WineEditing, ArrowsMoveTheBarAndOtherKeysAreRefused) {
   ASSERT_TRUE(Looks(s, 73, 8, kBarLook));
   const int bells = s.bells();
   s.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
-  EXPECT_TRUE(Eventually(s, [&] { return s.bells() >= bells + 1; }, "F1 refused", kWineDeadline));
+  EXPECT_TRUE(Eventually(
+      s, [&] { return s.bells() >= bells + 1; }, "F1 refused", kWineDeadline));
   s.Char('x', VTERM_MOD_ALT);
-  EXPECT_TRUE(Eventually(s, [&] { return s.bells() >= bells + 2; }, "Alt-x refused", kWineDeadline));
+  EXPECT_TRUE(Eventually(
+      s, [&] { return s.bells() >= bells + 2; }, "Alt-x refused", kWineDeadline));
   s.Key(VTERM_KEY_TAB, VTERM_MOD_SHIFT);
-  EXPECT_TRUE(
-      Eventually(s, [&] { return s.bells() >= bells + 3; }, "Shift-Tab refused", kWineDeadline));
+  EXPECT_TRUE(Eventually(
+      s, [&] { return s.bells() >= bells + 3; }, "Shift-Tab refused", kWineDeadline));
   // Under Wine Ctrl-C never reaches the program as a key: the terminal
   // turns it into SIGINT, and Wine into a Ctrl-C event, which the program
   // ignores. It must not end the session.

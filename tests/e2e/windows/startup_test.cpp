@@ -33,9 +33,8 @@ TEST_F(WineStartup, ShowsEveryCellOfTheStartupScreenAndEscEndsAtOnce) {
   };
   bool found = false;
   for (int row = 1; row + 5 <= s.rows() && !found; ++row) {
-    found = starts(row, closing[1]) && starts(row + 1, closing[2]) &&
-            starts(row + 3, closing[4]) && starts(row + 4, closing[5]) &&
-            s.cursor() == std::make_pair(1, row + 6);
+    found = starts(row, closing[1]) && starts(row + 1, closing[2]) && starts(row + 3, closing[4]) &&
+            starts(row + 4, closing[5]) && s.cursor() == std::make_pair(1, row + 6);
   }
   EXPECT_TRUE(found) << s.Dump();
   EXPECT_TRUE(s.cursor_visible());
