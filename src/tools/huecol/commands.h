@@ -25,11 +25,12 @@ Command AddDiffCommand(CLI::App& app);
 Command AddDefaultsCommand(CLI::App& app);
 Command AddContrastCommand(CLI::App& app);
 Command AddPresetCommand(CLI::App& app);
+Command AddPreviewCommand(CLI::App& app);
 
 // The commands in the order that --help lists them.
 inline constexpr Command (*kCommands[])(CLI::App&) = {
     AddShowCommand, AddCheckCommand,    AddExportCommand,   AddImportCommand, AddSetCommand,
-    AddDiffCommand, AddDefaultsCommand, AddContrastCommand, AddPresetCommand,
+    AddDiffCommand, AddDefaultsCommand, AddContrastCommand, AddPresetCommand, AddPreviewCommand,
 };
 
 }  // namespace huecol

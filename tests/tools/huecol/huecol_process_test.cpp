@@ -123,8 +123,8 @@ class HuecolTest : public EditorTest {
 };
 
 TEST_F(HuecolTest, HelpVersionAndUsageErrors) {
-  for (const char* command :
-       {"show", "check", "export", "import", "set", "diff", "defaults", "contrast", "preset"}) {
+  for (const char* command : {"show", "check", "export", "import", "set", "diff", "defaults",
+                              "contrast", "preset", "preview"}) {
     const Outcome help = Huecol({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
     EXPECT_NE(help.out.find(std::string("Usage: huecol ") + command), std::string::npos)
@@ -162,6 +162,8 @@ TEST_F(HuecolTest, HelpVersionAndUsageErrors) {
       {"preset", "defaults"},
       {"preset", "bogus", "-o", "x.Col"},
       {"preset", "list", "-o", "x.Col"},
+      {"preview"},
+      {"preview", "good.Col", "-o"},
   };
   WriteBytes("good.Col", DefaultColorFileBytes());
   for (const auto& args : kMistakes) {
@@ -488,6 +490,33 @@ TEST_F(HuecolTest, PresetsAreWrittenWholeAndKeepTheirPromise) {
             "huecol: no preset \"sepia\"; there are defaults, high-contrast, colour-blind, "
             "monochrome");
   EXPECT_NE(access("sepia.Col", F_OK), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HuecolTest, PreviewWritesOnePageAndSaysWhenTheDefaultsStandIn) {
+  WriteBytes("Kelvar.Col", DefaultColorFileBytes());
+  const Outcome page = Huecol({"preview", "--html"});
+  EXPECT_EQ(page.status, 0) << page.err;
+  EXPECT_EQ(page.out.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(page.out.find("<title>Kelvarnstoke colours: Kelvar.Col</title>"), std::string::npos);
+
+  EXPECT_EQ(Huecol({"preview", "--html", "-o", "page.html"}).status, 0);
+  const Bytes written = ReadBytes("page.html");
+  EXPECT_EQ(std::string(written.begin(), written.end()), page.out);
+
+  const Outcome missing = Huecol({"preview", "missing.Col", "--html", "-o", "missing.html"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err,
+            "huecol: warning: missing.Col: not found; the built-in defaults stand in\n");
+  EXPECT_TRUE(Exists("missing.html"));
+
+  mkdir("folder", 0755);
+  const Outcome into_folder = Huecol({"preview", "--html", "-o", "folder"});
+  EXPECT_EQ(into_folder.status, 1);
+  EXPECT_EQ(into_folder.err, "huecol: folder: cannot save: Is a directory\n");
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+#include "tools/huecol/preview_html.h"
+
+#include <cstdio>
+
+#include "colorset/color_names.h"
+#include "colorset/color_variables.h"
+#include "console/cp437.h"
+#include "console/pc_colors.h"
+#include "screen/live_sample.h"
+#include "tools/huecol/color_text.h"
+
+namespace huecol {
+
+namespace {
+
+using namespace preview_layout;
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string Hex(int colour) {
+  const Rgb rgb = kVgaPalette[colour];
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
+  return text;
+}
+
+std::string Px(int pixels) { return std::to_string(pixels) + "px"; }
+
+// One class per colour for text (f0-f15) and for backgrounds (b0-b15).
+std::string ColourClasses() {
+  std::string css;
+  for (int colour = 0; colour < 16; ++colour) {
+    css += ".f" + std::to_string(colour) + "{color:" + Hex(colour) + "}.b" +
+           std::to_string(colour) + "{background:" + Hex(colour) + "}\n";
+  }
+  return css;
+}
+
+std::string Style() {
+  return "html,body{margin:0;background:#000;color:#aaaaaa;"
+         "font-family:'DejaVu Sans Mono','Liberation Mono',monospace}\n"
+         "h1{position:absolute;left:" +
+         Px(kSampleLeft) +
+         ";top:8px;margin:0;height:40px;"
+         "font-size:20px;line-height:40px;font-weight:normal;color:#ffffff;white-space:nowrap}\n"
+         ".sample{position:absolute;left:" +
+         Px(kSampleLeft) + ";top:" + Px(kSampleTop) +
+         ";display:grid;grid-template-columns:repeat(" + std::to_string(LiveSample::kColumns) +
+         "," + Px(kCellWidth) + ");grid-auto-rows:" + Px(kCellHeight) +
+         "}\n"
+         ".sample span{display:block;overflow:hidden;white-space:pre;text-align:center;"
+         "font-size:26px;line-height:" +
+         Px(kCellHeight) +
+         "}\n"
+         ".palette{position:absolute;left:" +
+         Px(kPaletteLeft) + ";top:" + Px(kPaletteTop) +
+         ";display:grid;grid-template-columns:repeat(" + std::to_string(kPaletteColumns) + "," +
+         Px(kSwatchWidth) +
+         ")}\n"
+         ".palette div{height:" +
+         Px(kSwatchHeight) +
+         "}\n"
+         ".palette p{margin:0;height:" +
+         Px(kCaptionHeight) + ";font-size:12px;line-height:" + Px(kCaptionHeight) +
+         ";text-align:center}\n"
+         "table{position:absolute;left:" +
+         Px(kSampleLeft) + ";top:" + Px(kTableTop) +
+         ";border-collapse:collapse;font-size:14px}\n"
+         "td,th{padding:2px 12px 2px 0;text-align:left;white-space:pre}\n"
+         "td.swatch{width:32px;padding:0}\n" +
+         ColourClasses();
+}
+
+std::string Sample(const ColorSet& set, bool from_file) {
+  SampleInput input;
+  input.colours = set;
+  input.from_file = from_file;
+  input.as_read = set;
+  // As the editor shows it at start-up: the bar on the first row's background.
+  input.sIndex = 0;
+  input.sWhich = 1;
+  const LiveSample sample = BuildLiveSample(input);
+  std::string html = "<div class=\"sample\">\n";
+  for (int row = 1; row <= LiveSample::kRows; ++row) {
+    for (int column = 1; column <= LiveSample::kColumns; ++column) {
+      const SampleCell& cell = sample.At(column, row);
+      html += "<span class=\"f" + std::to_string(cell.foreground) + " b" +
+              std::to_string(cell.background) + "\">" + Escaped(Cp437GlyphUtf8(cell.ch)) +
+              "</span>";
+    }
+    html += "\n";
+  }
+  return html + "</div>\n";
+}
+
+std::string Palette() {
+  std::string html = "<div class=\"palette\">\n";
+  for (int half = 0; half < 2; ++half) {
+    for (int colour = half * 8; colour < half * 8 + 8; ++colour) {
+      html += "<div class=\"b" + std::to_string(colour) + "\" title=\"" + ColorName(colour) +
+              "\"></div>";
+    }
+    html += "\n";
+    for (int colour = half * 8; colour < half * 8 + 8; ++colour) {
+      html += "<p>" + std::to_string(colour) + "<br>" + ColorName(colour) + "</p>";
+    }
+    html += "\n";
+  }
+  return html + "</div>\n";
+}
+
+std::string VariableTable(const ColorSet& set) {
+  std::string html =
+      "<table>\n<tr><th>variable</th><th>screen label</th><th>value</th><th>colour</th>"
+      "<th></th></tr>\n";
+  for (const ColorVariable variable : kColorFileOrder) {
+    const int value = ValueOf(set, variable);
+    const char* name = ColorName(value);
+    html += "<tr><td>" + std::string(VariableName(variable)) + "</td><td>" +
+            Escaped(ScreenLabelOf(variable)) + "</td><td>" + std::to_string(value) + "</td><td>" +
+            (name ? name : "out of range") + "</td><td class=\"swatch" +
+            (name ? " b" + std::to_string(value) : std::string()) + "\"></td></tr>\n";
+  }
+  return html + "</table>\n";
+}
+
+}  // namespace
+
+std::string PreviewHtml(const ColorSet& set, const PreviewSource& source) {
+  const std::string title = "Kelvarnstoke colours: " + source.name;
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+         Escaped(title) + "</title>\n<style>\n" + Style() + "</style>\n</head>\n<body>\n<h1>" +
+         Escaped(title + " (" + source.summary + ")") + "</h1>\n" + Sample(set, source.from_file) +
+         Palette() + VariableTable(set) + "</body>\n</html>\n";
+}
+
+}  // namespace huecol

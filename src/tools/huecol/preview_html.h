@@ -1,0 +1,36 @@
+// One self-contained HTML page that shows a colour set the way the finance
+// product paints its lists: the editor's live sample, cell for cell in the
+// exact VGA colours, the sixteen colours of the palette, and every variable.
+#pragma once
+
+#include <string>
+
+#include "colorset/color_set.h"
+
+namespace huecol {
+
+// Where the page puts its parts, in CSS pixels from its top left corner; the
+// layout is fixed so that the picture is the same in every browser.
+namespace preview_layout {
+inline constexpr int kCellWidth = 16;
+inline constexpr int kCellHeight = 32;
+inline constexpr int kSampleLeft = 16;
+inline constexpr int kSampleTop = 56;
+inline constexpr int kPaletteLeft = 16;
+inline constexpr int kPaletteTop = 888;
+inline constexpr int kPaletteColumns = 8;
+inline constexpr int kSwatchWidth = 80;   // one palette entry, its caption below
+inline constexpr int kSwatchHeight = 48;  // the colour alone
+inline constexpr int kCaptionHeight = 40;  // the number, and the name below it
+inline constexpr int kTableTop = kPaletteTop + 2 * (kSwatchHeight + kCaptionHeight) + 32;
+}  // namespace preview_layout
+
+struct PreviewSource {
+  std::string name;     // the file, as the page names it
+  bool from_file;       // false: the built-in defaults stand in
+  std::string summary;  // what was read, in words
+};
+
+std::string PreviewHtml(const ColorSet& set, const PreviewSource& source);
+
+}  // namespace huecol

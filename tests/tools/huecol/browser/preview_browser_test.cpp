@@ -1,0 +1,195 @@
+// The HTML picture as a real browser draws it: headless Chromium takes a
+// screenshot of the page, and the palette and the sample's fields must show
+// the exact VGA colours where the page's layout puts them.
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "colorset/color_variables.h"
+#include "console/pc_colors.h"  // Rgb
+#include "editor_fixture.h"
+#include "screen/live_sample.h"
+#include "tools/huecol/preview_html.h"
+
+// Colours as the page writes them.
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+  return out << text;
+}
+
+namespace huecol {
+namespace {
+
+using namespace preview_layout;
+
+// What the VGA card shows for the sixteen colours, brown included.
+constexpr Rgb kVga[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+constexpr int kWindowWidth = 700;
+constexpr int kWindowHeight = 1100;
+constexpr int kBrowserSeconds = 120;  // a shared, busy machine
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  Rgb At(int x, int y) const {
+    const std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+bool ReadPng(const std::string& path, Image& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGB;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+}
+
+// Runs the browser on the page until it has written the screenshot; what it
+// says goes to `log`.
+int Screenshot(const std::string& page, const std::string& png, const std::string& profile,
+               const std::string& log) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    std::vector<std::string> args = {
+        "timeout",
+        "-k",
+        "10",
+        std::to_string(kBrowserSeconds),
+        HUE_CHROMIUM,
+        "--headless",
+        "--disable-gpu",
+        "--disable-quic",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--hide-scrollbars",
+        "--force-device-scale-factor=1",
+        "--user-data-dir=" + profile,
+        "--window-size=" + std::to_string(kWindowWidth) + "," + std::to_string(kWindowHeight),
+        "--screenshot=" + png,
+        "file://" + page};
+    // Chromium's sandbox refuses to start as root; it is kept for everyone else.
+    if (geteuid() == 0) args.insert(args.begin() + 5, "--no-sandbox");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execvp("timeout", argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Numbers that tell the fields apart, with the bright colours as backgrounds.
+ColorSet Scheme() {
+  ColorSet set;
+  set.sGLOBFCName = 14;
+  set.sGLOBBCName = 1;
+  set.sGLOBBCAmt = 6;
+  set.sGLOBBCStat = 13;
+  set.sGLOBBCDate = 2;
+  set.sGLOBBCACC = 12;
+  set.sGLOBALTBCName = 8;
+  set.sGLOBALTBCAmt = 4;
+  set.sGLOBALTBCDate = 11;
+  set.sGLOBBCCursor = 5;
+  set.sGLOBBCTot = 10;
+  set.sGLOBTAGFCAmt = 0;
+  return set;
+}
+
+using PreviewBrowserTest = EditorTest;
+
+TEST_F(PreviewBrowserTest, PaletteAndSampleShowTheVgaColours) {
+  const ColorSet set = Scheme();
+  WriteBytes("preview.html", [&] {
+    const std::string html = PreviewHtml(set, {"test.Col", true, "read"});
+    return Bytes(html.begin(), html.end());
+  }());
+  const int status = Screenshot(directory + "/preview.html", directory + "/shot.png",
+                                directory + "/profile", directory + "/browser.log");
+  std::stringstream log;
+  log << std::ifstream(directory + "/browser.log").rdbuf();
+  ASSERT_EQ(status, 0) << "the browser failed or took more than " << kBrowserSeconds << " s:\n"
+                       << log.str();
+  Image shot;
+  ASSERT_TRUE(ReadPng(directory + "/shot.png", shot));
+  ASSERT_EQ(shot.width, kWindowWidth);
+  ASSERT_EQ(shot.height, kWindowHeight);
+
+  for (int colour = 0; colour < 16; ++colour) {
+    const int x = kPaletteLeft + (colour % kPaletteColumns) * kSwatchWidth + kSwatchWidth / 2;
+    const int y = kPaletteTop + (colour / kPaletteColumns) * (kSwatchHeight + kCaptionHeight) +
+                  kSwatchHeight / 2;
+    EXPECT_EQ(shot.At(x, y), kVga[colour]) << "palette entry " << colour;
+  }
+
+  // Every blank of the sample shows its background; every field's text shows
+  // its foreground somewhere in its cell.
+  SampleInput input;
+  input.colours = set;
+  input.from_file = true;
+  input.as_read = set;
+  input.sIndex = 0;
+  input.sWhich = 1;
+  const LiveSample sample = BuildLiveSample(input);
+  int blanks = 0, letters = 0;
+  for (int row = 1; row <= LiveSample::kRows; ++row) {
+    for (int column = 1; column <= LiveSample::kColumns; ++column) {
+      const SampleCell& cell = sample.At(column, row);
+      const int left = kSampleLeft + (column - 1) * kCellWidth;
+      const int top = kSampleTop + (row - 1) * kCellHeight;
+      if (cell.ch == ' ') {
+        ++blanks;
+        EXPECT_EQ(shot.At(left + kCellWidth / 2, top + kCellHeight / 2), kVga[cell.background])
+            << "blank at " << column << "," << row;
+        continue;
+      }
+      const bool field_letter = cell.foreground_variable != ColorVariable::kNone &&
+                                std::isalnum(cell.ch) && cell.foreground != cell.background;
+      if (!field_letter) continue;
+      ++letters;
+      bool shown = false;
+      for (int y = top; y < top + kCellHeight && !shown; ++y) {
+        for (int x = left; x < left + kCellWidth && !shown; ++x) {
+          shown = shot.At(x, y) == kVga[cell.foreground];
+        }
+      }
+      EXPECT_TRUE(shown) << "no pixel of " << kVga[cell.foreground] << " in '" << cell.ch << "' at "
+                         << column << "," << row;
+      EXPECT_EQ(shot.At(left, top), kVga[cell.background])
+          << "background of '" << cell.ch << "' at " << column << "," << row;
+    }
+  }
+  EXPECT_GT(blanks, 200);
+  EXPECT_GT(letters, 100);
+}
+
+}  // namespace
+}  // namespace huecol

@@ -1,0 +1,44 @@
+// The HTML page on its own: self-contained, the whole sample in it, text
+// from outside escaped.
+#include "tools/huecol/preview_html.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/live_sample.h"
+
+namespace huecol {
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+TEST(PreviewHtmlTest, OnePageWithNothingFetchedFromElsewhere) {
+  const std::string html = PreviewHtml(ColorSet{}, {"Kelvar.Col", true, "read"});
+  for (const char* outside : {"http:", "https:", "<script", "<link", "<img", "url(", "@import"}) {
+    EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+  }
+  EXPECT_EQ(Count(html, "<span class=\"f"), std::size_t{LiveSample::kColumns * LiveSample::kRows});
+  EXPECT_NE(html.find(".b6{background:#aa5500}"), std::string::npos);
+  EXPECT_NE(html.find(".f14{color:#ffff55}"), std::string::npos);
+  EXPECT_EQ(Count(html, "<tr><td>sGLOB"), 42u);
+  EXPECT_NE(html.find("<tr><td>sGLOBBCName</td><td>Income  Name (background)</td><td>7</td>"
+                      "<td>light grey</td><td class=\"swatch b7\"></td></tr>"),
+            std::string::npos);
+}
+
+TEST(PreviewHtmlTest, NamesFromOutsideAreEscapedAndOddValuesNamed) {
+  ColorSet set;
+  set.sGLOBFCName = -3;
+  const std::string html = PreviewHtml(set, {"<a&b>.Col", false, "not found"});
+  EXPECT_NE(html.find("<title>Kelvarnstoke colours: &lt;a&amp;b&gt;.Col</title>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("<a&b>"), std::string::npos);
+  EXPECT_NE(html.find("<td>-3</td><td>out of range</td><td class=\"swatch\"></td>"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace huecol
