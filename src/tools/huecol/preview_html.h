@@ -19,8 +19,8 @@ inline constexpr int kSampleTop = 56;
 inline constexpr int kPaletteLeft = 16;
 inline constexpr int kPaletteTop = 888;
 inline constexpr int kPaletteColumns = 8;
-inline constexpr int kSwatchWidth = 80;   // one palette entry, its caption below
-inline constexpr int kSwatchHeight = 48;  // the colour alone
+inline constexpr int kSwatchWidth = 80;    // one palette entry, its caption below
+inline constexpr int kSwatchHeight = 48;   // the colour alone
 inline constexpr int kCaptionHeight = 40;  // the number, and the name below it
 inline constexpr int kTableTop = kPaletteTop + 2 * (kSwatchHeight + kCaptionHeight) + 32;
 }  // namespace preview_layout
