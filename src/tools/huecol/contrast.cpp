@@ -23,6 +23,10 @@ struct ContrastOptions {
 };
 
 int RunContrast(const ContrastOptions& options) {
+  // The range check lets "nan" through, which would pass every pair.
+  if (!(options.bar >= 1 && options.bar <= 21)) {
+    throw UsageError("--min: a contrast ratio from 1 to 21");
+  }
   const ColorFileRead read = ReadColorFile(options.file);
   using Outcome = ColorFileRead::Outcome;
   // A file cut short or longer than a colour file is checked as the editor

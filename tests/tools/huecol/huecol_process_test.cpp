@@ -157,6 +157,7 @@ TEST_F(HuecolTest, HelpVersionAndUsageErrors) {
       {"contrast", "--min", "0.5"},
       {"contrast", "--min", "22"},
       {"contrast", "--min", "much"},
+      {"contrast", "--min", "nan"},
       {"contrast", "good.Col", "good.Col"},
       {"preset"},
       {"preset", "defaults"},
