@@ -105,6 +105,22 @@ TEST_F(LiveSample, NoRoomNoPanel) {
   EXPECT_TRUE(Exits(s, 0));
 }
 
+// Widening the terminal brings the sample in, narrowing it takes it away.
+TEST_F(LiveSample, ComesAndGoesWithTheTerminalsWidth) {
+  pty::Session& s = Start(EditorOptions(80, 50));
+  ASSERT_TRUE(Eventually(
+      s, [&] { return ScreenAsAtStartup(s); }, "the start-up screen"));
+  s.Resize(kWide, 50);
+  ASSERT_TRUE(ShowsText(s, kPanel, 1, " Kelvarnstoke's lists in these colours"));
+  EXPECT_TRUE(Eventually(
+      s, [&] { return ScreenAsAtStartup(s); }, "the screen beside it"));
+  s.Resize(100, 50);
+  ASSERT_TRUE(Eventually(
+      s, [&] { return BlankFrom(s, 81) && ScreenAsAtStartup(s); }, "the screen alone"));
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+}
+
 // With 24-bit colour the sample's colours are the exact VGA ones, bright
 // backgrounds included, from a file's values as read.
 TEST_F(LiveSample, TrueColourShowsTheFilesColoursExactly) {
@@ -114,6 +130,7 @@ TEST_F(LiveSample, TrueColourShowsTheFilesColoursExactly) {
   options.env["COLORTERM"] = "truecolor";
   pty::Session& s = Start(options);
   ASSERT_TRUE(ShowsText(s, kPanel, 2, " Colours of Kelvar.Col as read"));
+  ASSERT_TRUE(ShowsText(s, kPanel, 21, "►"));          // drawn row by row: all above it is there
   const pty::Cell amount = s.CellAt(kAmount + 5, 12);  // the 5 of 850.00
   EXPECT_EQ(pty::ToString(amount.fg), "#FFFFFF");
   EXPECT_EQ(pty::ToString(amount.bg), "#FF5555");
