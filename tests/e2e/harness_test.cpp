@@ -167,3 +167,43 @@ TEST(PtyHarness, BuildsTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+// The palette as the emulated terminal keeps it: xterm's sequences and the
+// Linux console's, the latter also when a read cuts one in two.
+TEST(PtyHarness, FollowsPaletteChangesOfXtermAndTheLinuxConsole) {
+  struct Case {
+    const char* what;
+    const char* output;
+    pty::Rgb cell;  // the colour of a cell in palette entry 3
+  };
+  const Case cases[] = {
+      {"xterm's OSC 4", "\\033]4;3;rgb:AA/55/00\\033\\\\\\033[33mX", {0xAA, 0x55, 0x00}},
+      {"four hex digits a channel",
+       "\\033]4;3;rgb:aaaa/5555/0000\\a\\033[33mX",
+       {0xAA, 0x55, 0x00}},
+      {"the Linux console's ESC ] P", "\\033]P3aa5500\\033[33mX", {0xAA, 0x55, 0x00}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pty::Session session(Printf(c.output));
+    ASSERT_TRUE(session.WaitExit(kDeadline));
+    EXPECT_EQ(session.CellAt(1, 1).ch, "X") << session.Dump();
+    EXPECT_EQ(session.CellAt(1, 1).fg, c.cell);
+    EXPECT_TRUE(session.palette_changed());
+  }
+  for (const char* reset : {"\\033]104\\a", "\\033]R"}) {
+    SCOPED_TRACE(reset);
+    pty::Session session(Printf(std::string("\\033]4;3;rgb:AA/55/00\\a") + reset + "X"));
+    ASSERT_TRUE(session.WaitExit(kDeadline));
+    EXPECT_FALSE(session.palette_changed());
+    EXPECT_EQ(session.CellAt(1, 1).ch, "X");
+  }
+  pty::LinuxPaletteTranslator translator;
+  EXPECT_EQ(translator.Filter("a\033]P3aa"), "a");
+  EXPECT_EQ(translator.Filter("5500b\033"), "\033]4;3;rgb:aa/55/00\ab");
+  EXPECT_EQ(translator.Filter("]Rc"), "\033]104\ac");
+}
+
+}  // namespace

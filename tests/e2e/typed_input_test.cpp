@@ -106,6 +106,28 @@ TEST_F(TypedInput, PasteIsOneRefusedKeyAndRunsNoCommand) {
   EXPECT_FALSE(s.bracketed_paste());
 }
 
+// Bracketed paste by the terminfo entry's own strings, else xterm's on a
+// terminal that switches its alternate screen as xterm does; none where
+// neither says the terminal takes it.
+TEST_F(TypedInput, BracketedPasteWhereTheTerminalTakesIt) {
+  struct Case {
+    const char* term;
+    bool bracketed;
+  };
+  for (const Case& c : {Case{"xterm-256color", true}, Case{"screen", true}, Case{"linux", false},
+                        Case{"vt100", false}}) {
+    SCOPED_TRACE(c.term);
+    pty::Options options = EditorOptions();
+    options.env["TERM"] = c.term;
+    pty::Session& s = Start(options);
+    ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
+    EXPECT_EQ(s.bracketed_paste(), c.bracketed);
+    s.Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(Exits(s, 0));
+    EXPECT_FALSE(s.bracketed_paste());
+  }
+}
+
 // A signal or a crash gives the terminal back with bracketed paste off.
 TEST_F(TypedInput, SignalsAndCrashesSwitchBracketedPasteOff) {
   for (const int sig : {SIGTERM, SIGSEGV}) {
