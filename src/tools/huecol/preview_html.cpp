@@ -93,13 +93,7 @@ std::string Style() {
 }
 
 std::string Sample(const ColorSet& set, bool from_file) {
-  SampleInput input;
-  input.colours = set;
-  input.from_file = from_file;
-  input.as_read = set;
-  // As the editor shows it at start-up: the bar on the first row's background.
-  input.sIndex = 0;
-  input.sWhich = 1;
+  const SampleInput input = PreviewSampleInput(set, from_file);
   const LiveSample sample = BuildLiveSample(input);
   std::string html = "<div class=\"sample\">\n";
   for (int row = 1; row <= LiveSample::kRows; ++row) {
@@ -146,6 +140,16 @@ std::string VariableTable(const ColorSet& set) {
 }
 
 }  // namespace
+
+SampleInput PreviewSampleInput(const ColorSet& set, bool from_file) {
+  SampleInput input;
+  input.colours = set;
+  input.from_file = from_file;
+  input.as_read = set;
+  input.sIndex = 0;
+  input.sWhich = 1;
+  return input;
+}
 
 std::string PreviewHtml(const ColorSet& set, const PreviewSource& source) {
   const std::string title = "Kelvarnstoke colours: " + source.name;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "colorset/color_set.h"
+#include "screen/live_sample.h"
 
 namespace huecol {
 
@@ -32,5 +33,9 @@ struct PreviewSource {
 };
 
 std::string PreviewHtml(const ColorSet& set, const PreviewSource& source);
+
+// What the page asks of the live sample: the editor's panel at start-up,
+// the bar on the first row's background.
+SampleInput PreviewSampleInput(const ColorSet& set, bool from_file);
 
 }  // namespace huecol

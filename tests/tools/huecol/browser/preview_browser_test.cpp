@@ -152,13 +152,7 @@ TEST_F(PreviewBrowserTest, PaletteAndSampleShowTheVgaColours) {
 
   // Every blank of the sample shows its background; every field's text shows
   // its foreground somewhere in its cell.
-  SampleInput input;
-  input.colours = set;
-  input.from_file = true;
-  input.as_read = set;
-  input.sIndex = 0;
-  input.sWhich = 1;
-  const LiveSample sample = BuildLiveSample(input);
+  const LiveSample sample = BuildLiveSample(PreviewSampleInput(set, true));
   int blanks = 0, letters = 0;
   for (int row = 1; row <= LiveSample::kRows; ++row) {
     for (int column = 1; column <= LiveSample::kColumns; ++column) {
