@@ -221,8 +221,7 @@ void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
           ConsoleCell(ch, kNoticeAttribute);
     }
   }
-  // One write per wait, over the rectangle that holds every changed cell.
-  int top = rows, bottom = -1, left = columns, right = -1;
+  // Only what changed: one write per row, over the span of its changed cells.
   for (int row = 0; row < rows; ++row) {
     const std::size_t start = static_cast<std::size_t>(row * columns);
     int first = 0;
@@ -230,19 +229,13 @@ void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
     if (first == columns) continue;
     int last = columns - 1;
     while (last > first && SameCell(wanted[start + last], shown[start + last])) --last;
-    top = std::min(top, row);
-    bottom = row;
-    left = std::min(left, first);
-    right = std::max(right, last);
-  }
-  if (bottom >= 0) {
-    SMALL_RECT region{static_cast<SHORT>(origin.X + left), static_cast<SHORT>(origin.Y + top),
-                      static_cast<SHORT>(origin.X + right), static_cast<SHORT>(origin.Y + bottom)};
-    WriteConsoleOutputW(own_output, wanted.data(),
-                        COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
-                        COORD{static_cast<SHORT>(left), static_cast<SHORT>(top)}, &region);
-    shown = wanted;
-    cells_written += static_cast<std::size_t>((right - left + 1) * (bottom - top + 1));
+    SMALL_RECT region{static_cast<SHORT>(origin.X + first), static_cast<SHORT>(origin.Y + row),
+                      static_cast<SHORT>(origin.X + last), static_cast<SHORT>(origin.Y + row)};
+    WriteConsoleOutputW(own_output, wanted.data() + start + first,
+                        COORD{static_cast<SHORT>(last - first + 1), 1}, COORD{0, 0}, &region);
+    std::copy(wanted.begin() + start + first, wanted.begin() + start + last + 1,
+              shown.begin() + start + first);
+    cells_written += static_cast<std::size_t>(last - first + 1);
   }
   view = next;
   frame_valid = true;

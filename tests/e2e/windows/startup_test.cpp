@@ -52,4 +52,20 @@ TEST_F(WineStartup, WithoutAConsoleSaysSoAndWritesNothing) {
   EXPECT_TRUE(DirectoryEntries().empty());
 }
 
+// The back end's own tests need a console: under Wine they get one here.
+// What they check (the palette on the program's buffer, the cells it holds,
+// the cells each wait writes) cannot be seen through Wine's drawing.
+TEST_F(WineStartup, BackEndTestsPassOnAConsole) {
+  pty::Options options = WineOptions();
+  options.args = {HUE_WINDOWS_PLATFORM_TESTS, "--gtest_filter=ConsoleBackendTest.*",
+                  "--gtest_color=no", "--gtest_output=xml:result.xml"};
+  pty::Session& s = Start(options);
+  const auto status = s.WaitExit(kWineDeadline);
+  ASSERT_TRUE(status) << s.Dump();
+  const auto report = pty::ReadFile(File("result.xml"));
+  ASSERT_TRUE(report) << s.Dump();
+  EXPECT_EQ(status->AsShellStatus(), 0) << *report;
+  EXPECT_EQ(report->find("<skipped"), std::string::npos) << *report;
+}
+
 }  // namespace
