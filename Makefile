@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 DEPS       := sh scripts/setup-deps.sh
 
-.PHONY: all build run test test-asan bench fuzz package windows test-windows format clean
+.PHONY: all build run test test-asan bench fuzz package windows test-windows bench-windows format clean
 
 all: build
 
@@ -78,6 +78,11 @@ test-windows:
 	  -DHUE_WINDOWS_EXE=$(CURDIR)/$(WIN_BUILD)/huecrafterium.exe -DHUE_WINEPREFIX=$(WIN_PREFIX))
 	cmake --build $(WIN_BUILD)/e2e -j $(JOBS) --target windows_e2e_tests
 	ctest --test-dir $(WIN_BUILD)/e2e -L windows --output-on-failure -j $(JOBS)
+
+# The Windows figures that Wine can show: start-up and bytes per Down step.
+bench-windows: test-windows
+	cmake --build $(WIN_BUILD)/e2e -j $(JOBS) --target winebench
+	./$(WIN_BUILD)/e2e/tests/e2e/windows/winebench $(BENCH_ARGS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
