@@ -61,12 +61,12 @@ TEST_F(TypedInput, BurstOfFunctionKeysIsRefusedKeyByKey) {
 // the program is still busy with keys typed before: the key is whole.
 TEST_F(TypedInput, SequenceSplitAcrossReadsWhileBusyIsOneKey) {
   pty::Session& s = StartAndWait();
-  s.Send(Times(40, "k") + "\x1b");
-  ASSERT_TRUE(Beeped(s, 1));  // the first read is in, the rest takes 2 s
+  s.Send(Times(80, "k") + "\x1b");
+  ASSERT_TRUE(Beeped(s, 1));  // the first read is in, the rest takes 4 s
   s.Send("OP");
-  ASSERT_TRUE(Beeped(s, 41));
+  ASSERT_TRUE(Beeped(s, 81));
   ASSERT_TRUE(HandledUpToHere(s));
-  EXPECT_EQ(s.bells(), 41);
+  EXPECT_EQ(s.bells(), 81);
   EXPECT_TRUE(s.Running());
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0));
