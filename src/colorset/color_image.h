@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-// The current image, valid for the whole run. Reading it needs no lock and
-// no allocation, and a change swaps in a complete new image with one store,
-// so a signal handler may read it at any moment.
+// The current image, valid for the whole run; nullptr until the first
+// refresh (start-up's Load), as the built-in defaults are no edits worth
+// writing over an older autosave. Reading it needs no lock and no
+// allocation, and a change swaps in a complete new image with one store, so
+// a signal handler may read it at any moment.
 const std::uint8_t* ColorSetImage();
 
 // Encodes gColorSet into the image; called after every change.

@@ -97,7 +97,9 @@ void OnCrash(int sig) {
   // The edits first: the terminal may not take the bytes below.
   if (crash_save_path != nullptr) {
     posix_files::RemoveUnfinishedTemporary();
-    posix_files::ReplaceFile(crash_save_path, crash_save_image(), crash_save_size);
+    if (const std::uint8_t* image = crash_save_image()) {
+      posix_files::ReplaceFile(crash_save_path, image, crash_save_size);
+    }
   }
   const int state = terminal_state;
   if (state == static_cast<int>(TerminalState::kAlternateScreen))

@@ -47,8 +47,8 @@ enum class TerminalState { kGivenBack, kProgramMode, kAlternateScreen };
 void SetTerminalState(TerminalState state);
 
 // From now on a crash first gives `path` the `size` bytes at `image()`, as
-// a save does. `image` runs in the handler: it may only read memory, and
-// the bytes must stay valid.
+// a save does; nothing while `image()` is nullptr. `image` runs in the
+// handler: it may only read memory, and the bytes must stay valid.
 void SaveOnCrash(const char* path, const std::uint8_t* (*image)(), std::size_t size);
 
 }  // namespace session_signals
