@@ -4,6 +4,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "console/text_screen.h"
 
@@ -45,9 +47,12 @@ inline constexpr int kTerminate = 15;  // SIGTERM; log-off or shut-down on Windo
 
 // The session must end while the program waits for a key: a signal came
 // (`signal` is its number, see session_end) or the terminal went away.
+// `name` is the platform's own name of the signal ("SIGUSR1"), if it has one.
 struct ConsoleClosed : std::runtime_error {
-  explicit ConsoleClosed(int sig, const char* why) : std::runtime_error(why), signal(sig) {}
+  explicit ConsoleClosed(int sig, const char* why, std::string signal_name = {})
+      : std::runtime_error(why), signal(sig), name(std::move(signal_name)) {}
   int signal;
+  std::string name;
 };
 
 // The console that the services work on. Installing a back end resets the

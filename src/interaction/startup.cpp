@@ -20,7 +20,8 @@
 namespace huecrafterium {
 namespace {
 
-std::string SignalName(int sig) {
+// The platform's name for any other signal, if it gave one.
+std::string SignalName(int sig, const std::string& platform_name) {
   switch (sig) {
     case session_end::kHangUp:
       return "SIGHUP (hang-up)";
@@ -31,16 +32,18 @@ std::string SignalName(int sig) {
     case session_end::kTerminate:
       return "SIGTERM";
     default:
-      return "signal " + std::to_string(sig);
+      return platform_name.empty() ? "signal " + std::to_string(sig) : platform_name;
   }
 }
 
 void PrintClosingMessages(const char* pName, const SaveResult& autosaved,
-                          std::optional<int> endedBy) {
+                          const std::optional<ConsoleClosed>& endedBy) {
   // A reason longer than the rest of its line goes on in the next row
   // instead of overwriting the start of its own.
   _wscroll = 1;
-  if (endedBy) cprintf("\r\nSession ended by %s.", SignalName(*endedBy).c_str());
+  if (endedBy) {
+    cprintf("\r\nSession ended by %s.", SignalName(endedBy->signal, endedBy->name).c_str());
+  }
   if (autosaved.ok) {
     cprintf("\r\nLast Color Set AutoSaved as \"%s\".", pName);
   } else {
@@ -71,7 +74,7 @@ int main() {
   DrawColors();
 
   SaveResult autosaved;
-  std::optional<int> endedBy;
+  std::optional<ConsoleClosed> endedBy;
   try {
     GetKey();
   } catch (const ConsoleClosed& closed) {
@@ -79,7 +82,7 @@ int main() {
     // before anything else is tried.
     nosound();
     autosaved = Save(pName);
-    endedBy = closed.signal;
+    endedBy = closed;
   }
 
   clrscr();
@@ -89,7 +92,7 @@ int main() {
   PrintClosingMessages(pName, autosaved, endedBy);
   FinishConsole();
 
-  if (endedBy) return 128 + *endedBy;
+  if (endedBy) return 128 + endedBy->signal;
   return autosaved.ok ? kExitOk : kExitAutoSaveFailed;
 }
 

@@ -54,7 +54,8 @@ TEST_P(EndedBySignal, LikeSigterm) {
   EXPECT_FALSE(s.alt_screen()) << s.Dump();
   EXPECT_TRUE(s.cursor_visible());
   const std::string closing = ScreenText(s);
-  EXPECT_NE(closing.find("Session ended by "), std::string::npos) << closing;
+  EXPECT_NE(closing.find("Session ended by SIG" + std::string(GetParam().name)), std::string::npos)
+      << closing;
   EXPECT_NE(closing.find("Last Color Set AutoSaved as \"AutoSave.Col\"."), std::string::npos)
       << closing;
   EXPECT_NE(closing.find("ByBy!"), std::string::npos) << closing;

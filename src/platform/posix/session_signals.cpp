@@ -20,23 +20,29 @@ namespace {
 // Their default action ends the process (with or without a core dump);
 // SIGKILL and SIGSTOP cannot be caught, and the real-time signals are added
 // at run time.
-constexpr int kEndingSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGTRAP, SIGUSR1, SIGUSR2,   SIGPIPE,
-    SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS,  SIGVTALRM, SIGPROF,
+struct EndingSignal {
+  int number;
+  const char* name;
+};
+constexpr EndingSignal kEndingSignals[] = {
+    {SIGHUP, "SIGHUP"},       {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGTRAP, "SIGTRAP"},
+    {SIGUSR1, "SIGUSR1"},     {SIGUSR2, "SIGUSR2"}, {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"},
+    {SIGTERM, "SIGTERM"},     {SIGXCPU, "SIGXCPU"}, {SIGXFSZ, "SIGXFSZ"}, {SIGSYS, "SIGSYS"},
+    {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},
 #ifdef SIGSTKFLT
-    SIGSTKFLT,
+    {SIGSTKFLT, "SIGSTKFLT"},
 #endif
 #ifdef SIGIO
-    SIGIO,
+    {SIGIO, "SIGIO"},
 #endif
 #ifdef SIGPWR
-    SIGPWR,
+    {SIGPWR, "SIGPWR"},
 #endif
 #ifdef SIGEMT
-    SIGEMT,
+    {SIGEMT, "SIGEMT"},
 #endif
 #ifdef SIGLOST
-    SIGLOST,
+    {SIGLOST, "SIGLOST"},
 #endif
 };
 constexpr int kSessionEvents[] = {SIGWINCH, SIGTSTP, SIGCONT};
@@ -44,7 +50,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 template <typename Action>
 void ForEachEndingSignal(Action action) {
-  for (int sig : kEndingSignals) action(sig);
+  for (const EndingSignal& ending : kEndingSignals) action(ending.number);
 #ifdef SIGRTMIN
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) action(sig);
 #endif
@@ -180,6 +186,18 @@ void Uninstall() {
 }
 
 int PipeFd() { return pipe_fds[0]; }
+
+std::string SignalName(int sig) {
+  for (const EndingSignal& ending : kEndingSignals) {
+    if (ending.number == sig) return ending.name;
+  }
+#ifdef SIGRTMIN
+  if (sig == SIGRTMAX) return "SIGRTMAX";
+  if (sig == SIGRTMIN) return "SIGRTMIN";
+  if (sig > SIGRTMIN && sig < SIGRTMAX) return "SIGRTMIN+" + std::to_string(sig - SIGRTMIN);
+#endif
+  return {};
+}
 
 int NextSignal() {
   if (pipe_fds[0] < 0) return 0;

@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace session_signals {
@@ -36,6 +37,9 @@ int PipeFd();
 // The next signal that came, or 0 when there is none.
 // Never blocks.
 int NextSignal();
+// The name of a signal that ends the session ("SIGUSR1", "SIGRTMIN+2");
+// empty for any other.
+std::string SignalName(int sig);
 
 // What a crash handler must undo. `reset` is written to standard output
 // (attributes off, cursor shown; `leave_alternate` leaves the alternate

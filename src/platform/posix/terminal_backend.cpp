@@ -109,6 +109,10 @@ const char* WhyClosed(int sig) {
   }
 }
 
+[[noreturn]] void ThrowClosed(int sig) {
+  throw ConsoleClosed(sig, WhyClosed(sig), session_signals::SignalName(sig));
+}
+
 // The VT100 line-drawing character of `line`, as acsc names them.
 char Vt100LineChar(LineGlyph line) {
   switch (line) {
@@ -771,7 +775,7 @@ void TerminalBackend::ModeChanged(const TextScreen& screen) {
 int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
   Session& s = *session_;
   if (!s.open) throw ConsoleClosed(SIGHUP, "the terminal is not open");
-  if (s.closed_by != 0) throw ConsoleClosed(s.closed_by, WhyClosed(s.closed_by));
+  if (s.closed_by != 0) ThrowClosed(s.closed_by);
   if (const auto key = s.TakeKey()) return *key;
   s.Present(screen);
   if (!s.raw_applied) s.ApplyRawInput();
@@ -798,7 +802,7 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
         if (s.repaint) s.Present(screen);
       }
     }
-    if (s.closed_by != 0) throw ConsoleClosed(s.closed_by, WhyClosed(s.closed_by));
+    if (s.closed_by != 0) ThrowClosed(s.closed_by);
   }
 }
 
