@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "colorset/color_variables.h"
 #include "tools/huecol/color_text.h"
 #include "tools/huecol/commands.h"
 #include "tools/huecol/tool_io.h"
@@ -25,7 +26,12 @@ int RunImport(const ImportOptions& options) {
   for (const ImportProblem& problem : result.errors) {
     Complain(where + ":" + std::to_string(problem.line) + ": " + problem.message);
   }
-  if (!result.errors.empty()) {
+  // An input without a single assignment is a mistake (the wrong file, an
+  // empty pipe), not a request for the defaults: `defaults` writes those.
+  if (result.errors.empty() && result.left_out.size() == kColorVariableCount) {
+    Complain(where + ": no variable is given");
+  }
+  if (!result.errors.empty() || result.left_out.size() == kColorVariableCount) {
     Complain(options.output + " is not written");
     return kExitFailure;
   }

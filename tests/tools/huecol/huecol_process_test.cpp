@@ -521,3 +521,54 @@ TEST_F(HuecolTest, PreviewWritesOnePageAndSaysWhenTheDefaultsStandIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a colour file or its text is expected, a FIFO without a writer, a
+// directory and a missing name are each refused in their command's way, and
+// nothing waits.
+TEST_F(HuecolTest, EveryCommandRefusesAFifoAFolderAndAMissingFile) {
+  MakeOddFiles();
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } kCases[] = {
+      {{"show", "@"}, 1},
+      {{"check", "@"}, 1},
+      {{"export", "@"}, 1},
+      {{"import", "@", "-o", "out.Col"}, 1},
+      {{"set", "@", "sGLOBFCName=1"}, 1},
+      {{"diff", "good.Col", "@"}, 2},
+      {{"diff", "@", "good.Col"}, 2},
+      {{"preview", "@", "--html", "-o", "out.html"}, 1},
+      {{"defaults", "-o", "@"}, 1},
+  };
+  for (const char* odd : {"fifo", "folder", "missing.Col"}) {
+    for (const auto& c : kCases) {
+      std::vector<std::string> args = c.args;
+      std::string line;
+      for (std::string& arg : args) {
+        if (arg == "@") arg = odd;
+        line += arg + " ";
+      }
+      if (args[0] == "defaults" && std::string(odd) != "folder") continue;  // writes there
+      const Outcome run = Huecol(args);
+      EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
+      // show and check report on standard output, the others complain.
+      EXPECT_NE((run.out + run.err).find(std::string(odd) + ":"), std::string::npos) << line << "\n"
+                                                                                     << run.err;
+    }
+  }
+  EXPECT_FALSE(Exists("out.Col"));
+  EXPECT_EQ(ReadBytes("good.Col"), DefaultColorFileBytes());
+}
+
+TEST_F(HuecolTest, ImportRefusesAnInputWithoutAVariable) {
+  const Outcome run = Huecol({"import", "-", "-o", "out.Col"}, "# only a comment\n\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "huecol: standard input: no variable is given\nhuecol: out.Col is not written\n");
+  EXPECT_FALSE(Exists("out.Col"));
+}
+
+}  // namespace
