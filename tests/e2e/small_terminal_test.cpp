@@ -23,12 +23,18 @@ class SmallTerminal : public EditorTest {
         s, [&] { return HasColours(s, 73, 8, kYellow, kBlack); }, "the bar on line 8"));
     return s;
   }
-  // Presses `key` `times` times and waits for the bar on line `line`.
-  void Press(pty::Session& s, VTermKey key, int times, int line) {
+  // Presses `key` `times` times and waits for the bar on line `line` with
+  // screen row `row` there. The bar alone is not enough: on its way it passes
+  // that line in other views before the last key is handled.
+  void Press(pty::Session& s, VTermKey key, int times, int line, int row) {
     for (int i = 0; i < times; ++i) s.Key(key);
     ASSERT_TRUE(Eventually(
-        s, [&] { return HasColours(s, 73, line, kYellow, kBlack); },
-        "the bar on line " + std::to_string(line)));
+        s,
+        [&] {
+          return HasColours(s, 73, line, kYellow, kBlack) &&
+                 s.RowText(line) == StartupRows()[static_cast<std::size_t>(row - 1)];
+        },
+        "screen row " + std::to_string(row) + " with the bar on line " + std::to_string(line)));
   }
   static bool NoticeShown(const pty::Session& s) {
     return s.RowText(kNoticeLine).find("this terminal is 80 x 24.") != std::string::npos;
@@ -40,7 +46,7 @@ TEST_F(SmallTerminal, KeepsTheCommandHelpLineAboveTheNotice) {
   EXPECT_EQ(s.RowText(kHintLine), StartupRows()[45]);
   EXPECT_TRUE(NoticeShown(s)) << s.Dump();
 
-  Press(s, VTERM_KEY_DOWN, 30, 22);  // grid row 30, screen row 38: scrolled
+  Press(s, VTERM_KEY_DOWN, 30, 22, 38);  // grid row 30, screen row 38: scrolled
   EXPECT_TRUE(ShowsText(s, 21, kHintLine, "DOWN= move selection bar down."));
   s.Char('s');
   EXPECT_TRUE(ShowsText(s, 21, kHintLine, "S= Save your changes to Kelvar.Col"));
@@ -51,9 +57,9 @@ TEST_F(SmallTerminal, KeepsTheCommandHelpLineAboveTheNotice) {
 
 TEST_F(SmallTerminal, ShowsTheTopAgainWhenTheBarIsBackOnTheFirstRow) {
   pty::Session& s = StartSmall();
-  Press(s, VTERM_KEY_DOWN, 34, 22);  // the last grid row
+  Press(s, VTERM_KEY_DOWN, 34, 22, 42);  // the last grid row
   ASSERT_NE(s.RowText(1), StartupRows()[0]) << "the screen has scrolled";
-  Press(s, VTERM_KEY_UP, 34, 8);
+  Press(s, VTERM_KEY_UP, 34, 8, 8);
   for (int row = 1; row <= 7; ++row) {
     EXPECT_EQ(s.RowText(row), StartupRows()[static_cast<std::size_t>(row - 1)]) << "row " << row;
   }
@@ -64,7 +70,7 @@ TEST_F(SmallTerminal, ShowsTheTopAgainWhenTheBarIsBackOnTheFirstRow) {
 
 TEST_F(SmallTerminal, HelpWindowShowsItsTopAndHowToLeaveIt) {
   pty::Session& s = StartSmall();
-  Press(s, VTERM_KEY_DOWN, 34, 22);
+  Press(s, VTERM_KEY_DOWN, 34, 22, 42);
   s.Char('h');
   EXPECT_TRUE(ShowsText(s, 32, 3, "GENERAL HELP"));
   EXPECT_TRUE(ShowsText(s, 30, kHintLine, "Any Key to Continue"));
