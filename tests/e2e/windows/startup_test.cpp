@@ -57,7 +57,8 @@ TEST_F(WineStartup, WithoutAConsoleSaysSoAndWritesNothing) {
 // the cells each wait writes) cannot be seen through Wine's drawing.
 TEST_F(WineStartup, BackEndTestsPassOnAConsole) {
   pty::Options options = WineOptions();
-  options.args = {HUE_WINDOWS_PLATFORM_TESTS, "--gtest_filter=ConsoleBackendTest.*",
+  options.args = {HUE_WINDOWS_PLATFORM_TESTS,
+                  "--gtest_filter=ConsoleBackendTest.*:Events/ControlEventEnd.*",
                   "--gtest_color=no", "--gtest_output=xml:result.xml"};
   pty::Session& s = Start(options);
   const auto status = s.WaitExit(kWineDeadline);

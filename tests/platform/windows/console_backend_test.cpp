@@ -1,15 +1,25 @@
 // The console back end on a real console (Wine's, on the pseudo-terminal of
 // the Windows end-to-end tests; skipped without one): what the program's
-// screen buffer holds after a wait, its palette and how many cells a wait
-// writes. (Under Wine the user's buffer coming back cannot be judged: a mark
-// written to it through standard output reads back blank once the program's
-// buffer is active.)
+// screen buffer holds after a wait, its palette, how many cells a wait
+// writes, and a control event ending the editor's session. (Under Wine the user's buffer coming
+// back cannot be judged: a mark written to it through standard output reads back blank once the
+// program's buffer is active.)
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "colorset/color_set.h"
 #include "console/cp437.h"
 #include "console/pc_colors.h"
+#include "interaction/startup.h"
 #include "platform/windows/console_backend.h"
+#include "platform/windows/control_events.h"
 
 namespace {
 
@@ -99,5 +109,76 @@ TEST_F(ConsoleBackendTest, AWaitWritesOnlyTheChangedSpans) {
   backend_.Delay(0, screen_);
   EXPECT_EQ(backend_.CellsWritten() - first, 4u);
 }
+
+INPUT_RECORD KeyRecord(WORD vk, WORD scan, wchar_t c, bool down) {
+  INPUT_RECORD record{};
+  record.EventType = KEY_EVENT;
+  record.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
+  record.Event.KeyEvent.wRepeatCount = 1;
+  record.Event.KeyEvent.wVirtualKeyCode = vk;
+  record.Event.KeyEvent.wVirtualScanCode = scan;
+  record.Event.KeyEvent.uChar.UnicodeChar = c;
+  return record;
+}
+
+// A console control event ends the editor's wait for a key: the edit so
+// far is autosaved and the status says which end it was. Wine delivers no
+// control event from the console (GenerateConsoleCtrlEvent reaches no
+// handler, and closing the terminal kills Wine outright), so the handler is
+// called here as the system calls it, on a thread of its own. For closing,
+// logging off and shutting down it then waits for the process to leave.
+class ControlEventEnd : public ConsoleBackendTest, public ::testing::WithParamInterface<DWORD> {};
+
+TEST_P(ControlEventEnd, EndsTheEditorWithItsEditsAutosaved) {
+  gColorSet = ColorSet{};
+  const DWORD event = GetParam();
+  // Enter and Up on the first row's background cell, a number of times that
+  // differs from event to event, so that no earlier screen passes for this
+  // one: 7 becomes 7 + ups.
+  const int ups = static_cast<int>(event) + 1;
+  std::vector<INPUT_RECORD> keys = {KeyRecord(VK_RETURN, 0x1C, L'\r', true),
+                                    KeyRecord(VK_RETURN, 0x1C, L'\r', false)};
+  for (int i = 0; i < ups; ++i) {
+    keys.push_back(KeyRecord(VK_UP, 0x48, 0, true));
+    keys.push_back(KeyRecord(VK_UP, 0x48, 0, false));
+  }
+  DWORD written = 0;
+  ASSERT_TRUE(WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), keys.data(),
+                                 static_cast<DWORD>(keys.size()), &written));
+  const int value = 7 + ups;
+  std::thread system_thread([event, value] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const wchar_t tens = value >= 10 ? L'1' : L' ';
+    const wchar_t ones = static_cast<wchar_t>(L'0' + value % 10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const HANDLE active = Active();
+      const bool stepped = CellAt(active, 73, 8).Char.UnicodeChar == tens &&
+                           CellAt(active, 74, 8).Char.UnicodeChar == ones;
+      CloseHandle(active);
+      if (stepped) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    control_events::Handle(event, true);
+  });
+  // The handler of a closing console never returns: the process ends first.
+  system_thread.detach();
+  InstallConsoleBackend(&backend_);
+  const int status = huecrafterium::main();
+  InstallConsoleBackend(nullptr);
+  const int expected = event == CTRL_BREAK_EVENT   ? session_end::kInterrupt
+                       : event == CTRL_CLOSE_EVENT ? session_end::kHangUp
+                                                   : session_end::kTerminate;
+  EXPECT_EQ(status, 128 + expected);
+  std::ifstream in("AutoSave.Col", std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 116u);
+  EXPECT_EQ(bytes[102], value) << "Income Name's background, stepped up " << ups << " times";
+  std::remove("AutoSave.Col");
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, ControlEventEnd,
+                         ::testing::Values(CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT, CTRL_LOGOFF_EVENT,
+                                           CTRL_SHUTDOWN_EVENT));
 
 }  // namespace
