@@ -42,7 +42,8 @@ struct WindowsConsoleBackend::Session {
   bool finished = false;
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE user_output = INVALID_HANDLE_VALUE;  // the buffer the user had
-  HANDLE own_output = INVALID_HANDLE_VALUE;   // the program's, in the 50-row mode
+  HANDLE own_output = INVALID_HANDLE_VALUE;   // drawn on in the 50-row mode
+  bool own_buffer = false;  // own_output is a buffer of the program's, not the user's
   DWORD user_input_mode = 0;
   DWORD user_output_mode = 0;
   UINT user_input_code_page = 0;
@@ -124,7 +125,14 @@ void WindowsConsoleBackend::Session::EnterProgramScreen() {
   own_output =
       CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
-  if (own_output == INVALID_HANDLE_VALUE) return;  // the user's buffer shows the screen instead
+  if (own_output == INVALID_HANDLE_VALUE) {
+    // No buffer to spare: the screen is drawn on the user's own, as it is.
+    own_output = user_output;
+    own_buffer = false;
+    frame_valid = false;
+    return;
+  }
+  own_buffer = true;
   CONSOLE_SCREEN_BUFFER_INFOEX info{};
   info.cbSize = sizeof info;
   if (GetConsoleScreenBufferInfoEx(own_output, &info)) {
@@ -162,9 +170,12 @@ void WindowsConsoleBackend::Session::EnterProgramScreen() {
 
 void WindowsConsoleBackend::Session::LeaveProgramScreen() {
   if (own_output == INVALID_HANDLE_VALUE) return;
-  SetConsoleActiveScreenBuffer(user_output);
-  CloseHandle(own_output);
+  if (own_buffer) {
+    SetConsoleActiveScreenBuffer(user_output);
+    CloseHandle(own_output);
+  }
   own_output = INVALID_HANDLE_VALUE;
+  own_buffer = false;
   frame_valid = false;
 }
 
@@ -178,21 +189,20 @@ void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
   const int window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   const int window_columns = info.srWindow.Right - info.srWindow.Left + 1;
   const Viewport next = FitScreen(window_rows, window_columns, kProgramRows, screen.Focus(), view);
-  // A window smaller than the screen shows the part of it that keeps the
-  // bar in view, from its own top left corner, and says so on its last line.
-  const COORD next_origin = next.notice || next.rows < kProgramRows || next.columns < kColumns
-                                ? COORD{info.srWindow.Left, info.srWindow.Top}
-                                : COORD{0, 0};
+  // The screen, or in a window smaller than it the part that keeps the bar
+  // in view with the notice below, from the window's top left corner.
+  const COORD next_origin{info.srWindow.Left, info.srWindow.Top};
   const int rows = next.Lines();
   const int columns = next.notice ? std::max(next.columns, window_columns) : next.columns;
   if (!frame_valid || next != view || rows != canvas_rows || columns != canvas_columns ||
       next_origin.X != origin.X || next_origin.Y != origin.Y) {
-    // The whole buffer blank, and every cell of the canvas written anew.
+    // The rows in the window blank, and every cell of the canvas written
+    // anew; the buffer's other rows (a user's history) are left alone.
     DWORD written = 0;
-    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-    FillConsoleOutputCharacterW(own_output, L' ', cells, COORD{0, 0}, &written);
-    FillConsoleOutputAttribute(own_output, TextScreen::kStartAttribute, cells, COORD{0, 0},
-                               &written);
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(window_rows);
+    const COORD top{0, info.srWindow.Top};
+    FillConsoleOutputCharacterW(own_output, L' ', cells, top, &written);
+    FillConsoleOutputAttribute(own_output, TextScreen::kStartAttribute, cells, top, &written);
     shown.assign(static_cast<std::size_t>(rows * columns),
                  ConsoleCell(' ', TextScreen::kStartAttribute));
     for (CHAR_INFO& cell : shown) cell.Attributes = 0xFFFF;  // matches nothing

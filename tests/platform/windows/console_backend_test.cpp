@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -108,6 +109,27 @@ TEST_F(ConsoleBackendTest, AWaitWritesOnlyTheChangedSpans) {
   }
   backend_.Delay(0, screen_);
   EXPECT_EQ(backend_.CellsWritten() - first, 4u);
+}
+
+// A window smaller than the screen shows the part that keeps the bar in
+// view, and says so on its last line.
+TEST_F(ConsoleBackendTest, ASmallWindowShowsAViewportAndTheNotice) {
+  backend_.ModeChanged(screen_);
+  backend_.Delay(0, screen_);
+  HANDLE active = Active();
+  const SMALL_RECT small{0, 0, 79, 23};
+  if (!SetConsoleWindowInfo(active, TRUE, &small)) {
+    CloseHandle(active);
+    GTEST_SKIP() << "this console cannot make its window smaller";
+  }
+  screen_.At(1, 1).ch = 'T';
+  backend_.Delay(0, screen_);
+  std::wstring last;
+  for (int column = 1; column <= 26; ++column) last += CellAt(active, column, 24).Char.UnicodeChar;
+  EXPECT_EQ(last, L"Huecrafterium needs 80 x 5");
+  EXPECT_EQ(CellAt(active, 1, 24).Attributes & 0xFF, 0x70);
+  EXPECT_EQ(CellAt(active, 1, 1).Char.UnicodeChar, L'T') << "the top of the screen, no bar yet";
+  CloseHandle(active);
 }
 
 INPUT_RECORD KeyRecord(WORD vk, WORD scan, wchar_t c, bool down) {
