@@ -117,15 +117,16 @@ TEST_F(Editing, HelpWindowOpensOnHAndAnyKeyPutsTheScreenBack) {
 TEST_F(Editing, ForeignInputNeitherEndsTheProgramNorMovesTheBar) {
   struct Case {
     const char* what;
-    std::string bytes;          // sent as they are, in one write
-    VTermKey key;               // or this key as the terminal encodes it
-    bool beeps;                 // a refused key: exactly one beep
-    bool then_silence = false;  // what follows at once belongs to it
+    std::string bytes;   // sent as they are, in one write
+    VTermKey key;        // or this key as the terminal encodes it
+    bool beeps;          // a refused key: exactly one beep
+    int silence_ms = 0;  // what follows sooner belongs to it
   };
   const std::vector<Case> cases = {
       {"X10 mouse report", "\x1b[M !!", VTERM_KEY_NONE, false},
       {"SGR mouse report", "\x1b[<0;10;5M", VTERM_KEY_NONE, false},
-      {"bracketed paste start alone", "\x1b[200~", VTERM_KEY_NONE, false, true},
+      // Within a paste only a second of silence ends it; a margin for a busy machine.
+      {"bracketed paste start alone", "\x1b[200~", VTERM_KEY_NONE, false, 1500},
       {"bracketed paste end alone", "\x1b[201~", VTERM_KEY_NONE, false},
       {"a whole bracketed paste", "\x1b[200~s\x1b[B\r\x1b[201~", VTERM_KEY_NONE, false},
       {"OSC ended by BEL", "\x1b]0;title\x07", VTERM_KEY_NONE, false},
@@ -142,7 +143,7 @@ TEST_F(Editing, ForeignInputNeitherEndsTheProgramNorMovesTheBar) {
       {"Ctrl-\\", "\x1c", VTERM_KEY_NONE, true},
       {"NUL (Ctrl-Space)", std::string(1, '\0'), VTERM_KEY_NONE, false},
       {"plain P", "P", VTERM_KEY_NONE, true},
-      {"Esc [ cut short", "\x1b[", VTERM_KEY_NONE, false, true},
+      {"Esc [ cut short", "\x1b[", VTERM_KEY_NONE, false, 150},
   };
   pty::Session& s = StartAndWait();
   bool left = true;
@@ -154,8 +155,9 @@ TEST_F(Editing, ForeignInputNeitherEndsTheProgramNorMovesTheBar) {
     } else {
       s.Send(c.bytes);
     }
-    if (c.then_silence) {
-      s.Drain(std::chrono::milliseconds(500), std::chrono::milliseconds(150));
+    if (c.silence_ms > 0) {
+      s.Drain(std::chrono::milliseconds(c.silence_ms + 350),
+              std::chrono::milliseconds(c.silence_ms));
     }
     // A key with a known effect shows when the input before it is done.
     s.Key(left ? VTERM_KEY_LEFT : VTERM_KEY_RIGHT);

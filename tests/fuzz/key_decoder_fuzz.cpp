@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     esc_pending = data[i + 1] == 0x1B;
   }
   keys.clear();
-  now += 10 * KeyDecoder::kSequenceTimeoutMs;
+  now += KeyDecoder::kPasteTimeoutMs;
   decoder.Expire(now, keys);
   CheckBatch(keys);
   Check(decoder.MillisecondsUntilExpiry(now) == -1);

@@ -22,8 +22,9 @@
 //   X10 is what a terminal without it may send instead.
 // - Bracketed paste: the whole paste, markers and text, is one refused key,
 //   given at the start marker; the text is dropped, since pasted text typed as
-//   commands could load over the edits. A paste whose end marker never comes
-//   ends at the first silence.
+//   commands could load over the edits. Within a paste only a silence of
+//   kPasteTimeoutMs ends it, so a paste that comes in pieces stays one; one
+//   whose end marker never comes ends there.
 // - Modifiers resolve as the PC keyboard does: Alt before Ctrl before Shift,
 //   and Shift leaves the grey keys unchanged.
 // - LF is Enter like CR, so Enter works whether or not the terminal maps CR;
@@ -267,7 +268,7 @@ void KeyDecoder::Feed(std::uint8_t byte, std::int64_t now_ms, std::vector<int>& 
 }
 
 void KeyDecoder::Expire(std::int64_t now_ms, std::vector<int>& keys) {
-  if (state_ == State::kGround || now_ms - last_byte_ms_ < kSequenceTimeoutMs) return;
+  if (state_ == State::kGround || now_ms - last_byte_ms_ < TimeoutMs()) return;
   if (state_ == State::kUtf8Junk) {
     state_ = State::kGround;
   } else {
@@ -278,7 +279,11 @@ void KeyDecoder::Expire(std::int64_t now_ms, std::vector<int>& keys) {
 int KeyDecoder::MillisecondsUntilExpiry(std::int64_t now_ms) const {
   if (state_ == State::kGround || state_ == State::kUtf8Junk) return -1;
   const std::int64_t waited = now_ms > last_byte_ms_ ? now_ms - last_byte_ms_ : 0;
-  return waited >= kSequenceTimeoutMs ? 0 : static_cast<int>(kSequenceTimeoutMs - waited);
+  return waited >= TimeoutMs() ? 0 : static_cast<int>(TimeoutMs() - waited);
+}
+
+int KeyDecoder::TimeoutMs() const {
+  return state_ == State::kPaste ? kPasteTimeoutMs : kSequenceTimeoutMs;
 }
 
 void KeyDecoder::Resolve(std::vector<int>& keys) {

@@ -23,6 +23,9 @@ class KeyDecoder {
   // How long the bytes of one sequence may lie apart, and how soon a lone Esc
   // counts as the Esc key.
   static constexpr int kSequenceTimeoutMs = 50;
+  // Inside a bracketed paste: its text may come in pieces, as over a slow
+  // link, and only a longer silence ends a paste whose end marker is lost.
+  static constexpr int kPasteTimeoutMs = 1000;
 
   explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
 
@@ -31,7 +34,8 @@ class KeyDecoder {
   void Feed(std::uint8_t byte, std::int64_t now_ms, std::vector<int>& keys);
 
   // No byte arrived up to `now_ms`: a pending sequence whose last byte is at
-  // least kSequenceTimeoutMs old is resolved (a lone Esc becomes 27).
+  // least kSequenceTimeoutMs old (kPasteTimeoutMs in a paste) is resolved (a
+  // lone Esc becomes 27).
   void Expire(std::int64_t now_ms, std::vector<int>& keys);
 
   // Milliseconds from `now_ms` until Expire has work to do, or -1 when no
@@ -64,6 +68,7 @@ class KeyDecoder {
   };
   static constexpr int kMaxParams = 2;  // no key sequence has more
 
+  int TimeoutMs() const;
   bool Consume(std::uint8_t byte, std::vector<int>& keys);
   void ConsumeGround(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeEsc(std::uint8_t byte, std::vector<int>& keys);

@@ -539,9 +539,12 @@ TEST(KeyDecoderTiming, SplitSequencesByArrivalTimes) {
        {{0, "\033]0;never ends"}, {30, "..."}, {200, "x"}},
        kRefused + Keys{'x'}},
       {"an ESC inside a timed-out string is no Esc", {{0, "\033]0;t\033"}, {100, ""}}, kRefused},
-      {"a paste without its end marker",
-       {{0, "\033[200~abc"}, {30, "def"}, {100, "x"}},
+      {"a paste that pauses on a slow link is still one paste",
+       {{0, "\033[200~some "}, {300, "lines"}, {900, " s\033[201~"}, {950, "x"}},
        kRefused + Keys{'x'}},
+      {"a paste without its end marker ends at a second of silence",
+       {{0, "\033[200~abc"}, {30, "def"}, {1029, "x"}, {2029, ""}, {2100, "y"}},
+       kRefused + Keys{'y'}},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeTimed(c.steps), c.keys) << c.what;
 }
@@ -750,7 +753,7 @@ TEST(KeyDecoderRobustness, RandomInputGivesOnlyWellFormedKeys) {
       if (below(4) == 0) {
         const int wait = decoder.MillisecondsUntilExpiry(now);
         ASSERT_GE(wait, -1);
-        ASSERT_LE(wait, KeyDecoder::kSequenceTimeoutMs);
+        ASSERT_LE(wait, KeyDecoder::kPasteTimeoutMs);
         Keys keys;
         decoder.Expire(now, keys);
         check(keys, true);
