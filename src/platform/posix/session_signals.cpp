@@ -66,7 +66,6 @@ void ForEachHandledSignal(Action action) {
 int pipe_fds[2] = {-1, -1};
 struct sigaction previous[NSIG];  // by signal number, as found by the first Install
 sigset_t previous_mask;
-stack_t previous_stack;
 bool installed = false;
 
 // Room for the crash handler when the fault is a stack overflow; the pages
@@ -161,7 +160,7 @@ bool Install() {
     stack_t stack{};
     stack.ss_sp = crash_stack;
     stack.ss_size = sizeof crash_stack;
-    sigaltstack(&stack, &previous_stack);
+    sigaltstack(&stack, nullptr);
   }
   HandleAll();
   const sigset_t handled = HandledSignals();
@@ -172,17 +171,6 @@ bool Install() {
 
 void EndSession() {
   if (installed) sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
-}
-
-void Uninstall() {
-  if (!installed) return;
-  ForEachHandledSignal([](int sig) { sigaction(sig, &previous[sig], nullptr); });
-  sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
-  sigaltstack(&previous_stack, nullptr);
-  close(pipe_fds[0]);
-  close(pipe_fds[1]);
-  pipe_fds[0] = pipe_fds[1] = -1;
-  installed = false;
 }
 
 int PipeFd() { return pipe_fds[0]; }

@@ -28,9 +28,6 @@ bool Install();
 // written, or on the way out) cannot kill the process: it only writes its
 // byte to the pipe.
 void EndSession();
-// Puts back the dispositions, the mask and the signal stack found by Install
-// and closes the pipe.
-void Uninstall();
 
 // The read end of the self-pipe, for poll; -1 before Install.
 int PipeFd();

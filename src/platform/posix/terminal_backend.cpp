@@ -1,9 +1,10 @@
 // The only file that talks to the terminal. The terminfo database (through
 // ncurses' terminfo layer) says which bytes this terminal takes; the
 // FrameWriter diffs the cells against what the terminal shows and each frame
-// goes out in one write(2). Keys are read with read(2) and decoded by
-// KeyDecoder: no keypad translation, and a lone Esc is told from the start
-// of a sequence by the decoder's own timeout, not by ncurses' ESCDELAY.
+// goes out whole, in one write(2) unless the terminal takes it in parts.
+// Keys are read with read(2) and decoded by KeyDecoder: no keypad
+// translation, and a lone Esc is told from the start of a sequence by the
+// decoder's own timeout, not by ncurses' ESCDELAY.
 #include "platform/posix/terminal_backend.h"
 
 #include <langinfo.h>
