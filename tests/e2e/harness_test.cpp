@@ -193,11 +193,18 @@ TEST(PtyHarness, FollowsPaletteChangesOfXtermAndTheLinuxConsole) {
     EXPECT_EQ(session.CellAt(1, 1).fg, c.cell);
     EXPECT_TRUE(session.palette_changed());
   }
-  for (const char* reset : {"\\033]104\\a", "\\033]R"}) {
-    SCOPED_TRACE(reset);
-    pty::Session session(Printf(std::string("\\033]4;3;rgb:AA/55/00\\a") + reset + "X"));
+  struct Reset {
+    const char* output;
+    bool entry_3_reset;
+  };
+  for (const Reset& reset :
+       {Reset{"\\033]104\\a", true}, Reset{"\\033]R", true}, Reset{"\\033]104;1;3\\033\\\\", true},
+        Reset{"\\033]104;5\\033\\\\", false}}) {
+    SCOPED_TRACE(reset.output);
+    pty::Session session(Printf(std::string("\\033]4;3;rgb:AA/55/00\\a") + reset.output + "X"));
     ASSERT_TRUE(session.WaitExit(kDeadline));
-    EXPECT_FALSE(session.palette_changed());
+    EXPECT_EQ(session.palette_changed(), !reset.entry_3_reset);
+    EXPECT_EQ(session.palette_entry(3) == (pty::Rgb{0xAA, 0x55, 0x00}), !reset.entry_3_reset);
     EXPECT_EQ(session.CellAt(1, 1).ch, "X");
   }
   pty::LinuxPaletteTranslator translator;

@@ -78,7 +78,16 @@ std::string LinuxPaletteTranslator::Filter(std::string_view bytes) {
 std::vector<PaletteChange> PaletteChanges(std::string_view osc) {
   std::vector<PaletteChange> changes;
   if (osc == "104") {
-    changes.push_back({.reset_all = true});
+    changes.push_back({.reset = true});
+  } else if (osc.starts_with("104;")) {
+    std::string_view rest = osc.substr(4);
+    while (!rest.empty()) {
+      const std::size_t end = rest.find(';');
+      changes.push_back(
+          {.reset = true, .index = std::atoi(std::string(rest.substr(0, end)).c_str())});
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
+    }
   } else if (osc.starts_with("4;")) {
     // 4;index;spec, any number of pairs.
     std::string_view rest = osc.substr(2);

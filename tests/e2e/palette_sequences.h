@@ -24,7 +24,7 @@ class LinuxPaletteTranslator {
 };
 
 struct PaletteChange {
-  bool reset_all = false;  // every entry back to the terminal's own
+  bool reset = false;  // entry `index` back to the terminal's own, every entry for -1
   int index = -1;
   std::uint8_t r = 0, g = 0, b = 0;
 };

@@ -159,6 +159,7 @@ Session::Session(Options options)
   vterm_screen_set_callbacks(screen_, &kCallbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
+  vterm_state_set_bold_highbright(vterm_obtain_state(vt_), options.bold_is_bright ? 1 : 0);
   static const VTermParserCallbacks kFallbacks = {
       .text = nullptr,
       .control = nullptr,
@@ -299,11 +300,15 @@ int Session::OnOsc(const char* command, std::size_t length, void* user) {
   VTermState* state = vterm_obtain_state(self->vt_);
   const std::vector<PaletteChange> changes = PaletteChanges(std::string_view(command, length));
   for (const PaletteChange& change : changes) {
-    if (change.reset_all) {
+    if (change.reset && change.index == -1) {
       for (int index = 0; index < 16; ++index) {
         vterm_state_set_palette_color(state, index, &self->own_palette_[index]);
       }
-    } else if (change.index >= 0 && change.index < 16) {
+    } else if (change.index < 0 || change.index >= 16) {
+      continue;
+    } else if (change.reset) {
+      vterm_state_set_palette_color(state, change.index, &self->own_palette_[change.index]);
+    } else {
       VTermColor colour;
       vterm_color_rgb(&colour, change.r, change.g, change.b);
       vterm_state_set_palette_color(state, change.index, &colour);
@@ -319,6 +324,13 @@ bool Session::palette_changed() const {
     if (!vterm_color_is_equal(&now, &own_palette_[index])) return true;
   }
   return false;
+}
+
+Rgb Session::palette_entry(int index) const {
+  VTermColor colour;
+  vterm_state_get_palette_color(vterm_obtain_state(vt_), index, &colour);
+  vterm_screen_convert_color_to_rgb(screen_, &colour);
+  return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
 }
 
 int Session::OnTermProp(VTermProp prop, VTermValue* value, void* user) {

@@ -77,6 +77,9 @@ struct Options {
   // SIGTSTP sent to an orphaned group). The shell takes the terminal back
   // while the job is stopped and gives it to the job again on Continue.
   bool job_control = false;
+  // Paints bold text in colours 0-7 with entries 8-15, as xterm does with
+  // its default settings (libvterm's own default: the same entry, bold).
+  bool bold_is_bright = false;
   // Runs in the child after the terminal is set up, right before exec
   // (e.g. setrlimit). Must be async-signal-safe.
   std::function<void()> before_exec;
@@ -183,6 +186,8 @@ class Session {
   // console's palette sequence changed it, and no reset followed). Cells
   // show the palette as it stands.
   bool palette_changed() const;
+  // Entry `index` (0-15) of the palette as it stands.
+  Rgb palette_entry(int index) const;
   bool cursor_visible() const { return cursor_visible_; }
   // 1-based (column, row) of the cursor.
   std::pair<int, int> cursor() const;

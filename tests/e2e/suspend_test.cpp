@@ -27,14 +27,15 @@ int Count(std::string_view text, std::string_view what) {
 }
 
 TEST_F(Suspend, StopGivesTheTerminalBackAndContinueRepaintsOnce) {
-  for (const char* term : {"xterm-256color", "xterm-16color"}) {
+  for (const char* term : {"xterm-256color", "xterm-16color", "xterm", "mlterm"}) {
     SCOPED_TRACE(term);
     pty::Options options = EditorOptions();
     options.env["TERM"] = term;
     options.job_control = true;
+    options.bold_is_bright = std::string(term) == "xterm" || std::string(term) == "mlterm";
     pty::Session& s = StartAndWait(options);
     const bool palette_set = s.palette_changed();
-    EXPECT_EQ(palette_set, std::string(term) == "xterm-16color");
+    EXPECT_EQ(palette_set, std::string(term) != "xterm-256color");
     s.Key(VTERM_KEY_DOWN);
     ASSERT_TRUE(Eventually(
         s, [&] { return HasColours(s, 73, 9, kYellow, kBlack); }, "the bar on row 9"));

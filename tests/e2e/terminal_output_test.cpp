@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -99,41 +100,87 @@ TEST_F(TerminalOutput, DirectColoursInTheColonFormAreNeverJoined) {
   EXPECT_EQ(JoinedColonForms(s.output()), std::vector<std::string>{});
 }
 
-// With 8 or 16 colours whose palette the terminal lets programs change,
-// those colours are the VGA ones while the program runs (brown is no dark
-// yellow, the frame's grey no near-white), and the terminal's own again at
-// every end. A terminal of 256 colours keeps its palette: its fixed entries
-// are used.
+// With 8 or 16 colours whose palette the terminal lets programs change (ccc
+// and initc, or xterm's OSC sequences where the entry says XT), those
+// colours are the VGA ones while the program runs (brown is no dark yellow,
+// the frame's grey no near-white), and the terminal's own again at every
+// end.
 TEST_F(TerminalOutput, ChangeablePaletteShowsTheVgaColoursWhileRunning) {
+  enum class End { kEscape, kTerminated, kCrash };
   struct Case {
     const char* term;
-    bool crash;
+    End end;
   };
   for (const Case& c :
-       {Case{"xterm-16color", false}, Case{"linux", false}, Case{"xterm-16color", true}}) {
-    SCOPED_TRACE(std::string(c.term) + (c.crash ? ", crash" : ""));
+       {Case{"xterm-16color", End::kEscape}, Case{"linux", End::kEscape},
+        Case{"xterm-16color", End::kCrash}, Case{"xterm", End::kEscape},
+        Case{"xterm", End::kTerminated}, Case{"xterm", End::kCrash}, Case{"mlterm", End::kEscape},
+        Case{"mlterm", End::kTerminated}, Case{"mlterm", End::kCrash}}) {
+    const std::string term = c.term;
+    SCOPED_TRACE(term + (c.end == End::kEscape       ? ", Esc"
+                         : c.end == End::kTerminated ? ", SIGTERM"
+                                                     : ", crash"));
+    const bool xterm_like = term == "xterm" || term == "mlterm";
     pty::Options options = EditorOptions();
-    options.env["TERM"] = c.term;
+    options.env["TERM"] = term;
+    // 8 colours, the bright ones bold: an xterm paints those with entries
+    // 8-15, which are set to the VGA ones too.
+    options.bold_is_bright = xterm_like;
     pty::Session& s = Start(options);
     ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
     EXPECT_TRUE(s.palette_changed());
     EXPECT_TRUE(CellIs(s, 23, 43, VgaColour(6), kBlack));  // palette strip: brown
     EXPECT_TRUE(CellIs(s, 1, 3, kBlack, kLightGrey));      // the frame's grey
-    EXPECT_TRUE(CellIs(s, 59, 9, kWhite, kCyan) || std::string(c.term) == "linux")
-        << "16 colours: white is entry 15";
-    if (c.crash) {
-      s.Signal(SIGSEGV);
-      ASSERT_TRUE(s.WaitExit(kDeadline));
-    } else {
-      s.Key(VTERM_KEY_ESCAPE);
-      ASSERT_TRUE(Exits(s, 0));
+    EXPECT_TRUE(CellIs(s, 59, 9, kWhite, kCyan) || term == "linux")
+        << "white is entry 15, or bold entry 7 painted with entry 15";
+    EXPECT_TRUE(CellIs(s, 73, 8, kYellow, kBlack) || term == "linux") << "the bar";
+    if (xterm_like) {
+      constexpr std::uint32_t kVgaByAnsi[16] = {
+          0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+          0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+      for (int ansi = 0; ansi < 16; ++ansi) {
+        const std::uint32_t vga = kVgaByAnsi[ansi];
+        EXPECT_EQ(s.palette_entry(ansi),
+                  (pty::Rgb{static_cast<std::uint8_t>(vga >> 16),
+                            static_cast<std::uint8_t>(vga >> 8), static_cast<std::uint8_t>(vga)}))
+            << "entry " << ansi;
+      }
+    }
+    switch (c.end) {
+      case End::kEscape:
+        s.Key(VTERM_KEY_ESCAPE);
+        ASSERT_TRUE(Exits(s, 0));
+        break;
+      case End::kTerminated:
+        s.Signal(SIGTERM);
+        ASSERT_TRUE(Exits(s, 128 + SIGTERM));
+        break;
+      case End::kCrash:
+        s.Signal(SIGSEGV);
+        ASSERT_TRUE(s.WaitExit(kDeadline));
+        break;
     }
     EXPECT_FALSE(s.palette_changed());
   }
-  pty::Session& s = StartAndWait();
-  EXPECT_FALSE(s.palette_changed());
-  s.Key(VTERM_KEY_ESCAPE);
-  EXPECT_TRUE(Exits(s, 0));
+}
+
+// 256 colours and more use the terminal's fixed entries; under screen and
+// tmux the entries say nothing of the outer terminal's palette. Neither is
+// sent a palette change nor a reset.
+TEST_F(TerminalOutput, OtherTerminalsKeepTheirPaletteUntouched) {
+  for (const char* term : {"xterm-256color", "xterm-direct", "screen", "tmux"}) {
+    SCOPED_TRACE(term);
+    pty::Options options = EditorOptions();
+    options.env["TERM"] = term;
+    pty::Session& s = Start(options);
+    s.Record(true);
+    ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
+    EXPECT_FALSE(s.palette_changed());
+    s.Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(Exits(s, 0));
+    EXPECT_EQ(s.output().find("\x1b]4;"), std::string::npos);
+    EXPECT_EQ(s.output().find("\x1b]104"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "platform/posix/frame_writer.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/session_signals.h"
+#include "platform/posix/vga_palette.h"
 #include "platform/posix/width_probe.h"
 #include "platform/posix/write_all.h"
 
@@ -162,22 +163,6 @@ bool TakesXtermPrivateModes(std::string_view enter_alternate) {
     if (enter_alternate.find(mode) != std::string_view::npos) return true;
   }
   return false;
-}
-
-// Sets ANSI colours 0 to `count` - 1 to the VGA colours of the PC colours
-// they stand for. initc takes each channel as 0-1000 and scales it back to
-// the terminal's range, rounding down: rounding up here gives the exact
-// byte back.
-std::string VgaPaletteBytes(const std::string& initc, int count) {
-  std::string bytes;
-  for (int pc = 0; pc < 16; ++pc) {
-    const int ansi = kPcToAnsi[pc];
-    if (ansi >= count) continue;
-    const Rgb vga = kVgaPalette[pc];
-    const auto scaled = [](std::uint8_t channel) { return (channel * 1000 + 254) / 255; };
-    bytes += TerminfoBytes(initc, ansi, scaled(vga.r), scaled(vga.g), scaled(vga.b));
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -328,8 +313,10 @@ TerminalStatus TerminalBackend::Session::Open() {
       paste_off = "\033[?2004l";
     }
   }
-  const std::string initc = tigetflag("ccc") > 0 ? RawCapability("initc") : std::string();
-  const std::string own_palette = TerminfoBytes(RawCapability("oc"));
+  PaletteCapabilities palette{.ccc = tigetflag("ccc") > 0,
+                              .initc = RawCapability("initc"),
+                              .oc = RawCapability("oc"),
+                              .xt = tigetflag("XT") > 0};
   if (!RawCapability("kmous").empty()) {
     // 1000: presses, releases and the wheel, no motion; 1006: as SGR. A
     // terminal without 1006 sends the old form, which the decoder reads too.
@@ -376,11 +363,10 @@ TerminalStatus TerminalBackend::Session::Open() {
     }
   }
   shows_colours = depth != ColourDepth::kNone;
-  if ((depth == ColourDepth::k8 || depth == ColourDepth::k16) && !initc.empty() &&
-      !own_palette.empty()) {
-    palette_on = VgaPaletteBytes(initc, depth == ColourDepth::k8 ? 8 : 16);
-    palette_off = own_palette;
-  }
+  palette.depth = depth;
+  const PaletteSwitch vga_palette = VgaPaletteSwitch(palette);
+  palette_on = vga_palette.on;
+  palette_off = vga_palette.off;
   session_signals::SetCrashRestore(TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) +
                                        show_cursor + paste_off + palette_off + mouse_off,
                                    leave_alternate, saved_modes);

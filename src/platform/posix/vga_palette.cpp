@@ -1,0 +1,45 @@
+#include "platform/posix/vga_palette.h"
+
+#include <cstdint>
+
+#include "platform/posix/frame_writer.h"
+
+namespace {
+
+// xterm's OSC 4 in initc's form, as xterm's own 256-colour entry has it:
+// channels 0-1000 in, two hex digits out.
+constexpr char kXtermInitc[] =
+    "\033]4;%p1%d;rgb:%p2%{255}%*%{1000}%/%2.2X/%p3%{255}%*%{1000}%/%2.2X/"
+    "%p4%{255}%*%{1000}%/%2.2X\033\\";
+
+// Sets ANSI colours 0 to `count` - 1 to the VGA colours of the PC colours
+// they stand for. initc takes each channel as 0-1000 and scales it back to
+// the terminal's range, rounding down: rounding up here gives the exact
+// byte back.
+std::string VgaPaletteBytes(const std::string& initc, int count) {
+  std::string bytes;
+  for (int pc = 0; pc < 16; ++pc) {
+    const int ansi = kPcToAnsi[pc];
+    if (ansi >= count) continue;
+    const Rgb vga = kVgaPalette[pc];
+    const auto scaled = [](std::uint8_t channel) { return (channel * 1000 + 254) / 255; };
+    bytes += TerminfoBytes(initc, ansi, scaled(vga.r), scaled(vga.g), scaled(vga.b));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+PaletteSwitch VgaPaletteSwitch(const PaletteCapabilities& terminal) {
+  if (terminal.depth != ColourDepth::k8 && terminal.depth != ColourDepth::k16) return {};
+  const std::string own_palette = TerminfoBytes(terminal.oc);
+  if (terminal.ccc && !terminal.initc.empty() && !own_palette.empty()) {
+    return {VgaPaletteBytes(terminal.initc, terminal.depth == ColourDepth::k8 ? 8 : 16),
+            own_palette};
+  }
+  if (!terminal.xt) return {};
+  std::string reset = "\033]104";
+  for (int ansi = 0; ansi < 16; ++ansi) reset += ";" + std::to_string(ansi);
+  reset += "\033\\";
+  return {VgaPaletteBytes(kXtermInitc, 16), reset};
+}
