@@ -14,7 +14,7 @@ struct PaletteCapabilities {
   ColourDepth depth = ColourDepth::kNone;  // the colours the program sends
   bool ccc = false;                        // initc can change the colours
   std::string initc;
-  std::string oc;  // every colour back to the terminal's own
+  std::string oc;   // every colour back to the terminal's own
   bool xt = false;  // XT: the terminal takes xterm's OSC sequences
 };
 

@@ -20,9 +20,8 @@ constexpr char kLinuxOc[] = "\033]R";
 
 // The VGA colours in ANSI order, as rgb:RR/GG/BB.
 constexpr const char* kVgaByAnsi[16] = {
-    "00/00/00", "AA/00/00", "00/AA/00", "AA/55/00", "00/00/AA", "AA/00/AA",
-    "00/AA/AA", "AA/AA/AA", "55/55/55", "FF/55/55", "55/FF/55", "FF/FF/55",
-    "55/55/FF", "FF/55/FF", "55/FF/FF", "FF/FF/FF"};
+    "00/00/00", "AA/00/00", "00/AA/00", "AA/55/00", "00/00/AA", "AA/00/AA", "00/AA/AA", "AA/AA/AA",
+    "55/55/55", "FF/55/55", "55/FF/55", "FF/FF/55", "55/55/FF", "FF/55/FF", "55/FF/FF", "FF/FF/FF"};
 
 // Entries 0 to `count` - 1 in the order of the PC colours they stand for.
 std::string XtermEntries(int count) {
@@ -35,29 +34,38 @@ std::string XtermEntries(int count) {
 }
 
 TEST(VgaPalette, ChosenFromTheTerminfoEntry) {
-  const std::string xterm_reset =
-      "\033]104;0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15\033\\";
+  const std::string xterm_reset = "\033]104;0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15\033\\";
   struct Case {
     const char* terminal;
     PaletteCapabilities capabilities;
     std::string on, off;
   };
   const Case cases[] = {
-      {"xterm-16color", {ColourDepth::k16, true, kXtermInitc, kXtermOc, false},
-       XtermEntries(16), kXtermOc},
+      {"xterm-16color",
+       {ColourDepth::k16, true, kXtermInitc, kXtermOc, false},
+       XtermEntries(16),
+       kXtermOc},
       {"linux: 8 colours",
        {ColourDepth::k8, true, kLinuxInitc, kLinuxOc, false},
        "\033]P0000000\033]P40000aa\033]P200aa00\033]P600aaaa\033]P1aa0000\033]P5aa00aa"
        "\033]P3aa5500\033]P7aaaaaa",
        kLinuxOc},
-      {"xterm: XT only, all 16 for bold's bright colours", {ColourDepth::k8, false, "", "", true},
-       XtermEntries(16), xterm_reset},
+      {"xterm: XT only, all 16 for bold's bright colours",
+       {ColourDepth::k8, false, "", "", true},
+       XtermEntries(16),
+       xterm_reset},
       {"mlterm: XT only", {ColourDepth::k8, false, "", "", true}, XtermEntries(16), xterm_reset},
-      {"konsole-16color: XT only", {ColourDepth::k16, false, "", "", true}, XtermEntries(16),
+      {"konsole-16color: XT only",
+       {ColourDepth::k16, false, "", "", true},
+       XtermEntries(16),
        xterm_reset},
-      {"st: oc and XT, no ccc", {ColourDepth::k8, false, "", kXtermOc, true}, XtermEntries(16),
+      {"st: oc and XT, no ccc",
+       {ColourDepth::k8, false, "", kXtermOc, true},
+       XtermEntries(16),
        xterm_reset},
-      {"initc without oc, XT", {ColourDepth::k16, true, kXtermInitc, "", true}, XtermEntries(16),
+      {"initc without oc, XT",
+       {ColourDepth::k16, true, kXtermInitc, "", true},
+       XtermEntries(16),
        xterm_reset},
       {"initc without oc", {ColourDepth::k16, true, kXtermInitc, "", false}, "", ""},
       {"initc without ccc", {ColourDepth::k16, false, kXtermInitc, kXtermOc, false}, "", ""},
