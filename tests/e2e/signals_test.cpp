@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -162,12 +163,20 @@ TEST_F(Signals, InheritedBlockedStillEndTheSession) {
 // and the closing text are written, or on the way out, must not kill the
 // process. The process is stopped at some moment of its shutdown, the
 // signal sent, and the process continued, so that the signal lands there.
+// In a sanitizer build the leak check is left out here: at exit it attaches
+// to the process with ptrace and waits for the SIGSTOP that attaching sends,
+// and a SIGCONT sent meanwhile discards that SIGSTOP, so the check would wait
+// for ever. Every other test of an ending still has the leak check.
 TEST_F(Signals, DuringTheShutdownChangeNothing) {
+  pty::Options options = EditorOptions();
+  const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+  options.env["ASAN_OPTIONS"] =
+      (sanitizer_options ? std::string(sanitizer_options) + ":" : "") + "detect_leaks=0";
   for (const int sig : {SIGTERM, SIGQUIT, SIGHUP, SIGUSR1}) {
     for (int round = 0; round < 5; ++round) {
       SCOPED_TRACE(::testing::Message() << "signal " << sig << ", round " << round);
       std::filesystem::remove(File("AutoSave.Col"));
-      pty::Session& s = StartAndWait();
+      pty::Session& s = StartAndWait(options);
       s.Key(VTERM_KEY_UP);
       ASSERT_TRUE(ShowsText(s, 21, 46, " up arrow= move selection bar up."));
       s.Key(VTERM_KEY_ESCAPE);
