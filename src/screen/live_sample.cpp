@@ -207,6 +207,21 @@ void MarkVariable(LiveSample& block, V variable) {
   mark_section(kExpenseHeaderRow, kFirstExpenseRow, kExpenseRows);
 }
 
+// Where the colours came from, in one row. A file name too long for it
+// keeps its end, which tells files apart best; the defaults' line then
+// leaves the name out.
+std::string SourceLine(const SampleInput& input) {
+  constexpr std::size_t kRoom = LiveSample::kColumns - kTextColumn + 1;
+  const std::string& name = input.file_name;
+  if (!input.from_file) {
+    const std::string line = "Built-in colours: no usable " + name;
+    return line.size() <= kRoom ? line : "Built-in colours: the file is unusable";
+  }
+  const std::string lead = "Colours of ", tail = " as read";
+  const std::size_t room = kRoom - lead.size() - tail.size();
+  return lead + (name.size() <= room ? name : "..." + name.substr(name.size() - (room - 3))) + tail;
+}
+
 int ChangedVariables(const SampleInput& input) {
   int changed = 0;
   for (int i = 0; i < kColorVariableCount; ++i) {
@@ -233,10 +248,7 @@ std::uint8_t ShownColour(std::int16_t value) {
 LiveSample BuildLiveSample(const SampleInput& input) {
   Painter painter(input);
   painter.Text(kTitleRow, "Kelvarnstoke's lists in these colours", kTitleLook);
-  painter.Text(
-      kSourceRow,
-      input.from_file ? "Colours of Kelvar.Col as read" : "Built-in colours: no usable Kelvar.Col",
-      kTextLook);
+  painter.Text(kSourceRow, SourceLine(input), kTextLook);
   if (const int changed = ChangedVariables(input); changed > 0) {
     painter.Text(kChangesRow, std::to_string(changed) + " of 42 colours changed since then",
                  kTextLook);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "colorset/color_set.h"
 #include "colorset/color_variables.h"
@@ -37,8 +38,9 @@ class LiveSample {
 };
 
 struct SampleInput {
-  ColorSet colours;           // what to paint with, values as loaded
-  bool from_file = false;     // read from Kelvar.Col, or else the built-in defaults
+  ColorSet colours;                      // what to paint with, values as loaded
+  bool from_file = false;                // read from the file, or else the built-in defaults
+  std::string file_name = "Kelvar.Col";  // the file the source line names
   ColorSet as_read;           // the set as it was read (or the defaults), to count changes
   int sIndex = -1;            // the selected grid cell; a row outside 0..34 selects nothing
   int sWhich = 1;             // 0 foreground column, any other value background

@@ -288,19 +288,27 @@ TEST(LiveSample, MarksTheHeadingsOfThePaintedColumns) {
 TEST(LiveSample, SaysWhereTheColoursCameFrom) {
   struct Case {
     bool from_file;
+    const char* file_name;
     int changes;
     const char* source;
     const char* changed;
   };
   const Case cases[] = {
-      {true, 0, " Colours of Kelvar.Col as read", ""},
-      {true, 1, " Colours of Kelvar.Col as read", " 1 of 42 colours changed since then"},
-      {false, 0, " Built-in colours: no usable Kelvar.Col", ""},
-      {false, 3, " Built-in colours: no usable Kelvar.Col", " 3 of 42 colours changed since then"},
+      {true, "Kelvar.Col", 0, " Colours of Kelvar.Col as read", ""},
+      {true, "Kelvar.Col", 1, " Colours of Kelvar.Col as read",
+       " 1 of 42 colours changed since then"},
+      {false, "Kelvar.Col", 0, " Built-in colours: no usable Kelvar.Col", ""},
+      {false, "Kelvar.Col", 3, " Built-in colours: no usable Kelvar.Col",
+       " 3 of 42 colours changed since then"},
+      // Another file, as a preview names it; a long name keeps its end.
+      {true, "schemes/mine.col", 0, " Colours of schemes/mine.col as read", ""},
+      {true, "/home/ann/schemes/mine.col", 0, " Colours of .../schemes/mine.col as read", ""},
+      {false, "standard input", 0, " Built-in colours: the file is unusable", ""},
   };
   for (const Case& c : cases) {
     SampleInput input = StartUp();
     input.from_file = c.from_file;
+    input.file_name = c.file_name;
     input.as_read.sGLOBHOLDFCAcc = 9;  // a file's own value, as read
     input.colours = input.as_read;
     std::int16_t* slots = &input.colours.sGLOBFCName;

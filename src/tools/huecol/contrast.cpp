@@ -31,8 +31,7 @@ int RunContrast(const ContrastOptions& options) {
   using Outcome = ColorFileRead::Outcome;
   // A file cut short or longer than a colour file is checked as the editor
   // loads it; one it would not load at all is not checked.
-  if (read.outcome != Outcome::kWhole && read.outcome != Outcome::kLonger &&
-      read.outcome != Outcome::kCut) {
+  if (!read.loaded()) {
     Complain(Shown(options.file) + ": " + DescribeOutcome(read));
     return kExitTrouble;
   }

@@ -22,10 +22,8 @@ struct PreviewOptions {
 // from, and exit 1 when the built-in defaults stand in for some or all.
 int RunPreview(const PreviewOptions& options) {
   const ColorFileRead read = ReadColorFile(options.file);
-  const PreviewSource source{Shown(options.file), read.complete(), DescribeOutcome(read)};
-  if (!read.complete()) {
-    Warn(source.name + ": " + source.summary + "; the built-in defaults stand in");
-  }
+  const PreviewSource source{Shown(options.file), read.loaded(), DescribeColoursShown(read)};
+  if (!read.complete()) Warn(source.name + ": " + source.summary);
   if (!WriteText(PreviewHtml(read.set, source), options.output)) return kExitFailure;
   return read.complete() ? kExitOk : kExitFailure;
 }

@@ -92,8 +92,8 @@ std::string Style() {
          ColourClasses();
 }
 
-std::string Sample(const ColorSet& set, bool from_file) {
-  const SampleInput input = PreviewSampleInput(set, from_file);
+std::string Sample(const ColorSet& set, const PreviewSource& source) {
+  const SampleInput input = PreviewSampleInput(set, source);
   const LiveSample sample = BuildLiveSample(input);
   std::string html = "<div class=\"sample\">\n";
   for (int row = 1; row <= LiveSample::kRows; ++row) {
@@ -141,10 +141,11 @@ std::string VariableTable(const ColorSet& set) {
 
 }  // namespace
 
-SampleInput PreviewSampleInput(const ColorSet& set, bool from_file) {
+SampleInput PreviewSampleInput(const ColorSet& set, const PreviewSource& source) {
   SampleInput input;
   input.colours = set;
-  input.from_file = from_file;
+  input.from_file = source.from_file;
+  input.file_name = source.name;
   input.as_read = set;
   input.sIndex = 0;
   input.sWhich = 1;
@@ -155,7 +156,7 @@ std::string PreviewHtml(const ColorSet& set, const PreviewSource& source) {
   const std::string title = "Kelvarnstoke colours: " + source.name;
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
          Escaped(title) + "</title>\n<style>\n" + Style() + "</style>\n</head>\n<body>\n<h1>" +
-         Escaped(title + " (" + source.summary + ")") + "</h1>\n" + Sample(set, source.from_file) +
+         Escaped(title + " (" + source.summary + ")") + "</h1>\n" + Sample(set, source) +
          Palette() + VariableTable(set) + "</body>\n</html>\n";
 }
 

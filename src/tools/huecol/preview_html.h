@@ -28,14 +28,14 @@ inline constexpr int kTableTop = kPaletteTop + 2 * (kSwatchHeight + kCaptionHeig
 
 struct PreviewSource {
   std::string name;     // the file, as the page names it
-  bool from_file;       // false: the built-in defaults stand in
-  std::string summary;  // what was read, in words
+  bool from_file;       // false: the built-in defaults stand in for the whole file
+  std::string summary;  // what was read and which colours are shown, in words
 };
 
 std::string PreviewHtml(const ColorSet& set, const PreviewSource& source);
 
 // What the page asks of the live sample: the editor's panel at start-up,
 // the bar on the first row's background.
-SampleInput PreviewSampleInput(const ColorSet& set, bool from_file);
+SampleInput PreviewSampleInput(const ColorSet& set, const PreviewSource& source);
 
 }  // namespace huecol

@@ -73,21 +73,6 @@ std::string Swatch(int value, ColourDepth depth) {
   return "\x1b[" + sgr + "m  \x1b[0m";
 }
 
-std::string FirstLine(const std::string& path, const ColorFileRead& read) {
-  using Outcome = ColorFileRead::Outcome;
-  const std::string what = Shown(path) + ": " + DescribeOutcome(read);
-  switch (read.outcome) {
-    case Outcome::kWhole:
-      return what;
-    case Outcome::kLonger:
-      return what + "; its first " + std::to_string(kColorFileSize) + " bytes are shown";
-    case Outcome::kCut:
-      return what + "; the variables after its end keep the built-in defaults";
-    default:
-      return what + "; the built-in defaults are shown";
-  }
-}
-
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.resize(width, ' ');
   return text;
@@ -97,7 +82,7 @@ int RunShow(const ShowOptions& options) {
   const ColorFileRead read = ReadColorFile(options.file);
   const bool colour = UseColour(options.color);
   const ColourDepth depth = SwatchDepth();
-  std::string out = FirstLine(options.file, read) + "\n";
+  std::string out = Shown(options.file) + ": " + DescribeColoursShown(read) + "\n";
   for (const ColorVariable variable : kColorFileOrder) {
     const int value = ValueOf(read.set, variable);
     const char* name = ColorName(value);

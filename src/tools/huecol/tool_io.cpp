@@ -73,6 +73,21 @@ std::string DescribeOutcome(const ColorFileRead& read) {
   return {};
 }
 
+std::string DescribeColoursShown(const ColorFileRead& read) {
+  const std::string what = DescribeOutcome(read);
+  using Outcome = ColorFileRead::Outcome;
+  switch (read.outcome) {
+    case Outcome::kWhole:
+      return what;
+    case Outcome::kLonger:
+      return what + "; its first " + std::to_string(kColorFileSize) + " bytes are shown";
+    case Outcome::kCut:
+      return what + "; the variables after its end keep the built-in defaults";
+    default:
+      return what + "; the built-in defaults are shown";
+  }
+}
+
 std::optional<ColorSet> ReadExactColorFile(const std::string& path) {
   const ColorFileRead read = ReadColorFile(path);
   if (read.outcome != ColorFileRead::Outcome::kWhole) {

@@ -45,6 +45,8 @@ struct ColorFileRead {
 
   // Whether the file holds a whole colour set.
   bool complete() const { return outcome == Outcome::kWhole || outcome == Outcome::kLonger; }
+  // Whether the editor's Load takes colours from it at all.
+  bool loaded() const { return complete() || outcome == Outcome::kCut; }
 };
 
 // `path` "-" reads standard input.
@@ -53,6 +55,10 @@ ColorFileRead ReadColorFile(const std::string& path);
 // What was read, in words: "read", "not found", "too short: 20 bytes, a
 // colour file has 116", "does not begin with the colour file header", ...
 std::string DescribeOutcome(const ColorFileRead& read);
+
+// The same, and which colours stand for the file: "read", "cut short: ...;
+// the variables after its end keep the built-in defaults", ...
+std::string DescribeColoursShown(const ColorFileRead& read);
 
 // The set in a file that holds exactly one whole colour set; otherwise says
 // why and gives none.

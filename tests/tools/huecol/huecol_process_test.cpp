@@ -511,8 +511,22 @@ TEST_F(HuecolTest, PreviewWritesOnePageAndSaysWhenTheDefaultsStandIn) {
   const Outcome missing = Huecol({"preview", "missing.Col", "--html", "-o", "missing.html"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
-            "huecol: warning: missing.Col: not found; the built-in defaults stand in\n");
-  EXPECT_TRUE(Exists("missing.html"));
+            "huecol: warning: missing.Col: not found; the built-in defaults are shown\n");
+  const Bytes missing_page = ReadBytes("missing.html");
+  EXPECT_NE(std::string(missing_page.begin(), missing_page.end())
+                .find("<h1>Kelvarnstoke colours: missing.Col (not found; the built-in defaults "
+                      "are shown)</h1>"),
+            std::string::npos);
+
+  // The header and part of the colours: the editor takes those, and so does
+  // the page, which says where the file's colours end.
+  const Bytes whole = DefaultColorFileBytes();
+  WriteBytes("cut.Col", Bytes(whole.begin(), whole.begin() + 60));
+  const Outcome cut = Huecol({"preview", "cut.Col", "--html"});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.err,
+            "huecol: warning: cut.Col: cut short: 60 bytes, a colour file has 116; the variables "
+            "after its end keep the built-in defaults\n");
 
   mkdir("folder", 0755);
   const Outcome into_folder = Huecol({"preview", "--html", "-o", "folder"});

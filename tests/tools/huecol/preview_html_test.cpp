@@ -40,5 +40,20 @@ TEST(PreviewHtmlTest, NamesFromOutsideAreEscapedAndOddValuesNamed) {
             std::string::npos);
 }
 
+// The page's sample names the file it paints, as the editor's panel names
+// Kelvar.Col, or says that the built-in colours stand in.
+TEST(PreviewHtmlTest, TheSampleNamesTheFileItPaints) {
+  auto source_row = [](const PreviewSource& source) {
+    const LiveSample sample = BuildLiveSample(PreviewSampleInput(ColorSet{}, source));
+    std::string row;
+    for (int column = 1; column <= LiveSample::kColumns; ++column) {
+      row += static_cast<char>(sample.At(column, 2).ch);
+    }
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(source_row({"mine.col", true, "read"}), " Colours of mine.col as read");
+  EXPECT_EQ(source_row({"gone.col", false, "not found"}), " Built-in colours: no usable gone.col");
+}
+
 }  // namespace
 }  // namespace huecol

@@ -128,8 +128,9 @@ using PreviewBrowserTest = EditorTest;
 
 TEST_F(PreviewBrowserTest, PaletteAndSampleShowTheVgaColours) {
   const ColorSet set = Scheme();
+  const PreviewSource source{"test.Col", true, "read"};
   WriteBytes("preview.html", [&] {
-    const std::string html = PreviewHtml(set, {"test.Col", true, "read"});
+    const std::string html = PreviewHtml(set, source);
     return Bytes(html.begin(), html.end());
   }());
   const int status = Screenshot(directory + "/preview.html", directory + "/shot.png",
@@ -152,7 +153,7 @@ TEST_F(PreviewBrowserTest, PaletteAndSampleShowTheVgaColours) {
 
   // Every blank of the sample shows its background; every field's text shows
   // its foreground somewhere in its cell.
-  const LiveSample sample = BuildLiveSample(PreviewSampleInput(set, true));
+  const LiveSample sample = BuildLiveSample(PreviewSampleInput(set, source));
   int blanks = 0, letters = 0;
   for (int row = 1; row <= LiveSample::kRows; ++row) {
     for (int column = 1; column <= LiveSample::kColumns; ++column) {
