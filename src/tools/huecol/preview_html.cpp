@@ -81,9 +81,12 @@ std::string Style() {
          ".palette div{height:" +
          Px(kSwatchHeight) +
          "}\n"
+         // Two lines, the number and the name, each half the band high.
          ".palette p{margin:0;height:" +
-         Px(kCaptionHeight) + ";font-size:12px;line-height:" + Px(kCaptionHeight) +
-         ";text-align:center}\n"
+         Px(kCaptionHeight) + ";font-size:11px;line-height:" + Px(kCaptionHeight / 2) +
+         ";text-align:center;white-space:nowrap}\n"
+         // A thin line round every swatch, so that black shows on the black page.
+         ".palette div,td.swatch{box-shadow:inset 0 0 0 1px #555555}\n"
          "table{position:absolute;left:" +
          Px(kSampleLeft) + ";top:" + Px(kTableTop) +
          ";border-collapse:collapse;font-size:14px}\n"

@@ -151,6 +151,26 @@ TEST_F(PreviewBrowserTest, PaletteAndSampleShowTheVgaColours) {
     EXPECT_EQ(shot.At(x, y), kVga[colour]) << "palette entry " << colour;
   }
 
+  // Each caption holds its number and, below it, its name, within its own
+  // band: some text in the band's last quarter, and none below the last band.
+  auto any_text = [&](int left, int top, int width, int height) {
+    for (int y = top; y < top + height; ++y) {
+      for (int x = left; x < left + width; ++x) {
+        if (shot.At(x, y) != kVga[0]) return true;
+      }
+    }
+    return false;
+  };
+  for (int colour = 0; colour < 16; ++colour) {
+    const int left = kPaletteLeft + (colour % kPaletteColumns) * kSwatchWidth;
+    const int band =
+        kPaletteTop + (colour / kPaletteColumns) * (kSwatchHeight + kCaptionHeight) + kSwatchHeight;
+    EXPECT_TRUE(any_text(left + 4, band + kCaptionHeight * 3 / 4 - 2, kSwatchWidth - 8, 6))
+        << "no name under palette entry " << colour;
+  }
+  EXPECT_FALSE(any_text(kPaletteLeft, kTableTop - 30, kPaletteColumns * kSwatchWidth, 28))
+      << "captions run out of their bands";
+
   // Every blank of the sample shows its background; every field's text shows
   // its foreground somewhere in its cell.
   const LiveSample sample = BuildLiveSample(PreviewSampleInput(set, source));
