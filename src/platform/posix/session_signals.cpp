@@ -74,7 +74,9 @@ alignas(16) char crash_stack[128 * 1024];
 
 // Fixed storage, written only while no crash handler can be running on
 // another thread (the program has one thread).
-char reset_bytes[256];
+// Everything a session switches on, sixteen palette entries included, takes
+// a few hundred bytes at most; a cut sequence would leave the terminal worse.
+char reset_bytes[1024];
 std::size_t reset_length = 0;
 char leave_bytes[128];
 std::size_t leave_length = 0;
