@@ -40,12 +40,13 @@
 #include "console/pc_colors.h"
 #include "console/side_area.h"
 #include "console/viewport.h"
-#include "platform/posix/frame_writer.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/session_signals.h"
 #include "platform/posix/vga_palette.h"
 #include "platform/posix/width_probe.h"
 #include "platform/posix/write_all.h"
+#include "platform/vt/frame_writer.h"
+#include "platform/vt/xterm_strings.h"
 
 namespace {
 
@@ -57,11 +58,6 @@ std::int64_t NowMs() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
-
-// 24-bit colour as 0xRRGGBB in one parameter, as direct-colour terminfo
-// entries take it.
-constexpr char kRgbForeground[] = "\033[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
-constexpr char kRgbBackground[] = "\033[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
 
 bool AnnouncesTrueColour() {
   const char* colorterm = std::getenv("COLORTERM");

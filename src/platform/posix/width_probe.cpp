@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/posix/frame_writer.h"
+#include "platform/vt/frame_writer.h"
 
 bool AnswersInKnownForm(std::string_view u7, std::string_view u6) {
   return !u7.empty() && u6 == "\x1b[%i%d;%dR";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/frame_writer.h"
+#include "platform/vt/frame_writer.h"
 
 namespace {
 

@@ -1,9 +1,4 @@
-#include "platform/posix/frame_writer.h"
-
-#include <term.h>  // tiparm, the terminfo parameter interpreter
-// terminfo names its capabilities with macros; these clash with ours.
-#undef columns
-#undef lines
+#include "platform/vt/frame_writer.h"
 
 #include <algorithm>
 #include <utility>
@@ -45,20 +40,6 @@ void AppendJoined(const std::vector<std::string>& pieces, std::string& out) {
 }
 
 }  // namespace
-
-std::string TerminfoBytes(std::string_view capability, int p1, int p2, int p3, int p4) {
-  if (capability.empty()) return {};
-  const std::string pattern(capability);
-  const char* expanded = tiparm(pattern.c_str(), p1, p2, p3, p4);
-  if (expanded == nullptr) return {};
-  std::string bytes = expanded;
-  for (std::size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
-    const std::size_t end = bytes.find('>', at);
-    if (end == std::string::npos) break;
-    bytes.erase(at, end - at + 1);
-  }
-  return bytes;
-}
 
 void FrameWriter::Clear(int terminal_lines, int terminal_columns, int lines, int columns,
                         std::string& out) {

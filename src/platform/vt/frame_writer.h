@@ -2,7 +2,8 @@
 // next frame: only the cells that changed, a cursor move only where the
 // cursor is not already, and only the parts of the look that changed, in one
 // SGR sequence where the terminal's strings allow it. Knows nothing of the
-// screen being shown; the terminal back end turns its cells into these.
+// screen being shown; the back end (a POSIX terminal, a Windows console that
+// takes virtual-terminal sequences) turns its cells into these.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,9 @@ struct TerminalStrings {
 };
 
 // `capability` with up to four parameters worked out and padding dropped
-// (a pseudo-terminal needs none).
+// (a pseudo-terminal needs none). Each platform's layer defines it: through
+// ncurses for the terminfo database on POSIX, with the built-in expansion of
+// the few fixed xterm strings it sends on Windows (see xterm_strings.h).
 std::string TerminfoBytes(std::string_view capability, int p1 = 0, int p2 = 0, int p3 = 0,
                           int p4 = 0);
 
