@@ -4,20 +4,25 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "console/cp437.h"
 #include "console/pc_colors.h"
 #include "console/viewport.h"
+#include "platform/windows/console_canvas.h"
 #include "platform/windows/console_keys.h"
 #include "platform/windows/control_events.h"
+#include "platform/windows/vt_screen.h"
+#include "platform/windows/wide_text.h"
 
 namespace {
 
 constexpr int kColumns = TextScreen::kColumns;
 constexpr int kProgramRows = TextScreen::kMaxRows;
-// The size notice in reverse video, as on a terminal.
-constexpr WORD kNoticeAttribute = 0x70;
+// Sequences are handed to the console in pieces of this many characters.
+constexpr std::size_t kVtChunk = 8192;
 
 // The console takes the PC's attribute layout, except that bit 7 is a bright
 // background there, not blink; nothing in the program sets it on purpose,
@@ -35,6 +40,12 @@ bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
   return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
 }
 
+// Wine's ntdll has an export of its own.
+bool RunsUnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace
 
 struct WindowsConsoleBackend::Session {
@@ -43,7 +54,10 @@ struct WindowsConsoleBackend::Session {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE user_output = INVALID_HANDLE_VALUE;  // the buffer the user had
   HANDLE own_output = INVALID_HANDLE_VALUE;   // drawn on in the 50-row mode
-  bool own_buffer = false;  // own_output is a buffer of the program's, not the user's
+  bool own_buffer = false;    // own_output is a buffer of the program's, not the user's
+  DWORD own_output_mode = 0;  // its mode before virtual-terminal processing
+  ConsoleRenderer renderer = ConsoleRenderer::kCells;
+  std::optional<VtScreen> vt;  // while the renderer is kVirtualTerminal
   DWORD user_input_mode = 0;
   DWORD user_output_mode = 0;
   UINT user_input_code_page = 0;
@@ -73,8 +87,13 @@ struct WindowsConsoleBackend::Session {
   void Close();
   void EnterProgramScreen();
   void LeaveProgramScreen();
+  void PickRenderer();
+  void FallBackToCells();
+  bool WriteSequences(const std::string& bytes);
   void Present(const TextScreen& screen);
-  void ShowCursor(const TextScreen& screen);
+  void PresentCells(const TextScreen& screen, const CONSOLE_SCREEN_BUFFER_INFO& info,
+                    const Viewport& next);
+  void ShowCursor(const TextScreen& screen, const Viewport& next);
   void RingBell();
   void ReadInput(const TextScreen& screen);
   void WriteClosingText(const TextScreen& screen);
@@ -166,6 +185,50 @@ void WindowsConsoleBackend::Session::EnterProgramScreen() {
   cursor_at = COORD{-1, -1};
   SetConsoleActiveScreenBuffer(own_output);
   frame_valid = false;
+  PickRenderer();
+}
+
+// Virtual-terminal sequences where the program's buffer takes them: there
+// the frame has the exact VGA colours whatever the console's colour scheme
+// (Windows Terminal shows its own scheme, not the buffer's palette). Else,
+// and on the user's buffer, the cell API.
+void WindowsConsoleBackend::Session::PickRenderer() {
+  renderer = ConsoleRenderer::kCells;
+  vt.reset();
+  if (!own_buffer || !GetConsoleMode(own_output, &own_output_mode)) return;
+  const bool under_wine = RunsUnderWine();
+  const bool vt_mode =
+      !under_wine &&
+      SetConsoleMode(own_output, own_output_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
+                                     DISABLE_NEWLINE_AUTO_RETURN);
+  renderer = ChooseRenderer(vt_mode, under_wine);
+  if (renderer == ConsoleRenderer::kVirtualTerminal) vt.emplace();
+}
+
+// A console that refused the sequences once gets cells for the rest of the
+// session, painted whole, the cursor hidden until they are.
+void WindowsConsoleBackend::Session::FallBackToCells() {
+  renderer = ConsoleRenderer::kCells;
+  vt.reset();
+  SetConsoleMode(own_output, own_output_mode);
+  const CONSOLE_CURSOR_INFO hidden{user_cursor.dwSize ? user_cursor.dwSize : 25, FALSE};
+  SetConsoleCursorInfo(own_output, &hidden);
+  cursor_on = false;
+  cursor_at = COORD{-1, -1};
+  frame_valid = false;
+}
+
+bool WindowsConsoleBackend::Session::WriteSequences(const std::string& bytes) {
+  const std::wstring text = WideFromUtf8(bytes);
+  for (std::size_t done = 0; done < text.size();) {
+    const auto length = static_cast<DWORD>(std::min(text.size() - done, kVtChunk));
+    DWORD written = 0;
+    if (!WriteConsoleW(own_output, text.data() + done, length, &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
 }
 
 void WindowsConsoleBackend::Session::LeaveProgramScreen() {
@@ -176,6 +239,8 @@ void WindowsConsoleBackend::Session::LeaveProgramScreen() {
   }
   own_output = INVALID_HANDLE_VALUE;
   own_buffer = false;
+  renderer = ConsoleRenderer::kCells;
+  vt.reset();
   frame_valid = false;
 }
 
@@ -189,13 +254,34 @@ void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
   const int window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   const int window_columns = info.srWindow.Right - info.srWindow.Left + 1;
   const Viewport next = FitScreen(window_rows, window_columns, kProgramRows, screen.Focus(), view);
-  // The screen, or in a window smaller than it the part that keeps the bar
-  // in view with the notice below, from the window's top left corner.
-  const COORD next_origin{info.srWindow.Left, info.srWindow.Top};
-  const int rows = next.Lines();
-  const int columns = next.notice ? std::max(next.columns, window_columns) : next.columns;
-  if (!frame_valid || next != view || rows != canvas_rows || columns != canvas_columns ||
-      next_origin.X != origin.X || next_origin.Y != origin.Y) {
+  // Drawn from the window's top left corner: where the window moved over
+  // the buffer, what it shows is not what was drawn.
+  if (info.srWindow.Left != origin.X || info.srWindow.Top != origin.Y) frame_valid = false;
+  origin = COORD{info.srWindow.Left, info.srWindow.Top};
+  if (renderer == ConsoleRenderer::kVirtualTerminal) {
+    if (!frame_valid) vt->Repaint();
+    std::string out;
+    vt->Render(screen, next, window_rows, window_columns, out);
+    if (!WriteSequences(out)) FallBackToCells();
+  }
+  if (renderer == ConsoleRenderer::kCells) {
+    PresentCells(screen, info, next);
+    ShowCursor(screen, next);
+  }
+  view = next;
+  frame_valid = true;
+  RingBell();
+}
+
+void WindowsConsoleBackend::Session::PresentCells(const TextScreen& screen,
+                                                  const CONSOLE_SCREEN_BUFFER_INFO& info,
+                                                  const Viewport& next) {
+  const int window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  const int window_columns = info.srWindow.Right - info.srWindow.Left + 1;
+  const CanvasSize canvas = CanvasOf(next, window_columns);
+  const int rows = canvas.rows;
+  const int columns = canvas.columns;
+  if (!frame_valid || next != view || rows != canvas_rows || columns != canvas_columns) {
     // The rows in the window blank, and every cell of the canvas written
     // anew; the buffer's other rows (a user's history) are left alone.
     DWORD written = 0;
@@ -208,29 +294,14 @@ void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
     for (CHAR_INFO& cell : shown) cell.Attributes = 0xFFFF;  // matches nothing
     canvas_rows = rows;
     canvas_columns = columns;
-    origin = next_origin;
   }
   wanted.assign(static_cast<std::size_t>(rows * columns),
                 ConsoleCell(' ', TextScreen::kStartAttribute));
-  const auto show_row = [&](int line, int row) {
-    for (int column = 0; column < next.columns; ++column) {
-      const Cell& cell = screen.At(next.left + column + 1, row);
-      wanted[static_cast<std::size_t>(line * columns + column)] =
-          ConsoleCell(cell.ch, ConsoleAttribute(cell.attr));
-    }
-  };
-  for (int line = 0; line < next.rows; ++line) show_row(line, next.top + line + 1);
-  if (next.kept_row > 0) show_row(next.rows, next.kept_row);
-  if (next.notice) {
-    const std::string notice = SizeNotice(window_rows, window_columns);
-    for (int column = 0; column < columns; ++column) {
-      const std::uint8_t ch = column < static_cast<int>(notice.size())
-                                  ? static_cast<std::uint8_t>(notice[column])
-                                  : ' ';
-      wanted[static_cast<std::size_t>((rows - 1) * columns + column)] =
-          ConsoleCell(ch, kNoticeAttribute);
-    }
-  }
+  ForEachCanvasCell(screen, next, window_rows, window_columns,
+                    [&](int line, int column, std::uint8_t ch, std::uint8_t attribute) {
+                      wanted[static_cast<std::size_t>(line * columns + column)] =
+                          ConsoleCell(ch, ConsoleAttribute(attribute));
+                    });
   // Only what changed: one write per row, over the span of its changed cells.
   for (int row = 0; row < rows; ++row) {
     const std::size_t start = static_cast<std::size_t>(row * columns);
@@ -247,18 +318,14 @@ void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
               shown.begin() + start + first);
     cells_written += static_cast<std::size_t>(last - first + 1);
   }
-  view = next;
-  frame_valid = true;
-  ShowCursor(screen);
-  RingBell();
 }
 
-void WindowsConsoleBackend::Session::ShowCursor(const TextScreen& screen) {
-  const int row = view.LineOf(screen.CursorRow());
-  const int column = screen.CursorColumn() - view.left - 1;
-  const bool visible = screen.CursorVisible() && row >= 0 && column >= 0 && column < view.columns;
+void WindowsConsoleBackend::Session::ShowCursor(const TextScreen& screen, const Viewport& next) {
+  const std::optional<CanvasPlace> place = CursorOnCanvas(screen, next);
+  const bool visible = place.has_value();
   if (visible) {
-    const COORD at{static_cast<SHORT>(origin.X + column), static_cast<SHORT>(origin.Y + row)};
+    const COORD at{static_cast<SHORT>(origin.X + place->column),
+                   static_cast<SHORT>(origin.Y + place->line)};
     if (at.X != cursor_at.X || at.Y != cursor_at.Y) SetConsoleCursorPosition(own_output, at);
     cursor_at = at;
   }

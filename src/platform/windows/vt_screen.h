@@ -1,0 +1,53 @@
+// The screen on a Windows console that takes virtual-terminal sequences:
+// the frame writer of the POSIX terminal with the fixed xterm strings, every
+// attribute in the VGA colours as 24-bit RGB (the console's own colour
+// scheme plays no part), every glyph as the Unicode character of its CP437
+// code. Makes bytes only; the console back end writes them. Windows' own
+// VT output cannot be judged under Wine, so the choice of it is a table too.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "console/text_screen.h"
+#include "console/viewport.h"
+#include "platform/vt/frame_writer.h"
+
+enum class ConsoleRenderer {
+  kCells,            // the console's cell API, the VGA palette on the program's buffer
+  kVirtualTerminal,  // VtScreen's bytes
+};
+
+// The renderer for a console on which switching the program's buffer to
+// virtual-terminal processing did or did not succeed. Wine's console takes
+// the mode but garbles the output (written twice, sequences split), so
+// there it is always the cells.
+ConsoleRenderer ChooseRenderer(bool virtual_terminal_mode_set, bool under_wine);
+
+class VtScreen {
+ public:
+  VtScreen();
+
+  // Appends what makes a window of `window_rows` x `window_columns`, which
+  // shows what the previous call drew, show `screen` through `view`
+  // (see console_canvas.h): only the changed cells, unless the view or the
+  // window changed or Repaint was called. The cursor is hidden while it is
+  // out of view or off, else it ends on the screen's cursor and is shown.
+  void Render(const TextScreen& screen, const Viewport& view, int window_rows, int window_columns,
+              std::string& out);
+  // The window lost what was drawn (resized, or written by someone else).
+  void Repaint() { painted_ = false; }
+  bool CursorShown() const { return cursor_on_; }
+
+ private:
+  FrameWriter writer_;
+  std::array<ShownCell, 256> looks_;     // by attribute byte: colours, no glyph
+  std::array<std::string, 256> glyphs_;  // by CP437 code: UTF-8
+  std::vector<ShownCell> wanted_;
+  Viewport view_;
+  int window_rows_ = 0;
+  int window_columns_ = 0;
+  bool painted_ = false;
+  bool cursor_on_ = true;  // not known before the first frame: hidden then
+};
