@@ -8,7 +8,9 @@ TerminalStrings XtermRgbStrings() {
   strings.setaf = kRgbForeground;
   strings.setab = kRgbBackground;
   strings.sgr0 = "\033[m";
-  strings.clear = "\033[H\033[2J";
+  // Home and erase to the end, not ED 2: the Windows console may keep what
+  // ED 2 erases as history and move its window down over the buffer.
+  strings.clear = "\033[H\033[J";
   strings.last_cell_scrolls = false;
   return strings;
 }

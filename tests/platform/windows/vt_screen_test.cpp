@@ -105,9 +105,12 @@ class VtWindow {
         ASSERT_LT(line_, rows_);
         ASSERT_LT(column_, columns_);
         return;
-      case 'J':
-        ASSERT_EQ(params, "2");
-        for (VtCell& cell : cells_) cell = VtCell{U' ', -1, background_};
+      case 'J':  // to the end of the window
+        ASSERT_EQ(params, "");
+        for (std::size_t at = static_cast<std::size_t>(line_ * columns_ + column_);
+             at < cells_.size(); ++at) {
+          cells_[at] = VtCell{U' ', -1, background_};
+        }
         return;
       case 'm':
         for (std::size_t i = 0; i < n.size(); ++i) {
@@ -181,7 +184,7 @@ TEST_F(VtScreenEditor, StartUpFrameAndADownStepShowEveryCellInTheVgaColours) {
   std::string first;
   vt.Render(start, WholeScreen(start), 50, 80, first);
   // Cursor off before drawing, then the look reset and the clear.
-  EXPECT_EQ(first.substr(0, 16), "\x1b[?25l\x1b[m\x1b[H\x1b[2J");
+  EXPECT_EQ(first.substr(0, 15), "\x1b[?25l\x1b[m\x1b[H\x1b[J");
   window.Feed(first);
   EXPECT_EQ(Mismatches(window, start), "");
   EXPECT_FALSE(window.CursorOn());
@@ -253,7 +256,7 @@ TEST_F(VtScreenTest, SmallWindowShowsTheViewWithTheNoticeAndIsRepaintedWhenItGro
 
   out_.clear();
   vt_.Render(screen_, WholeScreen(screen_), 50, 80, out_);
-  EXPECT_NE(out_.find("\x1b[H\x1b[2J"), std::string::npos) << "a new window size is drawn whole";
+  EXPECT_NE(out_.find("\x1b[H\x1b[J"), std::string::npos) << "a new window size is drawn whole";
   VtWindow grown(50, 80);
   grown.Feed(out_);
   EXPECT_EQ(Mismatches(grown, screen_), "");
@@ -261,7 +264,7 @@ TEST_F(VtScreenTest, SmallWindowShowsTheViewWithTheNoticeAndIsRepaintedWhenItGro
   out_.clear();
   vt_.Repaint();
   vt_.Render(screen_, WholeScreen(screen_), 50, 80, out_);
-  EXPECT_NE(out_.find("\x1b[H\x1b[2J"), std::string::npos) << "a repaint is drawn whole";
+  EXPECT_NE(out_.find("\x1b[H\x1b[J"), std::string::npos) << "a repaint is drawn whole";
 }
 
 TEST_F(VtScreenTest, CursorEndsOnTheScreensCursorShownAndIsHiddenBeforeDrawing) {
