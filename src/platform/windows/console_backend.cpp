@@ -394,6 +394,8 @@ void WindowsConsoleBackend::Close() { session_->Close(); }
 
 std::size_t WindowsConsoleBackend::CellsWritten() const { return session_->cells_written; }
 
+ConsoleRenderer WindowsConsoleBackend::Renderer() const { return session_->renderer; }
+
 void WindowsConsoleBackend::ModeChanged(const TextScreen& screen) {
   Session& s = *session_;
   if (!s.open || s.finished) return;

@@ -1,7 +1,9 @@
 // The console on Windows. While the program is in the 50-row mode the
-// in-memory screen is shown on a screen buffer of the program's own, with the
-// VGA palette set on it, through the console's cell API: the program's
-// attribute bytes have the layout the console takes. Cells are written only
+// in-memory screen is shown on a screen buffer of the program's own: in
+// virtual-terminal sequences with 24-bit VGA colours where that buffer takes
+// them (not under Wine), else through the console's cell API with the VGA
+// palette set on it: the program's attribute bytes have the layout the
+// console takes. Cells are written only
 // when the program waits, only where they changed. Keys come from the
 // console's input records, which carry the PC scan codes; Ctrl-C is an
 // ordinary key. Closing the window, logging off and shutting down end the
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "console/backend.h"
+#include "platform/windows/vt_screen.h"
 
 struct ConsoleStatus {
   bool ok = true;
@@ -37,6 +40,8 @@ class WindowsConsoleBackend : public ConsoleBackend {
 
   // Character cells written to the console so far, for the benchmarks.
   std::size_t CellsWritten() const;
+  // How the program's buffer is drawn (vt_screen.h); cells outside it.
+  ConsoleRenderer Renderer() const;
 
   void ModeChanged(const TextScreen& screen) override;
   int ReadKeyCode(const TextScreen& screen) override;

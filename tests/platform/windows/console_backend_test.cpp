@@ -1,9 +1,9 @@
 // The console back end on a real console (Wine's, on the pseudo-terminal of
 // the Windows end-to-end tests; skipped without one): what the program's
-// screen buffer holds after a wait, its palette, how many cells a wait
-// writes, and a control event ending the editor's session. (Under Wine the user's buffer coming
-// back cannot be judged: a mark written to it through standard output reads back blank once the
-// program's buffer is active.)
+// screen buffer holds after a wait, its palette, that Wine's console gets cells, how many cells a
+// wait writes, and a control event ending the editor's session. (Under Wine the user's buffer
+// coming back cannot be judged: a mark written to it through standard output reads back blank once
+// the program's buffer is active.)
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -94,6 +94,21 @@ TEST_F(ConsoleBackendTest, OwnBufferHoldsTheCellsInThePcAttributesAndTheVgaPalet
   EXPECT_EQ(corner.Attributes & 0xFF, 0x1F);
   CloseHandle(active);
   EXPECT_EQ(backend_.CellsWritten(), 80u * 50u) << "the first wait paints every cell";
+}
+
+// Wine's console garbles virtual-terminal output: there the buffer must
+// not be switched to it.
+TEST_F(ConsoleBackendTest, WinesConsoleIsDrawnWithCellsOnABufferWithoutSequences) {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  if (GetProcAddress(ntdll, "wine_get_version") == nullptr) GTEST_SKIP() << "not Wine's console";
+  backend_.ModeChanged(screen_);
+  backend_.Delay(0, screen_);
+  EXPECT_EQ(backend_.Renderer(), ConsoleRenderer::kCells);
+  const HANDLE active = Active();
+  DWORD mode = 0;
+  ASSERT_TRUE(GetConsoleMode(active, &mode));
+  EXPECT_EQ(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING, 0u);
+  CloseHandle(active);
 }
 
 TEST_F(ConsoleBackendTest, AWaitWritesOnlyTheChangedSpans) {
