@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/posix/frame_writer.h"
+#include "platform/vt/frame_writer.h"
 
 namespace {
 

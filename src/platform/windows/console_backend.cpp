@@ -57,7 +57,8 @@ struct WindowsConsoleBackend::Session {
   bool own_buffer = false;    // own_output is a buffer of the program's, not the user's
   DWORD own_output_mode = 0;  // its mode before virtual-terminal processing
   ConsoleRenderer renderer = ConsoleRenderer::kCells;
-  std::optional<VtScreen> vt;  // while the renderer is kVirtualTerminal
+  std::optional<VtScreen> vt;     // while the renderer is kVirtualTerminal
+  bool sequences_failed = false;  // a write of them failed: cells from then on
   DWORD user_input_mode = 0;
   DWORD user_output_mode = 0;
   UINT user_input_code_page = 0;
@@ -195,7 +196,7 @@ void WindowsConsoleBackend::Session::EnterProgramScreen() {
 void WindowsConsoleBackend::Session::PickRenderer() {
   renderer = ConsoleRenderer::kCells;
   vt.reset();
-  if (!own_buffer || !GetConsoleMode(own_output, &own_output_mode)) return;
+  if (!own_buffer || sequences_failed || !GetConsoleMode(own_output, &own_output_mode)) return;
   const bool under_wine = RunsUnderWine();
   const bool vt_mode =
       !under_wine &&
@@ -208,6 +209,7 @@ void WindowsConsoleBackend::Session::PickRenderer() {
 // A console that refused the sequences once gets cells for the rest of the
 // session, painted whole, the cursor hidden until they are.
 void WindowsConsoleBackend::Session::FallBackToCells() {
+  sequences_failed = true;
   renderer = ConsoleRenderer::kCells;
   vt.reset();
   SetConsoleMode(own_output, own_output_mode);
