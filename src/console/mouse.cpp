@@ -40,6 +40,19 @@ std::optional<PointerEvent> PointerEventAt(const MouseReport& report, const View
   return std::nullopt;
 }
 
+std::optional<int> WheelScroll(const MouseReport& report, const Viewport& view) {
+  constexpr int kRowsANotch = 3;
+  if (!view.scrolls) return std::nullopt;
+  switch (ActionOf(report)) {
+    case MouseAction::kWheelUp:
+      return -kRowsANotch;
+    case MouseAction::kWheelDown:
+      return kRowsANotch;
+    default:
+      return std::nullopt;
+  }
+}
+
 void SetPointerTranslator(PointerTranslator translator) { pointer_translator = translator; }
 
 std::vector<int> KeysForPointerEvent(const PointerEvent& event) {

@@ -58,6 +58,12 @@ struct PointerEvent {
 std::optional<PointerEvent> PointerEventAt(const MouseReport& report, const Viewport& view,
                                            bool side_shown);
 
+// A turn of the wheel over a view that scrolls (console/viewport.h) moves
+// the view, three rows a notch as terminals scroll, and is no key for the
+// program: the rows it scrolls by, down positive. Nothing for every other
+// report and view: those are the program's to read as keys.
+std::optional<int> WheelScroll(const MouseReport& report, const Viewport& view);
+
 // The program's rule for what a pointer event means, as PC key codes; none
 // until the program sets one.
 using PointerTranslator = std::vector<int> (*)(const PointerEvent&);

@@ -15,6 +15,9 @@ struct Viewport {
   int columns = 0;      // screen columns shown, from terminal column 1
   int kept_row = 0;     // a screen row shown on the line below them; 0: none
   bool notice = false;  // too small: the line below those says so
+  // Rows of the focus are out of sight whatever the view (a window taller
+  // than the terminal): the reader scrolls over it.
+  bool scrolls = false;
   bool operator==(const Viewport&) const = default;
 
   // Terminal lines in use.
@@ -27,11 +30,13 @@ struct Viewport {
 // `terminal_rows` x `terminal_columns` shows. It keeps the focus in view,
 // moving as little as it can from `previous`, and goes back to the top (or
 // left) edge whenever the focus fits there; of a focus larger than the view
-// it shows the start. The focus's kept row gets a line of its own above the
-// notice when it would be out of view. A one-line terminal shows the kept
-// row instead of the notice.
+// it shows the start, or `scrolled` rows further down as the reader asked,
+// but not past its end. The focus's kept row gets a line of its own above
+// the notice when it would be out of view. A one-line terminal shows the
+// kept row instead of the notice.
 Viewport FitScreen(int terminal_rows, int terminal_columns, int screen_rows,
-                   const ScreenFocus& focus, const Viewport& previous);
+                   const ScreenFocus& focus, const Viewport& previous, int scrolled = 0);
 
-// "Huecrafterium needs 80 x 50; this terminal is 80 x 24."
-std::string SizeNotice(int terminal_rows, int terminal_columns);
+// "Huecrafterium needs 80 x 50; this terminal is 80 x 24.", and how to see
+// the rest of a view that scrolls with the wheel.
+std::string SizeNotice(int terminal_rows, int terminal_columns, bool wheel_scrolls = false);

@@ -223,6 +223,35 @@ TEST(MouseKeys, ReportsLandThroughTheViewport) {
   }
 }
 
+// The wheel scrolls a view that cannot show all of its focus, and nothing
+// else does: other views leave the wheel to the program's keys.
+TEST(MouseKeys, WheelScrollsOnlyAViewThatScrolls) {
+  Viewport help_on_24_lines{0, 0, 22, 80, 48, true};
+  help_on_24_lines.scrolls = true;
+  const Viewport bar_on_24_lines{20, 0, 22, 80, 46, true};
+  struct Case {
+    const char* what;
+    int bits;
+    bool release;
+    const Viewport& view;
+    std::optional<int> rows;
+  };
+  const Case cases[] = {
+      {"up", 64, false, help_on_24_lines, -3},
+      {"down", 65, false, help_on_24_lines, 3},
+      {"down with Ctrl", 16 + 65, false, help_on_24_lines, 3},
+      {"sideways", 66, false, help_on_24_lines, std::nullopt},
+      {"a click", 0, false, help_on_24_lines, std::nullopt},
+      {"a release", 0, true, help_on_24_lines, std::nullopt},
+      {"the right button", 2, false, help_on_24_lines, std::nullopt},
+      {"down, nothing hidden", 65, false, bar_on_24_lines, std::nullopt},
+      {"up, the whole screen", 64, false, Viewport{0, 0, 50, 80}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WheelScroll({c.bits, 40, 10, c.release}, c.view), c.rows) << c.what;
+  }
+}
+
 // On the headless console, through the program: clicks move the bar with
 // the hints of the arrows, close the help window, and never beep.
 class MouseOnTheConsole : public EditorTest {};

@@ -213,12 +213,18 @@ struct TerminalBackend::Session {
   ProbeStrings probe_strings;
   bool width_probed = false;
   std::optional<WidthProbe> width_probe;  // sent, answers still to come
-  bool repaint = false;                   // the glyphs changed since the last frame
+  bool repaint = false;  // a frame is due before the next wait: the glyphs changed, or the view
   std::vector<ShownCell> wanted;
 
   int lines = 0;
   int columns = 0;
-  Viewport view;
+  Viewport view;  // as shown
+  // The view as the focus alone places it, without the reader's scrolling:
+  // the next focus moves from there, so a window scrolled and closed gives
+  // back the view it opened over.
+  Viewport fitted;
+  ScreenFocus scrolled_focus;  // the focus that `scrolled` belongs to
+  int scrolled = 0;            // rows the reader scrolled it down by, with the wheel
   bool side_was_shown = false;
   bool frame_valid = false;  // the terminal shows the last frame, in this size
   bool cursor_on = true;
@@ -241,6 +247,9 @@ struct TerminalBackend::Session {
   void HandleSignals(const TextScreen& screen);
   void ReadInput();
   std::optional<int> TakeKey();
+  // Scrolls the view over its focus, not past either end, so that a turn
+  // back moves it at once; the next frame shows it.
+  void ScrollBy(int rows);
   // Writes `bytes` whole; if the terminal went away meanwhile, what it
   // shows is no longer known.
   void Send(std::string_view bytes);
@@ -627,17 +636,31 @@ void TerminalBackend::Session::Send(std::string_view bytes) {
 // The next key for the program. A mouse report becomes the keys that the
 // program makes of it where it landed on what is shown, at the moment the
 // program is ready for them, so a click is read in the state it was aimed at.
+// The wheel over a window taller than the terminal scrolls it instead: no
+// key at all, so the window stays open.
 std::optional<int> TerminalBackend::Session::TakeKey() {
   while (!keys.empty()) {
     const int code = keys.front();
     keys.pop_front();
     if (!IsMouseInput(code)) return code;
-    if (const auto event = PointerEventAt(MouseReportOf(code), view, side_was_shown)) {
+    const MouseReport report = MouseReportOf(code);
+    if (const auto rows = WheelScroll(report, view)) {
+      ScrollBy(*rows);
+      continue;
+    }
+    if (const auto event = PointerEventAt(report, view, side_was_shown)) {
       const std::vector<int> translated = KeysForPointerEvent(*event);
       keys.insert(keys.begin(), translated.begin(), translated.end());
     }
   }
   return std::nullopt;
+}
+
+void TerminalBackend::Session::ScrollBy(int rows) {
+  const Viewport moved =
+      FitScreen(lines, columns, kProgramRows, scrolled_focus, fitted, scrolled + rows);
+  scrolled = moved.top - fitted.top;
+  repaint = true;
 }
 
 void TerminalBackend::Session::Present(const TextScreen& screen) {
@@ -656,7 +679,15 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     cursor_on = true;
     frame_valid = false;
   }
-  const Viewport next = FitScreen(lines, columns, kProgramRows, screen.Focus(), view);
+  if (screen.Focus() != scrolled_focus) {  // another window, or the bar: from the top
+    scrolled_focus = screen.Focus();
+    scrolled = 0;
+  }
+  fitted = FitScreen(lines, columns, kProgramRows, screen.Focus(), fitted);
+  const Viewport next = fitted.scrolls && scrolled > 0 ? FitScreen(lines, columns, kProgramRows,
+                                                                   screen.Focus(), fitted, scrolled)
+                                                       : fitted;
+  scrolled = next.top - fitted.top;  // as far as this size lets it
   const int cursor_line = next.LineOf(screen.CursorRow());
   const int cursor_column = screen.CursorColumn() - next.left - 1;
   const bool cursor_shown = screen.CursorVisible() && cursor_line >= 0 && cursor_column >= 0 &&
@@ -700,7 +731,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     }
   }
   if (next.notice) {
-    const std::string notice = SizeNotice(lines, columns);
+    const std::string notice = SizeNotice(lines, columns, next.scrolls && !mouse_on.empty());
     const int line = canvas_lines - 1;
     for (int column = 0; column < canvas_columns; ++column) {
       ShownCell& shown = wanted[static_cast<std::size_t>(line * canvas_columns + column)];
@@ -770,6 +801,7 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
     s.keys.insert(s.keys.end(), expired.begin(), expired.end());
     expired.clear();
     if (const auto key = s.TakeKey()) return *key;
+    if (s.repaint) s.Present(screen);
 
     pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {session_signals::PipeFd(), POLLIN, 0}};
     const std::int64_t watch_start = NowMs();
@@ -782,7 +814,6 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
         s.closed_by = SIGHUP;
       } else if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         s.ReadInput();
-        if (s.repaint) s.Present(screen);
       }
     }
     if (s.closed_by != 0) ThrowClosed(s.closed_by);
