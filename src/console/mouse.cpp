@@ -28,8 +28,11 @@ MouseAction ActionOf(const MouseReport& report) {
 
 std::optional<PointerEvent> PointerEventAt(const MouseReport& report, const Viewport& view,
                                            bool side_shown) {
-  if (report.row < 1 || report.row > view.rows || report.column < 1) return std::nullopt;
-  const int row = report.row + view.top;
+  const bool kept_line = view.kept_row > 0 && report.row == view.rows + 1;
+  if (report.column < 1 || (!kept_line && (report.row < 1 || report.row > view.rows))) {
+    return std::nullopt;
+  }
+  const int row = kept_line ? view.kept_row : report.row + view.top;
   if (report.column <= view.columns) {
     return PointerEvent{ActionOf(report), report.column + view.left, row};
   }

@@ -53,8 +53,9 @@ struct PointerEvent {
 };
 
 // Where a report lands on a terminal that shows the screen as `view` (and
-// the side area beside it when `side_shown`); nothing when it lands on no
-// part of the console (the size notice, the blank rest of the terminal).
+// the side area beside it when `side_shown`), the kept row's line included;
+// nothing when it lands on no part of the console (the size notice, the
+// blank rest of the terminal).
 std::optional<PointerEvent> PointerEventAt(const MouseReport& report, const Viewport& view,
                                            bool side_shown);
 

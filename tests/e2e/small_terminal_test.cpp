@@ -142,7 +142,7 @@ TEST_F(SmallTerminal, WheelScrollsTheWholeHelpWindowIntoView) {
   const Case cases[] = {
       {"Page Down, from the top", 0, VTERM_KEY_PAGEDOWN},
       {"Down, over the screen scrolled to the last grid row", 34, VTERM_KEY_DOWN},
-      {"a click", 34, VTERM_KEY_NONE},
+      {"a click on \"Any Key to Continue\"", 34, VTERM_KEY_NONE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,7 +186,8 @@ TEST_F(SmallTerminal, WheelScrollsTheWholeHelpWindowIntoView) {
         "the help window scrolled back up"));
 
     if (c.close_key == VTERM_KEY_NONE) {
-      s.Click(40, 10);
+      ASSERT_TRUE(ShowsText(s, 30, 23, "Any Key to Continue"));
+      s.Click(35, 23);  // on it
     } else {
       s.Key(c.close_key);
     }

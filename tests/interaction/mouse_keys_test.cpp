@@ -195,8 +195,9 @@ TEST(MouseKeys, ReportsByButton) {
 
 // Terminal positions to console positions, through the viewport.
 TEST(MouseKeys, ReportsLandThroughTheViewport) {
-  const Viewport whole{0, 0, 50, 80, false};
-  const Viewport scrolled{12, 6, 30, 68, true};
+  const Viewport whole{0, 0, 50, 80};
+  const Viewport scrolled{12, 6, 30, 68, 0, true};
+  const Viewport kept{20, 0, 22, 80, 48, true};  // the help window's last line below
   struct Case {
     Viewport view;
     bool side;
@@ -216,6 +217,9 @@ TEST(MouseKeys, ReportsLandThroughTheViewport) {
       {scrolled, false, 68, 30, Click(74, 42)},
       {scrolled, false, 69, 30, std::nullopt},
       {scrolled, false, 10, 31, std::nullopt},  // the size notice
+      {kept, false, 40, 22, Click(40, 42)},
+      {kept, false, 40, 23, Click(40, 48)},  // the kept row's line
+      {kept, false, 40, 24, std::nullopt},   // the size notice
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PointerEventAt({0, c.column, c.row, false}, c.view, c.side), c.event)

@@ -801,7 +801,7 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
     s.keys.insert(s.keys.end(), expired.begin(), expired.end());
     expired.clear();
     if (const auto key = s.TakeKey()) return *key;
-    if (s.repaint) s.Present(screen);
+    if (s.repaint) s.Present(screen);  // scrolled by the wheel: no key for the program
 
     pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {session_signals::PipeFd(), POLLIN, 0}};
     const std::int64_t watch_start = NowMs();
@@ -814,6 +814,7 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
         s.closed_by = SIGHUP;
       } else if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         s.ReadInput();
+        if (s.repaint) s.Present(screen);  // new glyphs at once, key or not
       }
     }
     if (s.closed_by != 0) ThrowClosed(s.closed_by);
