@@ -32,6 +32,7 @@ constexpr std::size_t kMaxAttributeValue = 65536;
 struct Scratch {
   char target[PATH_MAX];
   char link[PATH_MAX];
+  char folder[PATH_MAX];
   char temporary[PATH_MAX];
   char names[kMaxAttributeList];
   char value[kMaxAttributeValue];
@@ -54,6 +55,29 @@ std::size_t DirectoryLength(const char* path) {
   return slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
 }
 
+// The rule of the kernel's protected_symlinks for open(2), which following
+// links here by hand would otherwise get round: in a folder that everyone may
+// write and that has the sticky bit (as /tmp), only the user's own links and
+// the folder owner's are followed. Another user's link there could make a
+// save replace any file the user may write. Returns 0 or EACCES.
+int CheckLinkOwner(const char* link, const struct stat& link_status) {
+  const std::size_t length = DirectoryLength(link);
+  if (length == 0) {
+    scratch.folder[0] = '.';
+    scratch.folder[1] = '\0';
+  } else {
+    std::memcpy(scratch.folder, link, length);
+    scratch.folder[length] = '\0';
+  }
+  struct stat folder;
+  if (stat(scratch.folder, &folder) != 0) return errno;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  if (shared && link_status.st_uid != geteuid() && link_status.st_uid != folder.st_uid) {
+    return EACCES;
+  }
+  return 0;
+}
+
 // Follows scratch.target through symbolic links to the name that holds the
 // content, which may not exist yet (a dangling link names the file to
 // create). Returns 0 or an errno value.
@@ -63,6 +87,7 @@ int FollowLinks() {
     struct stat status;
     if (lstat(target, &status) != 0) return errno == ENOENT ? 0 : errno;
     if (!S_ISLNK(status.st_mode)) return 0;
+    if (const int error = CheckLinkOwner(target, status)) return error;
     const ssize_t length = readlink(target, scratch.link, sizeof scratch.link);
     if (length < 0) return errno;
     if (static_cast<std::size_t>(length) >= sizeof scratch.link) return ENAMETOOLONG;

@@ -17,7 +17,9 @@ inline constexpr int kNotRegularFile = -1;
 // owner (where the system allows), permission bits and extended attributes,
 // POSIX ACLs included; if one of them cannot be carried over, nothing is
 // replaced. A symbolic link stays a link: the file it finally points to
-// gets the content. Written in place instead, from offset 0 and then cut to
+// gets the content; another user's link in a sticky folder that everyone
+// may write (as /tmp) is refused with EACCES, as open(2) refuses it under
+// the kernel's protected_symlinks. Written in place instead, from offset 0 and then cut to
 // `size`: a file with other hard links (so that it stays one file under all
 // its names), a writable file in a folder where no new file may be created,
 // and a character device. Returns 0, an errno value or kNotRegularFile; on

@@ -268,6 +268,47 @@ TEST_F(AtomicSaveTest, ALinkStaysALinkAndItsTargetGetsTheNewContent) {
   }
 }
 
+// As the kernel's protected_symlinks rule for open(2): in a folder that
+// everyone may write and that has the sticky bit (as /tmp), a link is
+// followed only when it is the user's own or the folder owner's. Another
+// user's link there could otherwise make a save replace any file the user
+// may write.
+TEST_F(AtomicSaveTest, AnotherUsersLinkInAStickySharedFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  constexpr uid_t kOther = 65534;
+  struct Case {
+    const char* what;
+    mode_t folder_mode;
+    uid_t folder_owner, link_owner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"another user's link in a sticky shared folder", 01777, 0, kOther, false},
+      {"the user's own link there", 01777, 0, 0, true},
+      {"the folder owner's link there", 01777, kOther, kOther, true},
+      {"another user's link in a shared folder without the sticky bit", 0777, 0, kOther, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("precious", kOldContent);
+    fs::remove_all("shared");
+    fs::create_directory("shared");
+    ASSERT_EQ(chmod("shared", c.folder_mode), 0);
+    ASSERT_EQ(chown("shared", c.folder_owner, static_cast<gid_t>(-1)), 0);
+    fs::create_symlink(fs::current_path() / "precious", "shared/AutoSave.Col");
+    ASSERT_EQ(lchown("shared/AutoSave.Col", c.link_owner, static_cast<gid_t>(-1)), 0);
+
+    const SaveResult result = Save("shared/AutoSave.Col");
+    EXPECT_EQ(result.ok, c.followed) << result.why;
+    if (!c.followed) {
+      EXPECT_EQ(result.why, Why(EACCES));
+    }
+    EXPECT_TRUE(fs::is_symlink("shared/AutoSave.Col"));
+    EXPECT_EQ(ReadBytes("precious"), c.followed ? DefaultColorFileBytes() : kOldContent);
+    EXPECT_FALSE(AnyTemporaryLeft());
+  }
+}
+
 // Renaming over a device would replace the device itself.
 TEST_F(AtomicSaveTest, ALinkToACharacterDeviceIsWrittenThrough) {
   const char* device = "/dev/null";
