@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/cp437.h"
 #include "screen/live_sample.h"
 
 namespace huecol {
@@ -49,10 +50,14 @@ TEST(PreviewHtmlTest, TheSampleNamesTheFileItPaints) {
     for (int column = 1; column <= LiveSample::kColumns; ++column) {
       row += static_cast<char>(sample.At(column, 2).ch);
     }
+    row = Cp437ToUtf8(row);
     return row.substr(0, row.find_last_not_of(' ') + 1);
   };
   EXPECT_EQ(source_row({"mine.col", true, "read"}), " Colours of mine.col as read");
   EXPECT_EQ(source_row({"gone.col", false, "not found"}), " Built-in colours: no usable gone.col");
+  // A name from outside in the PC font: its letters where it has them.
+  EXPECT_EQ(source_row({"schéma.col", true, "read"}), " Colours of schéma.col as read");
+  EXPECT_EQ(source_row({"日\xff\n.col", true, "read"}), " Colours of ???.col as read");
 }
 
 }  // namespace
