@@ -22,5 +22,10 @@ FileContent ReadWholeFile(const char* path, std::size_t limit);
 
 bool StandardOutputIsTerminal();
 
+// How many colours the terminal that TERM names shows, by the terminfo
+// database: 0 for one without colours, and for a TERM that is unset or
+// names no terminal it knows.
+int TerminalColours();
+
 // Writes all of `bytes` to standard output; false when it could not.
 bool WriteStandardOutput(const void* bytes, std::size_t size);

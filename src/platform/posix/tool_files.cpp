@@ -9,6 +9,10 @@
 
 #include "platform/posix/write_all.h"
 
+// Last: term.h defines macros with everyday names (lines, columns).
+#include <curses.h>
+#include <term.h>
+
 FileContent ReadWholeFile(const char* path, std::size_t limit) {
   FileContent content;
   const bool standard_input = std::strcmp(path, "-") == 0;
@@ -44,6 +48,14 @@ FileContent ReadWholeFile(const char* path, std::size_t limit) {
 }
 
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+int TerminalColours() {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return 0;
+  const int colours = tigetnum("colors");
+  del_curterm(cur_term);
+  return colours > 0 ? colours : 0;
+}
 
 bool WriteStandardOutput(const void* bytes, std::size_t size) {
   return posix_io::WriteAll(STDOUT_FILENO, bytes, size) == 0;

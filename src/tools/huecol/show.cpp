@@ -29,13 +29,12 @@ bool SetInEnvironment(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// NO_COLOR and a dumb terminal turn the swatches off unless asked for.
+// NO_COLOR and a terminal without colours (dumb, vt100, or one that TERM
+// does not name) turn the swatches off unless asked for.
 bool UseColour(const std::string& choice) {
   if (choice == "always") return true;
   if (choice == "never") return false;
-  const char* term = std::getenv("TERM");
-  return StandardOutputIsTerminal() && !SetInEnvironment("NO_COLOR") &&
-         !(term != nullptr && std::string(term) == "dumb");
+  return StandardOutputIsTerminal() && !SetInEnvironment("NO_COLOR") && TerminalColours() >= 8;
 }
 
 // Exact VGA colours where the terminal announces 24-bit colour, else the
@@ -108,9 +107,11 @@ Command AddShowCommand(CLI::App& app) {
       "when the file was read whole, 1 when the built-in defaults stand in for some or all.");
   show->add_option("FILE", options->file, "colour file, \"-\" for standard input")
       ->capture_default_str();
-  show->add_option("--color", options->color,
-                   "swatches in each colour: auto (on a terminal, unless NO_COLOR is set), "
-                   "always or never")
+  show->add_option(
+          "--color", options->color,
+          "swatches in each colour: auto (on a terminal that shows colours, unless NO_COLOR "
+          "is set), "
+          "always or never")
       ->check(CLI::IsMember({"auto", "always", "never"}))
       ->capture_default_str();
   return {show, [options] { return RunShow(*options); }};

@@ -240,7 +240,11 @@ TEST_F(HuecolTest, ShowPaintsSwatchesOnATerminalUnlessTold) {
   EXPECT_NE(OnTerminal({"show"}, {"TERM=xterm"}).find(swatch_white_16), std::string::npos);
   EXPECT_EQ(OnTerminal({"show"}, {"TERM=xterm", "NO_COLOR=1"}).find('\x1b'), std::string::npos);
   EXPECT_EQ(OnTerminal({"show", "--color=never"}, {"TERM=xterm"}).find('\x1b'), std::string::npos);
-  EXPECT_EQ(OnTerminal({"show"}, {"TERM=dumb"}).find('\x1b'), std::string::npos);
+  // Terminals without colours, by the terminfo database, or none named.
+  for (const char* term : {"TERM=dumb", "TERM=vt100", "TERM=no-such-terminal", "TERM="}) {
+    EXPECT_EQ(OnTerminal({"show"}, {term}).find('\x1b'), std::string::npos) << term;
+  }
+  EXPECT_NE(OnTerminal({"show"}, {"TERM=linux"}).find("\x1b["), std::string::npos);
 
   WriteBytes("Kelvar.Col", FileWith(0, 6));
   const Outcome always =
