@@ -23,7 +23,9 @@ void Load(const char* Path) {
   gColorFileRead = {Path != nullptr ? Path : "", FindFileIgnoringCase(Path)};
   ColorFileBytes bytes{};
   const std::size_t count = ReadFileStart(gColorFileRead.found.c_str(), bytes.data(), bytes.size());
-  if (DecodeColorFile(bytes.data(), count, gColorSet)) gColorOrigin = {true, gColorSet};
+  if (DecodeColorFile(bytes.data(), count, gColorSet)) {
+    gColorOrigin = {true, gColorSet, gColorFileRead.found};
+  }
   RefreshColorSetImage();
   Drawlist();
 }

@@ -45,5 +45,6 @@ extern ColorFileRead gColorFileRead;
 struct ColorOrigin {
   bool from_file = false;
   ColorSet as_read;
+  std::string file = kColorFileName;  // the name the file was found under
 };
 extern ColorOrigin gColorOrigin;

@@ -13,6 +13,7 @@ LiveSample CurrentLiveSample(std::int16_t sIndex, std::int16_t sWhich) {
   input.colours = gColorSet;
   input.from_file = gColorOrigin.from_file;
   input.as_read = gColorOrigin.as_read;
+  input.file_name = gColorOrigin.file;
   input.sIndex = sIndex;
   input.sWhich = sWhich;
   input.shows_colours = ConsoleShowsColours();

@@ -141,6 +141,16 @@ TEST_F(LiveSamplePanel, ShowsTheFilesColoursAtStartUpAndAfterL) {
   QuitAndExpectOk(console);
 }
 
+// A file found under another spelling is named as it is spelt.
+TEST_F(LiveSamplePanel, NamesTheFileAsFound) {
+  WriteBytes("KELVAR.COL", ColorFileWith({{kBCAmtOffset, 12}}));
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(SideRow(s, 2), " Colours of KELVAR.COL as read");
+    EXPECT_EQ(SideAttr(s, kAmountColumn, kPlainExpenseRow), SideAttribute(15, 12));
+  });
+  QuitAndExpectOk(console);
+}
+
 TEST_F(LiveSamplePanel, LoadedValuesOutsideTheRangeShowNearestAndStayInTheFile) {
   const Bytes file = ColorFileWith({{kStatusFCOffset, 20}});
   WriteBytes("Kelvar.Col", file);
