@@ -53,7 +53,7 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   echo "Huecrafterium needs these Debian packages:$missing" >&2
   echo "Install them with:" >&2
-  echo "  sudo apt-get install$missing" >&2
+  echo "  sudo sh -c 'apt-get update && apt-get install$missing'" >&2
   echo "or, where sudo is missing or not allowed, as root:" >&2
   echo "  su -c 'apt-get update && apt-get install$missing'" >&2
   echo "then run the same command again." >&2
