@@ -23,19 +23,20 @@ struct ContrastOptions {
 };
 
 int RunContrast(const ContrastOptions& options) {
+  const std::string file = ColorFileToRead(options.file);
   // The range check lets "nan" through, which would pass every pair.
   if (!(options.bar >= 1 && options.bar <= 21)) {
     throw UsageError("--min: a contrast ratio from 1 to 21");
   }
-  const ColorFileRead read = ReadColorFile(options.file);
+  const ColorFileRead read = ReadColorFile(file);
   using Outcome = ColorFileRead::Outcome;
   // A file cut short or longer than a colour file is checked as the editor
   // loads it; one it would not load at all is not checked.
   if (!read.loaded()) {
-    Complain(Shown(options.file) + ": " + DescribeOutcome(read));
+    Complain(Shown(file) + ": " + DescribeOutcome(read));
     return kExitTrouble;
   }
-  std::string text = Shown(options.file) + ": " + DescribeOutcome(read);
+  std::string text = Shown(file) + ": " + DescribeOutcome(read);
   if (read.outcome == Outcome::kCut) text += "; the colours past its end are the built-in ones";
   if (read.outcome == Outcome::kLonger) text += "; the bytes past 116 are ignored";
   text += "\nContrast of each pair it paints, worst first (WCAG 2; AA is 4.5:1, AAA 7:1):\n";

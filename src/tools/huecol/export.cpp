@@ -19,7 +19,8 @@ struct ExportOptions {
 };
 
 int RunExport(const ExportOptions& options) {
-  const auto set = ReadExactColorFile(options.file);
+  const std::string file = ColorFileToRead(options.file);
+  const auto set = ReadExactColorFile(file);
   if (!set) return kExitFailure;
   const std::string text = options.format == "json" ? ToJson(*set) : ToText(*set);
   return WriteText(text, options.output) ? kExitOk : kExitFailure;

@@ -78,10 +78,11 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 int RunShow(const ShowOptions& options) {
-  const ColorFileRead read = ReadColorFile(options.file);
+  const std::string file = ColorFileToRead(options.file);
+  const ColorFileRead read = ReadColorFile(file);
   const bool colour = UseColour(options.color);
   const ColourDepth depth = SwatchDepth();
-  std::string out = Shown(options.file) + ": " + DescribeColoursShown(read) + "\n";
+  std::string out = Shown(file) + ": " + DescribeColoursShown(read) + "\n";
   for (const ColorVariable variable : kColorFileOrder) {
     const int value = ValueOf(read.set, variable);
     const char* name = ColorName(value);

@@ -30,6 +30,10 @@ void Warn(const std::string& message) { Complain("warning: " + message); }
 
 std::string Shown(const std::string& path) { return path == "-" ? "standard input" : path; }
 
+std::string ColorFileToRead(const std::string& path) {
+  return path == kColorFileName ? FindFileIgnoringCase(path.c_str()) : path;
+}
+
 ColorFileRead ReadColorFile(const std::string& path) {
   ColorFileRead read;
   const FileContent content = ReadWholeFile(path.c_str(), kInputLimit);

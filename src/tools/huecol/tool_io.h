@@ -49,6 +49,11 @@ struct ColorFileRead {
   bool loaded() const { return complete() || outcome == Outcome::kCut; }
 };
 
+// The file to read for `path`: the editor's own "Kelvar.Col" is found in
+// any letter case, as the editor finds it (the closing advice tells users to
+// rename the autosave to "KELVAR.COL"); every other name is taken as given.
+std::string ColorFileToRead(const std::string& path);
+
 // `path` "-" reads standard input.
 ColorFileRead ReadColorFile(const std::string& path);
 

@@ -233,6 +233,26 @@ TEST_F(HuecolTest, ShowSaysWhatWasReadOrWhyTheDefaultsStandIn) {
   EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
 }
 
+// A user who followed the closing advice has only "KELVAR.COL": without a
+// FILE the commands read it, as the editor does; a name given is taken as is.
+TEST_F(HuecolTest, TheColourFileIsFoundInAnyLetterCaseAsTheEditorFindsIt) {
+  WriteBytes("KELVAR.COL", FileWith(0, 4));
+  const Outcome shown = Huecol({"show"});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(FirstLine(shown.out), "KELVAR.COL: read");
+  const Outcome exported = Huecol({"export"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("sGLOBFCName = 4"), std::string::npos) << exported.out;
+  EXPECT_EQ(FirstLine(Huecol({"contrast"}).out), "KELVAR.COL: read");
+  EXPECT_EQ(Huecol({"preview", "--html", "-o", "page.html"}).status, 0);
+
+  const Outcome named = Huecol({"show", "kelvar.col"});
+  EXPECT_EQ(FirstLine(named.out), "kelvar.col: not found; the built-in defaults are shown");
+  WriteBytes("kelvar.col", DefaultColorFileBytes());  // two spellings: neither is the file
+  EXPECT_EQ(FirstLine(Huecol({"show"}).out),
+            "Kelvar.Col: not found; the built-in defaults are shown");
+}
+
 TEST_F(HuecolTest, ShowPaintsSwatchesOnATerminalUnlessTold) {
   WriteBytes("Kelvar.Col", DefaultColorFileBytes());
   const std::string swatch_white_16 = "\x1b[107m  \x1b[0m";
