@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -44,6 +45,7 @@ constexpr Rgb kVga[16] = {
 constexpr int kWindowWidth = 700;
 constexpr int kWindowHeight = 1100;
 constexpr int kBrowserSeconds = 120;  // a shared, busy machine
+constexpr int kScreenshots = 3;
 
 struct Image {
   int width = 0, height = 0;
@@ -133,16 +135,33 @@ TEST_F(PreviewBrowserTest, PaletteAndSampleShowTheVgaColours) {
     const std::string html = PreviewHtml(set, source);
     return Bytes(html.begin(), html.end());
   }());
-  const int status = Screenshot(directory + "/preview.html", directory + "/shot.png",
-                                directory + "/profile", directory + "/browser.log");
-  std::stringstream log;
-  log << std::ifstream(directory + "/browser.log").rdbuf();
-  ASSERT_EQ(status, 0) << "the browser failed or took more than " << kBrowserSeconds << " s:\n"
-                       << log.str();
+  // On a busy machine Chromium may take the screenshot before it has painted
+  // every tile of the page: such a tile shows the page's black. The page is
+  // the same each time, so a pixel is taken from whichever of a few
+  // screenshots painted it; a tile left out of all of them is still missed.
   Image shot;
-  ASSERT_TRUE(ReadPng(directory + "/shot.png", shot));
-  ASSERT_EQ(shot.width, kWindowWidth);
-  ASSERT_EQ(shot.height, kWindowHeight);
+  for (int take = 0; take < kScreenshots; ++take) {
+    const int status = Screenshot(directory + "/preview.html", directory + "/shot.png",
+                                  directory + "/profile", directory + "/browser.log");
+    std::stringstream log;
+    log << std::ifstream(directory + "/browser.log").rdbuf();
+    ASSERT_EQ(status, 0) << "the browser failed or took more than " << kBrowserSeconds << " s:\n"
+                         << log.str();
+    Image next;
+    ASSERT_TRUE(ReadPng(directory + "/shot.png", next));
+    ASSERT_EQ(next.width, kWindowWidth);
+    ASSERT_EQ(next.height, kWindowHeight);
+    if (take == 0) {
+      shot = next;
+      continue;
+    }
+    for (std::size_t i = 0; i < shot.rgb.size(); i += 3) {
+      const bool black = shot.rgb[i] == 0 && shot.rgb[i + 1] == 0 && shot.rgb[i + 2] == 0;
+      if (black)
+        std::copy_n(next.rgb.begin() + static_cast<std::ptrdiff_t>(i), 3,
+                    shot.rgb.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
 
   for (int colour = 0; colour < 16; ++colour) {
     const int x = kPaletteLeft + (colour % kPaletteColumns) * kSwatchWidth + kSwatchWidth / 2;
