@@ -10,6 +10,7 @@
 #include "console/cp437.h"
 #include "console/side_area.h"
 #include "editor_keys.h"
+#include "platform_support.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST_F(LiveSamplePanel, ShowsTheFilesColoursAtStartUpAndAfterL) {
 
 // A file found under another spelling is named as it is spelt.
 TEST_F(LiveSamplePanel, NamesTheFileAsFound) {
+  if (FileNamesIgnoreCase()) GTEST_SKIP() << kNamesIgnoreCase;
   WriteBytes("KELVAR.COL", ColorFileWith({{kBCAmtOffset, 12}}));
   console.Check([](const TextScreen& s) {
     EXPECT_EQ(SideRow(s, 2), " Colours of KELVAR.COL as read");

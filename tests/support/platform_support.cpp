@@ -1,5 +1,17 @@
 #include "platform_support.h"
 
+#include <filesystem>
+#include <fstream>
+
+bool FileNamesIgnoreCase() {
+  const std::filesystem::path lower = "letter-case.probe", upper = "LETTER-CASE.PROBE";
+  std::ofstream(lower).put('x');
+  std::error_code ignored;
+  const bool same = std::filesystem::exists(upper, ignored);
+  std::filesystem::remove(lower, ignored);
+  return same;
+}
+
 #ifdef _WIN32
 
 bool MakeFifo(const std::string&) { return false; }

@@ -29,6 +29,13 @@ class NoFileGrowth {
 };
 inline constexpr char kNoFileSizeLimit[] = "Windows has no per-process file-size limit";
 
+// Whether the file system of the working directory finds a name in any
+// letter case by itself (Windows, macOS by default): there the colour file
+// is read under the name asked for, whatever its spelling on the disk.
+bool FileNamesIgnoreCase();
+inline constexpr char kNamesIgnoreCase[] =
+    "this file system finds a name in any letter case by itself";
+
 // Ends the process after `seconds` unless cancelled with 0, so that a test
 // that would hang fails instead; does nothing where there is no alarm.
 void FailAfter(unsigned seconds);
