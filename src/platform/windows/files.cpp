@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/windows/wide_text.h"
@@ -161,8 +162,18 @@ DWORD MoveIntoPlace(const std::wstring& temporary, const std::wstring& target, b
 
 }  // namespace
 
-// The file system ignores letter case itself.
-std::string FindFileIgnoringCase(const char* path) { return path != nullptr ? path : ""; }
+// The file system ignores letter case itself; the name comes back as the
+// disk spells it, for the editor to show. A name with wildcards names no
+// file here and is left as it is.
+std::string FindFileIgnoringCase(const char* path) {
+  if (path == nullptr) return "";
+  if (std::strpbrk(path, "*?") != nullptr) return path;
+  const std::wstring wide = WideFromUtf8(path);
+  const std::wstring found = SpellingOnDisk(wide);
+  if (found == wide) return path;
+  const std::string narrow = Utf8FromWide(found);
+  return narrow.empty() ? std::string(path) : narrow;
+}
 
 std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
   if (path == nullptr || *path == '\0') return 0;
