@@ -144,7 +144,7 @@ TEST_F(LiveSamplePanel, ShowsTheFilesColoursAtStartUpAndAfterL) {
 
 // A file found under another spelling is named as it is spelt.
 TEST_F(LiveSamplePanel, NamesTheFileAsFound) {
-  if (FileNamesIgnoreCase()) GTEST_SKIP() << kNamesIgnoreCase;
+  if (SpellingOnDiskUnknown()) GTEST_SKIP() << kSpellingOnDiskUnknown;
   WriteBytes("KELVAR.COL", ColorFileWith({{kBCAmtOffset, 12}}));
   console.Check([](const TextScreen& s) {
     EXPECT_EQ(SideRow(s, 2), " Colours of KELVAR.COL as read");

@@ -3,13 +3,17 @@
 #include <filesystem>
 #include <fstream>
 
-bool FileNamesIgnoreCase() {
+bool SpellingOnDiskUnknown() {
+#ifdef _WIN32
+  return false;
+#else
   const std::filesystem::path lower = "letter-case.probe", upper = "LETTER-CASE.PROBE";
   std::ofstream(lower).put('x');
   std::error_code ignored;
   const bool same = std::filesystem::exists(upper, ignored);
   std::filesystem::remove(lower, ignored);
   return same;
+#endif
 }
 
 #ifdef _WIN32

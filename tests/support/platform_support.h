@@ -29,11 +29,12 @@ class NoFileGrowth {
 };
 inline constexpr char kNoFileSizeLimit[] = "Windows has no per-process file-size limit";
 
-// Whether the file system of the working directory finds a name in any
-// letter case by itself (Windows, macOS by default): there the colour file
-// is read under the name asked for, whatever its spelling on the disk.
-bool FileNamesIgnoreCase();
-inline constexpr char kNamesIgnoreCase[] =
+// Whether a file found under another spelling is known only by the name
+// asked for: the file system of the working directory finds a name in any
+// letter case by itself and the program does not ask it how the disk spells
+// the name (macOS by default; on Windows the program asks).
+bool SpellingOnDiskUnknown();
+inline constexpr char kSpellingOnDiskUnknown[] =
     "this file system finds a name in any letter case by itself";
 
 // Ends the process after `seconds` unless cancelled with 0, so that a test
