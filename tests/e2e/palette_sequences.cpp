@@ -17,20 +17,20 @@ int HexDigits(std::string_view text) {
 }
 
 // "rgb:R/G/B" with one to four hex digits a channel, scaled to 8 bits.
-std::optional<PaletteChange> XtermColour(int index, std::string_view spec) {
-  if (!spec.starts_with("rgb:")) return std::nullopt;
-  spec.remove_prefix(4);
+std::optional<PaletteChange> XtermColour(int index, std::string_view colour) {
+  if (!colour.starts_with("rgb:")) return std::nullopt;
+  colour.remove_prefix(4);
   PaletteChange change;
   change.index = index;
   std::uint8_t* channels[3] = {&change.r, &change.g, &change.b};
   for (int i = 0; i < 3; ++i) {
-    const std::size_t end = i < 2 ? spec.find('/') : spec.size();
+    const std::size_t end = i < 2 ? colour.find('/') : colour.size();
     if (end == std::string_view::npos || end == 0 || end > 4) return std::nullopt;
-    const int value = HexDigits(spec.substr(0, end));
+    const int value = HexDigits(colour.substr(0, end));
     if (value < 0) return std::nullopt;
     const int max = (1 << (4 * static_cast<int>(end))) - 1;
     *channels[i] = static_cast<std::uint8_t>(value * 255 / max);
-    spec.remove_prefix(i < 2 ? end + 1 : end);
+    colour.remove_prefix(i < 2 ? end + 1 : end);
   }
   return change;
 }
@@ -89,7 +89,7 @@ std::vector<PaletteChange> PaletteChanges(std::string_view osc) {
       rest.remove_prefix(end + 1);
     }
   } else if (osc.starts_with("4;")) {
-    // 4;index;spec, any number of pairs.
+    // 4;index;colour, any number of pairs.
     std::string_view rest = osc.substr(2);
     while (!rest.empty()) {
       const std::size_t semicolon = rest.find(';');
