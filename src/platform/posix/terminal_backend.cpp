@@ -45,6 +45,7 @@
 #include "platform/posix/vga_palette.h"
 #include "platform/posix/width_probe.h"
 #include "platform/posix/write_all.h"
+#include "platform/tool_files.h"
 #include "platform/vt/frame_writer.h"
 #include "platform/vt/xterm_strings.h"
 
@@ -57,13 +58,6 @@ std::int64_t NowMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-bool AnnouncesTrueColour() {
-  const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm == nullptr) return false;
-  const std::string_view value = colorterm;
-  return value == "truecolor" || value == "24bit";
 }
 
 bool LocaleIsUtf8() {
@@ -402,7 +396,7 @@ TerminalStatus TerminalBackend::Session::Open() {
       side_look = look;
       side_look.flags ^= kShownReverse;
     } else {
-      const TerminalColours colours_of = ColoursFor(depth, byte);
+      const auto colours_of = ColoursFor(depth, byte);
       look.foreground = colours_of.foreground;
       look.background = colours_of.background;
       look.flags = colours_of.bold ? kShownBold : 0;

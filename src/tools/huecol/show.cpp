@@ -40,11 +40,7 @@ bool UseColour(const std::string& choice) {
 // Exact VGA colours where the terminal announces 24-bit colour, else the
 // nearest fixed entry of a 256-colour terminal, else the 16 ANSI colours.
 ColourDepth SwatchDepth() {
-  const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm != nullptr &&
-      (std::string(colorterm) == "truecolor" || std::string(colorterm) == "24bit")) {
-    return ColourDepth::kRgb;
-  }
+  if (AnnouncesTrueColour()) return ColourDepth::kRgb;
   const char* term = std::getenv("TERM");
   if (term != nullptr && std::string(term).find("256color") != std::string::npos) {
     return ColourDepth::k256;
