@@ -253,6 +253,9 @@ struct TerminalBackend::Session {
   // On the canvas of the frame just written, `lines` x `columns`.
   void SendWidthProbe(int lines, int columns, std::string& out);
   void TakeWidthAnswers();
+  // `cell` in its look from `looks_of` (the screen's or the side area's)
+  // with its glyph.
+  ShownCell ShownAs(const std::array<ShownCell, 256>& looks_of, const Cell& cell) const;
   void Present(const TextScreen& screen);
   std::string ClosingText(const TextScreen& screen) const;
 };
@@ -657,6 +660,14 @@ void TerminalBackend::Session::ScrollBy(int rows) {
   repaint = true;
 }
 
+ShownCell TerminalBackend::Session::ShownAs(const std::array<ShownCell, 256>& looks_of,
+                                            const Cell& cell) const {
+  ShownCell shown = looks_of[cell.attr];
+  shown.glyph = glyphs[cell.ch].glyph;
+  shown.flags |= glyphs[cell.ch].flags;
+  return shown;
+}
+
 void TerminalBackend::Session::Present(const TextScreen& screen) {
   if (!program_screen || screen.Rows() != kProgramRows) {
     if (bell_pending) Send(bell_bytes);
@@ -704,10 +715,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   const auto show_row = [&](int line, int row) {
     for (int column = 0; column < next.columns; ++column) {
       const Cell& cell = screen.At(next.left + column + 1, row);
-      ShownCell& shown = wanted[static_cast<std::size_t>(line * canvas_columns + column)];
-      shown = looks[cell.attr];
-      shown.glyph = glyphs[cell.ch].glyph;
-      shown.flags |= glyphs[cell.ch].flags;
+      wanted[static_cast<std::size_t>(line * canvas_columns + column)] = ShownAs(looks, cell);
     }
   };
   for (int line = 0; line < next.rows; ++line) show_row(line, next.top + line + 1);
@@ -716,11 +724,8 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     for (int line = 0; line < kSideRows; ++line) {
       for (int column = 0; column < kSideColumns; ++column) {
         const Cell& cell = screen.SideAt(column + 1, line + 1);
-        ShownCell& shown =
-            wanted[static_cast<std::size_t>(line * canvas_columns + kColumns + column)];
-        shown = side_looks[cell.attr];
-        shown.glyph = glyphs[cell.ch].glyph;
-        shown.flags |= glyphs[cell.ch].flags;
+        wanted[static_cast<std::size_t>(line * canvas_columns + kColumns + column)] =
+            ShownAs(side_looks, cell);
       }
     }
   }
