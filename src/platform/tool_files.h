@@ -27,10 +27,5 @@ bool StandardOutputIsTerminal();
 // names no terminal it knows.
 int TerminalColours();
 
-// Whether COLORTERM announces 24-bit colour ("truecolor" or "24bit"), as
-// most such terminals do while keeping a 256-colour terminfo entry. The
-// editor's terminal back end asks the same, so both choose alike.
-bool AnnouncesTrueColour();
-
 // Writes all of `bytes` to standard output; false when it could not.
 bool WriteStandardOutput(const void* bytes, std::size_t size);

@@ -40,12 +40,12 @@
 #include "console/pc_colors.h"
 #include "console/side_area.h"
 #include "console/viewport.h"
+#include "platform/colour_depth.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/session_signals.h"
 #include "platform/posix/vga_palette.h"
 #include "platform/posix/width_probe.h"
 #include "platform/posix/write_all.h"
-#include "platform/tool_files.h"
 #include "platform/vt/frame_writer.h"
 #include "platform/vt/xterm_strings.h"
 
@@ -348,21 +348,13 @@ TerminalStatus TerminalBackend::Session::Open() {
   // least one pair besides the default.
   ColourDepth depth = ColourDepth::kNone;
   if (!strings.setaf.empty() && !strings.setab.empty() && pairs >= 2) {
-    if (AnnouncesTrueColour()) {
-      // Most terminals that do 24-bit colour keep a 256-colour terminfo
-      // entry and say so in COLORTERM; they all take the ECMA-48 RGB form.
-      strings.setaf = kRgbForeground;
-      strings.setab = kRgbBackground;
-      depth = ColourDepth::kRgb;
-    } else if (colours >= 0x1000000) {
-      depth = ColourDepth::kDirect;  // the terminfo entry sends RGB (e.g. xterm-direct)
-    } else if (colours >= 256) {
-      depth = ColourDepth::k256;
-    } else if (colours >= 16) {
-      depth = ColourDepth::k16;
-    } else if (colours >= 8) {
-      depth = ColourDepth::k8;
-    }
+    depth = TerminalColourDepth(colours);
+  }
+  if (depth == ColourDepth::kRgb) {
+    // COLORTERM outranks the entry's own strings: every terminal that
+    // announces 24-bit colour takes the ECMA-48 RGB form.
+    strings.setaf = kRgbForeground;
+    strings.setab = kRgbBackground;
   }
   shows_colours = depth != ColourDepth::kNone;
   palette.depth = depth;

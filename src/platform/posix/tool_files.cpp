@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "platform/posix/write_all.h"
 
@@ -57,13 +55,6 @@ int TerminalColours() {
   const int colours = tigetnum("colors");
   del_curterm(cur_term);
   return colours > 0 ? colours : 0;
-}
-
-bool AnnouncesTrueColour() {
-  const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm == nullptr) return false;
-  const std::string_view value = colorterm;
-  return value == "truecolor" || value == "24bit";
 }
 
 bool WriteStandardOutput(const void* bytes, std::size_t size) {

@@ -10,6 +10,7 @@
 #include "colorset/color_names.h"
 #include "colorset/color_variables.h"
 #include "console/pc_colors.h"
+#include "platform/colour_depth.h"
 #include "platform/tool_files.h"
 #include "tools/huecol/color_text.h"
 #include "tools/huecol/commands.h"
@@ -31,21 +32,24 @@ bool SetInEnvironment(const char* name) {
 
 // NO_COLOR and a terminal without colours (dumb, vt100, or one that TERM
 // does not name) turn the swatches off unless asked for.
-bool UseColour(const std::string& choice) {
+bool UseColour(const std::string& choice, int terminal_colours) {
   if (choice == "always") return true;
   if (choice == "never") return false;
-  return StandardOutputIsTerminal() && !SetInEnvironment("NO_COLOR") && TerminalColours() >= 8;
+  return StandardOutputIsTerminal() && !SetInEnvironment("NO_COLOR") && terminal_colours >= 8;
 }
 
-// Exact VGA colours where the terminal announces 24-bit colour, else the
-// nearest fixed entry of a 256-colour terminal, else the 16 ANSI colours.
-ColourDepth SwatchDepth() {
-  if (AnnouncesTrueColour()) return ColourDepth::kRgb;
-  const char* term = std::getenv("TERM");
-  if (term != nullptr && std::string(term).find("256color") != std::string::npos) {
-    return ColourDepth::k256;
+// The editor's choice of depth, but never below the 16 ANSI colours (a
+// swatch has no bold to brighten it) and with RGB as the ECMA-48 sequence.
+ColourDepth SwatchDepth(int terminal_colours) {
+  switch (TerminalColourDepth(terminal_colours)) {
+    case ColourDepth::kRgb:
+    case ColourDepth::kDirect:
+      return ColourDepth::kRgb;
+    case ColourDepth::k256:
+      return ColourDepth::k256;
+    default:
+      return ColourDepth::k16;
   }
-  return ColourDepth::k16;
 }
 
 // Two blanks on the colour `value` as the background.
@@ -76,8 +80,9 @@ std::string Padded(std::string text, std::size_t width) {
 int RunShow(const ShowOptions& options) {
   const std::string file = ColorFileToRead(options.file);
   const ColorFileRead read = ReadColorFile(file);
-  const bool colour = UseColour(options.color);
-  const ColourDepth depth = SwatchDepth();
+  const int terminal_colours = TerminalColours();
+  const bool colour = UseColour(options.color, terminal_colours);
+  const ColourDepth depth = SwatchDepth(terminal_colours);
   std::string out = Shown(file) + ": " + DescribeColoursShown(read) + "\n";
   for (const ColorVariable variable : kColorFileOrder) {
     const int value = ValueOf(read.set, variable);
