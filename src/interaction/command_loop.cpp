@@ -59,12 +59,11 @@ void PrintSaveFailedHint(const std::string& why) {
 
 // Both cells of the bar's row, and the hint line, are what a small terminal
 // must show.
-constexpr int kFirstCellColumn = 59;
-constexpr int kLastCellColumn = 74;
+constexpr int kLastCellColumn = kBackgroundCellColumn + kValueCellWidth - 1;
 
 void DrawBar(std::int16_t sCol) {
   DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 0);
-  SetFocus({kFirstCellColumn, y, kLastCellColumn, y, kHintRow});
+  SetFocus({kForegroundCellColumn, y, kLastCellColumn, y, kHintRow});
   DrawLiveSamplePanel(static_cast<std::int16_t>(y - 8), sCol);
 }
 void EraseBar(std::int16_t sCol) { DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 1); }

@@ -8,12 +8,10 @@
 #include "console/text_screen.h"
 #include "screen/help_window.h"
 #include "screen/live_sample_panel.h"
+#include "screen/value_cells.h"
 
 namespace {
 
-constexpr int kFirstCellRow = 8;
-constexpr int kForegroundCellColumn = 59;  // and 60
-constexpr int kBackgroundCellColumn = 73;  // and 74
 constexpr int kSampleColumn = TextScreen::kColumns + 1;
 
 // Any key closes the help window; a blank is also harmless everywhere else.
@@ -23,13 +21,12 @@ PointerState pointer_state;
 
 // The value cell under a screen position.
 std::optional<GridCell> ValueCellAt(int column, int row) {
-  if (row < kFirstCellRow || row >= kFirstCellRow + kGridRows) return std::nullopt;
-  if (column == kForegroundCellColumn || column == kForegroundCellColumn + 1) {
-    return GridCell{row - kFirstCellRow, 0};
-  }
-  if (column == kBackgroundCellColumn || column == kBackgroundCellColumn + 1) {
-    return GridCell{row - kFirstCellRow, 1};
-  }
+  if (row < kFirstGridScreenRow || row >= kFirstGridScreenRow + kGridRows) return std::nullopt;
+  const auto on = [column](int first) {
+    return column >= first && column < first + kValueCellWidth;
+  };
+  if (on(kForegroundCellColumn)) return GridCell{row - kFirstGridScreenRow, 0};
+  if (on(kBackgroundCellColumn)) return GridCell{row - kFirstGridScreenRow, 1};
   return std::nullopt;
 }
 

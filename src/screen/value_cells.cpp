@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr int kFirstGridScreenRow = 8;
-constexpr int kForegroundCellColumn = 59;
-constexpr int kBackgroundCellColumn = 73;
-
 constexpr int kPaletteColumn = 4;
 constexpr int kPaletteRow = 43;
 constexpr int kPaletteSeparator = 0x77;  // the frame's light grey
