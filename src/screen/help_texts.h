@@ -7,6 +7,7 @@
 namespace help_text {
 
 inline constexpr int kHelpLineCount = 50;
+inline constexpr int kHelpLineLength = 67;
 
 inline constexpr LineText kHelpLines[kHelpLineCount] = {
     u8"                                                                   ",
@@ -62,7 +63,7 @@ inline constexpr LineText kHelpLines[kHelpLineCount] = {
 };
 
 // A longer line would run past column 73 and wrap onto the next row.
-static_assert(AllOfLength(kHelpLines, 67));
+static_assert(AllOfLength(kHelpLines, kHelpLineLength));
 static_assert(kHelpLineCount == TextScreen::kMaxRows);
 
 }  // namespace help_text

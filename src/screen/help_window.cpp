@@ -20,6 +20,7 @@ struct OpenWhileAlive {
 };
 
 using help_text::kHelpLineCount;
+using help_text::kHelpLineLength;
 using help_text::kHelpLines;
 
 constexpr int kHelpLook = 0x1F;  // white on blue
@@ -28,7 +29,6 @@ constexpr int kSavedBottom = 50;
 
 static_assert(sizeof Buffer >= kSavedRight * kSavedBottom * 2);
 
-constexpr int kHelpWidth = 67;
 constexpr int kContinueLine = 47;
 // By index: GCC's undefined-behaviour checks make string_view::find no
 // constant expression.
@@ -53,7 +53,7 @@ void PopDwnGeneralHelp() {
   // A small terminal shows the window from its top, and the line that says
   // how to leave it.
   const ScreenFocus under = GetFocus();
-  SetFocus({x, y, x + kHelpWidth - 1, y + kHelpLineCount - 1, y + kContinueLine});
+  SetFocus({x, y, x + kHelpLineLength - 1, y + kHelpLineCount - 1, y + kContinueLine});
 
   for (std::int16_t Index = 0; Index < kHelpLineCount; ++Index) {
     gotoxy(x, y + Index);
