@@ -248,6 +248,21 @@ long StatusValue(pid_t pid, const std::string& name) {
   CannotRun("no " + name + " in /proc/" + std::to_string(pid) + "/status");
 }
 
+void MoveBarLeft(pty::Session& s, int row) {
+  s.Key(VTERM_KEY_LEFT);
+  WaitOrFail(
+      s, [&] { return BarAt(s, 59, row); }, "bar on the left");
+}
+
+// Enters edit mode on the foreground cell of `row`, where the bar is, and
+// gives the value it shows before any step.
+std::string EnterEdit(pty::Session& s, int row) {
+  s.Key(VTERM_KEY_ENTER);
+  WaitOrFail(
+      s, [&] { return HasLook(s, 59, row, kWhite, kBlue); }, "the edit look");
+  return s.Text(59, row, 2);
+}
+
 // Bytes the terminal receives for one key, until its change shows and the
 // output has settled.
 double StepBytes(pty::Session& s, const std::function<void()>& press,
@@ -284,15 +299,8 @@ SessionFigures MeasureSession(const Config& config) {
   }
   // Edit a foreground cell of the rows 14-32 (all editable), stepping up
   // and down so the value stays in range.
-  if (column != 59) {
-    s.Key(VTERM_KEY_LEFT);
-    WaitOrFail(
-        s, [&] { return BarAt(s, 59, row); }, "bar on the left");
-  }
-  s.Key(VTERM_KEY_ENTER);
-  WaitOrFail(
-      s, [&] { return HasLook(s, 59, row, kWhite, kBlue); }, "the edit look");
-  const std::string start_value = s.Text(59, row, 2);
+  if (column != 59) MoveBarLeft(s, row);
+  const std::string start_value = EnterEdit(s, row);
   for (int i = 0; i < config.step_repetitions; ++i) {
     const bool up = i % 2 == 0;
     f.edit_bytes.push_back(StepBytes(
@@ -466,13 +474,8 @@ PanelFigures MeasurePanel(const Config& config) {
         s, [&] { s.Key(VTERM_KEY_DOWN); }, [&] { return BarAt(s, 73, row + 1); }, "bar moved down",
         f.down_bytes, f.down_bound, f.down_cells);
   }
-  s.Key(VTERM_KEY_LEFT);
-  WaitOrFail(
-      s, [&] { return BarAt(s, 59, row); }, "bar on the left");
-  s.Key(VTERM_KEY_ENTER);
-  WaitOrFail(
-      s, [&] { return HasLook(s, 59, row, kWhite, kBlue); }, "the edit look");
-  const std::string start_value = s.Text(59, row, 2);
+  MoveBarLeft(s, row);
+  const std::string start_value = EnterEdit(s, row);
   for (int i = 0; i < config.step_repetitions; ++i) {
     const bool up = i % 2 == 0;
     PanelStep(
