@@ -22,6 +22,7 @@
 #include "colorset/color_set.h"
 #include "colorset_tables.h"
 #include "editor_fixture.h"
+#include "file_checks.h"
 
 namespace fs = std::filesystem;
 
@@ -56,12 +57,6 @@ bool AnyTemporaryLeft() {
 }
 
 std::string Why(int error) { return std::string(std::strerror(error)).substr(0, 36); }
-
-mode_t ModeOf(const char* name) {
-  struct stat status {};
-  EXPECT_EQ(stat(name, &status), 0) << name;
-  return status.st_mode & 07777;
-}
 
 class UmaskFor {
  public:

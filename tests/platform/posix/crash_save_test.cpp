@@ -16,12 +16,12 @@
 #include <functional>
 #include <string>
 
-#include "colorset/color_codec.h"
 #include "colorset/color_file.h"
 #include "colorset/color_image.h"
 #include "colorset/color_set.h"
 #include "colorset_tables.h"
 #include "editor_fixture.h"
+#include "file_checks.h"
 #include "platform/posix/session_signals.h"
 
 namespace {
@@ -80,8 +80,7 @@ TEST_F(CrashSave, AStackOverflowStillSavesAndGivesTheTerminalBack) {
   EXPECT_TRUE(WIFSIGNALED(crashed.status) && WTERMSIG(crashed.status) == SIGSEGV)
       << "status " << crashed.status;
   EXPECT_EQ(crashed.output, "@LEAVE@@RESET@");
-  const ColorFileBytes expected = EncodeColorFile(DistinctSet(3));
-  EXPECT_EQ(ReadBytes(kAutoSaveFileName), Bytes(expected.begin(), expected.end()));
+  EXPECT_EQ(ReadBytes(kAutoSaveFileName), ColorFileOf(DistinctSet(3)));
 }
 
 // The image follows every change the program makes: a step in edit mode
@@ -91,22 +90,17 @@ TEST_F(CrashSave, TheImageFollowsEveryChange) {
     const std::uint8_t* bytes = ColorSetImage();
     return Bytes(bytes, bytes + kColorFileSize);
   };
-  auto encoded = [] {
-    const ColorFileBytes bytes = EncodeColorFile(gColorSet);
-    return Bytes(bytes.begin(), bytes.end());
-  };
   RefreshColorSetImage();
   DoCount(7, 0, +1);
   EXPECT_EQ(gColorSet.sGLOBTAGFCAmt, 10);
-  EXPECT_EQ(image(), encoded());
+  EXPECT_EQ(image(), ColorFileOf(gColorSet));
   DoCount(7, 0, +100);  // refused: nothing changes
-  EXPECT_EQ(image(), encoded());
+  EXPECT_EQ(image(), ColorFileOf(gColorSet));
 
-  const ColorFileBytes file = EncodeColorFile(DistinctSet(5));
-  WriteBytes(kColorFileName, Bytes(file.begin(), file.end()));
+  WriteBytes(kColorFileName, ColorFileOf(DistinctSet(5)));
   Load(kColorFileName);
   EXPECT_EQ(gColorSet, DistinctSet(5));
-  EXPECT_EQ(image(), encoded());
+  EXPECT_EQ(image(), ColorFileOf(gColorSet));
 
   const Crashed crashed = CrashInChild([] {
     DoCount(0, 1, -1);
@@ -116,8 +110,7 @@ TEST_F(CrashSave, TheImageFollowsEveryChange) {
       << "status " << crashed.status;
   ColorSet stepped = DistinctSet(5);
   --stepped.sGLOBBCName;
-  const ColorFileBytes expected = EncodeColorFile(stepped);
-  EXPECT_EQ(ReadBytes(kAutoSaveFileName), Bytes(expected.begin(), expected.end()));
+  EXPECT_EQ(ReadBytes(kAutoSaveFileName), ColorFileOf(stepped));
 }
 
 }  // namespace

@@ -23,10 +23,10 @@
 #include <optional>
 #include <string>
 
-#include "colorset/color_codec.h"
 #include "colorset/color_file.h"
 #include "colorset/color_set.h"
 #include "colorset_tables.h"
+#include "file_checks.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +48,7 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 std::string ColourFile(const ColorSet& set) {
-  const ColorFileBytes bytes = EncodeColorFile(set);
+  const Bytes bytes = ColorFileOf(set);
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -81,12 +81,6 @@ std::string AclWithNamedUser() {
   entry(0x10, 6, kNoId);  // mask
   entry(0x20, 0, kNoId);  // others
   return acl;
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat status {};
-  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
 }
 
 ino_t InodeOf(const std::string& path) {

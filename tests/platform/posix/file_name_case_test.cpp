@@ -7,20 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "colorset/color_codec.h"
 #include "colorset/color_file.h"
 #include "colorset/color_set.h"
 #include "colorset_tables.h"
 #include "editor_fixture.h"
+#include "file_checks.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-Bytes FileOf(const ColorSet& set) {
-  const ColorFileBytes bytes = EncodeColorFile(set);
-  return Bytes(bytes.begin(), bytes.end());
-}
 
 using FileNameCase = EditorTest;
 
@@ -53,7 +48,7 @@ TEST_F(FileNameCase, AnotherSpellingOfTheNameIsReadAndWrittenBack) {
       if (base == 0) {
         fs::create_directory(name);
       } else {
-        WriteBytes(name, FileOf(DistinctSet(base)));
+        WriteBytes(name, ColorFileOf(DistinctSet(base)));
       }
     }
     gColorSet = ColorSet{};
@@ -62,10 +57,10 @@ TEST_F(FileNameCase, AnotherSpellingOfTheNameIsReadAndWrittenBack) {
 
     gColorSet = DistinctSet(-50);
     ASSERT_TRUE(Save(kColorFileName).ok);
-    EXPECT_EQ(ReadBytes(c.saved_to), FileOf(DistinctSet(-50)));
+    EXPECT_EQ(ReadBytes(c.saved_to), ColorFileOf(DistinctSet(-50)));
     for (const auto& [name, base] : c.files) {
       if (base != 0 && std::string(name) != c.saved_to) {
-        EXPECT_EQ(ReadBytes(name), FileOf(DistinctSet(base))) << name;
+        EXPECT_EQ(ReadBytes(name), ColorFileOf(DistinctSet(base))) << name;
       }
     }
     // The autosave keeps its own name whatever Load found.
