@@ -10,26 +10,6 @@ namespace {
 constexpr char kHideCursor[] = "\033[?25l";
 constexpr char kShowCursor[] = "\033[?25h";
 
-std::string Utf8Of(char32_t c) {
-  std::string bytes;
-  if (c < 0x80) {
-    bytes += static_cast<char>(c);
-  } else if (c < 0x800) {
-    bytes += static_cast<char>(0xC0 | (c >> 6));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (c >> 12));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (c >> 18));
-    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 ConsoleRenderer ChooseRenderer(bool virtual_terminal_mode_set, bool under_wine) {
@@ -43,7 +23,7 @@ VtScreen::VtScreen() : writer_(XtermRgbStrings()) {
     const TerminalColours colours = ColoursFor(ColourDepth::kRgb, static_cast<std::uint8_t>(code));
     looks_[code].foreground = colours.foreground;
     looks_[code].background = colours.background;
-    glyphs_[code] = Utf8Of(kCp437ToUnicode[code]);
+    glyphs_[code] = Cp437GlyphUtf8(static_cast<std::uint8_t>(code));
   }
 }
 
