@@ -95,6 +95,8 @@ struct WindowsConsoleBackend::Session {
   void PresentCells(const TextScreen& screen, const CONSOLE_SCREEN_BUFFER_INFO& info,
                     const Viewport& next);
   void ShowCursor(const TextScreen& screen, const Viewport& next);
+  void SetCursorShown(bool visible);
+  void HideCursor();
   void RingBell();
   void ReadInput(const TextScreen& screen);
   void WriteClosingText(const TextScreen& screen);
@@ -180,10 +182,7 @@ void WindowsConsoleBackend::Session::EnterProgramScreen() {
   SetConsoleScreenBufferSize(own_output, COORD{kColumns, kProgramRows});
   const SMALL_RECT whole{0, 0, kColumns - 1, kProgramRows - 1};
   SetConsoleWindowInfo(own_output, TRUE, &whole);
-  const CONSOLE_CURSOR_INFO hidden{user_cursor.dwSize ? user_cursor.dwSize : 25, FALSE};
-  SetConsoleCursorInfo(own_output, &hidden);
-  cursor_on = false;
-  cursor_at = COORD{-1, -1};
+  HideCursor();
   SetConsoleActiveScreenBuffer(own_output);
   frame_valid = false;
   PickRenderer();
@@ -213,10 +212,7 @@ void WindowsConsoleBackend::Session::FallBackToCells() {
   renderer = ConsoleRenderer::kCells;
   vt.reset();
   SetConsoleMode(own_output, own_output_mode);
-  const CONSOLE_CURSOR_INFO hidden{user_cursor.dwSize ? user_cursor.dwSize : 25, FALSE};
-  SetConsoleCursorInfo(own_output, &hidden);
-  cursor_on = false;
-  cursor_at = COORD{-1, -1};
+  HideCursor();
   frame_valid = false;
 }
 
@@ -332,11 +328,22 @@ void WindowsConsoleBackend::Session::ShowCursor(const TextScreen& screen, const 
     cursor_at = at;
   }
   if (visible != cursor_on) {
-    const CONSOLE_CURSOR_INFO cursor{user_cursor.dwSize ? user_cursor.dwSize : 25,
-                                     visible ? TRUE : FALSE};
-    SetConsoleCursorInfo(own_output, &cursor);
-    cursor_on = visible;
+    SetCursorShown(visible);
   }
+}
+
+// The cursor keeps the size the user's buffer had.
+void WindowsConsoleBackend::Session::SetCursorShown(bool visible) {
+  const CONSOLE_CURSOR_INFO cursor{user_cursor.dwSize ? user_cursor.dwSize : 25,
+                                   visible ? TRUE : FALSE};
+  SetConsoleCursorInfo(own_output, &cursor);
+  cursor_on = visible;
+}
+
+// Hidden, and at no known place: the next frame sets both.
+void WindowsConsoleBackend::Session::HideCursor() {
+  SetCursorShown(false);
+  cursor_at = COORD{-1, -1};
 }
 
 void WindowsConsoleBackend::Session::RingBell() {
