@@ -231,6 +231,11 @@ std::string ScreenLabelOf(ColorVariable variable) {
   return label + (cell->sWhich == 0 ? " (foreground)" : " (background)");
 }
 
+const char* ColourWords(int value) {
+  const char* name = ColorName(value);
+  return name ? name : "out of range";
+}
+
 ParsedValue ParseValue(std::string_view text, ValueRules rules) {
   text = Trimmed(text);
   if (text.empty()) return {std::nullopt, "no value"};
@@ -262,8 +267,7 @@ std::string ToText(const ColorSet& set) {
     const int value = ValueOf(set, variable);
     std::string line = std::string(VariableName(variable)) + " = " + std::to_string(value);
     line.resize(std::max(line.size() + 1, kCommentColumn), ' ');
-    const char* colour = ColorName(value);
-    line += "# " + std::string(colour ? colour : "out of range") + "; " + ScreenLabelOf(variable);
+    line += "# " + std::string(ColourWords(value)) + "; " + ScreenLabelOf(variable);
     text += line + "\n";
   }
   return text;

@@ -18,6 +18,10 @@ namespace huecol {
 // outside the grid.
 std::string ScreenLabelOf(ColorVariable variable);
 
+// The colour's name ("light blue"), or "out of range" for a number outside
+// 0-15, which only a file can hold.
+const char* ColourWords(int value);
+
 std::string ToText(const ColorSet& set);
 std::string ToJson(const ColorSet& set);
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "colorset/color_names.h"
 #include "colorset/color_variables.h"
+#include "tools/huecol/color_text.h"
 #include "tools/huecol/commands.h"
 #include "tools/huecol/tool_io.h"
 
@@ -21,10 +21,7 @@ struct DiffOptions {
   std::string second;
 };
 
-std::string ValueText(int value) {
-  const char* name = ColorName(value);
-  return std::to_string(value) + " (" + (name ? name : "out of range") + ")";
-}
+std::string ValueText(int value) { return std::to_string(value) + " (" + ColourWords(value) + ")"; }
 
 int RunDiff(const DiffOptions& options) {
   if (options.first == "-" && options.second == "-") {

@@ -134,11 +134,11 @@ std::string VariableTable(const ColorSet& set) {
       "<th></th></tr>\n";
   for (const ColorVariable variable : kColorFileOrder) {
     const int value = ValueOf(set, variable);
-    const char* name = ColorName(value);
+    const bool named = ColorName(value) != nullptr;
     html += "<tr><td>" + std::string(VariableName(variable)) + "</td><td>" +
             Escaped(ScreenLabelOf(variable)) + "</td><td>" + std::to_string(value) + "</td><td>" +
-            (name ? name : "out of range") + "</td><td class=\"swatch" +
-            (name ? " b" + std::to_string(value) : std::string()) + "\"></td></tr>\n";
+            ColourWords(value) + "</td><td class=\"swatch" +
+            (named ? " b" + std::to_string(value) : std::string()) + "\"></td></tr>\n";
   }
   return html + "</table>\n";
 }

@@ -86,12 +86,12 @@ int RunShow(const ShowOptions& options) {
   std::string out = Shown(file) + ": " + DescribeColoursShown(read) + "\n";
   for (const ColorVariable variable : kColorFileOrder) {
     const int value = ValueOf(read.set, variable);
-    const char* name = ColorName(value);
+    const bool named = ColorName(value) != nullptr;
     std::string value_text = std::to_string(value);
     std::string line = Padded(VariableName(variable), 19) + Padded(ScreenLabelOf(variable), 34) +
                        std::string(value_text.size() < 6 ? 6 - value_text.size() : 0, ' ') +
-                       value_text + "  " + Padded(name ? name : "out of range", 15);
-    if (colour && name) line += Swatch(value, depth);
+                       value_text + "  " + Padded(ColourWords(value), 15);
+    if (colour && named) line += Swatch(value, depth);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
   }
