@@ -4,6 +4,7 @@
 // can hold.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ std::string ScreenLabelOf(ColorVariable variable);
 // The colour's name ("light blue"), or "out of range" for a number outside
 // 0-15, which only a file can hold.
 const char* ColourWords(int value);
+
+// `text` with blanks after it up to `width` columns, for reports in columns.
+std::string Padded(std::string text, std::size_t width);
 
 std::string ToText(const ColorSet& set);
 std::string ToJson(const ColorSet& set);

@@ -6,15 +6,11 @@
 #include "colorset/color_variables.h"
 #include "colorset/presets.h"
 #include "colorset/readability.h"
+#include "tools/huecol/color_text.h"
 
 namespace huecol {
 
 namespace {
-
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
-}
 
 const char* Mark(const PairContrast& pair) {
   if (pair.invisible()) return "invisible";

@@ -72,11 +72,6 @@ std::string Swatch(int value, ColourDepth depth) {
   return "\x1b[" + sgr + "m  \x1b[0m";
 }
 
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
-}
-
 int RunShow(const ShowOptions& options) {
   const std::string file = ColorFileToRead(options.file);
   const ColorFileRead read = ReadColorFile(file);
