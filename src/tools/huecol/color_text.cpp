@@ -40,6 +40,19 @@ std::string OutOfRange(long value) {
   return std::to_string(value) + " is outside 0-15 (--allow-out-of-range keeps such values)";
 }
 
+// A whole number as the file takes it, `written` as the input gave it: 16
+// bits, and 0-15 unless asked otherwise.
+ParsedValue CheckedNumber(long value, std::string_view written, ValueRules rules) {
+  if (value < std::numeric_limits<std::int16_t>::min() ||
+      value > std::numeric_limits<std::int16_t>::max()) {
+    return {std::nullopt, TooBig(written)};
+  }
+  if (!rules.allow_out_of_range && (value < 0 || value > 15)) {
+    return {std::nullopt, OutOfRange(value)};
+  }
+  return {static_cast<int>(value), {}};
+}
+
 // The assignments of one input, whatever its form: names checked, values
 // parsed, repeats refused, the rest left at the defaults.
 class Assignments {
@@ -188,14 +201,7 @@ class JsonAssignments : public nlohmann::json_sax<nlohmann::json> {
 
  private:
   bool Number(long value) {
-    if (value < std::numeric_limits<std::int16_t>::min() ||
-        value > std::numeric_limits<std::int16_t>::max()) {
-      return Value({std::nullopt, TooBig(std::to_string(value))});
-    }
-    if (!assignments_.rules().allow_out_of_range && (value < 0 || value > 15)) {
-      return Value({std::nullopt, OutOfRange(value)});
-    }
-    return Value({static_cast<int>(value), {}});
+    return Value(CheckedNumber(value, std::to_string(value), assignments_.rules()));
   }
 
   bool Value(const ParsedValue& parsed) {
@@ -255,13 +261,8 @@ ParsedValue ParseValue(std::string_view text, ValueRules rules) {
   if (end != text.data() + text.size()) {
     return {std::nullopt, Quoted(text) + " is not a whole number"};
   }
-  const bool fits = error == std::errc() && value >= std::numeric_limits<std::int16_t>::min() &&
-                    value <= std::numeric_limits<std::int16_t>::max();
-  if (!fits) return {std::nullopt, TooBig(text)};
-  if (!rules.allow_out_of_range && (value < 0 || value > 15)) {
-    return {std::nullopt, OutOfRange(value)};
-  }
-  return {static_cast<int>(value), {}};
+  if (error != std::errc()) return {std::nullopt, TooBig(text)};
+  return CheckedNumber(value, text, rules);
 }
 
 std::string ToText(const ColorSet& set) {
