@@ -8,22 +8,10 @@
 #include <vector>
 
 #include "colorset/presets.h"
-#include "console/cp437.h"
+#include "sample_rows.h"
 #include "screen_snapshot.h"
 
 namespace {
-
-std::vector<std::string> Rows(const LiveSample& block, int first, int last) {
-  std::vector<std::string> rows;
-  for (int row = first; row <= last; ++row) {
-    std::string codes;
-    for (int column = 1; column <= LiveSample::kColumns; ++column) {
-      codes += static_cast<char>(block.At(column, row).ch);
-    }
-    rows.push_back(Cp437ToUtf8(codes));
-  }
-  return rows;
-}
 
 SampleInput WithColours(const ColorSet& colours) {
   SampleInput input;
@@ -58,7 +46,7 @@ TEST(ContrastMarks, BuiltInColoursMarkAllButOnHoldAndTheCursor) {
       " · marks text below 4.5:1 contrast      ",  // 23
   };
   const LiveSample block = BuildLiveSample(WithColours(ColorSet{}));
-  EXPECT_EQ(DiffRows(Rows(block, 1, LiveSample::kRows), expected, 6), "");
+  EXPECT_EQ(DiffRows(SampleRows(block), expected, 6), "");
 
   // Black shows best on light grey and on cyan; the cell keeps painting its
   // field's background and still belongs to its variables.
@@ -77,16 +65,16 @@ TEST(ContrastMarks, OneWeakFieldGetsOneDotInAColourThatShows) {
   ColorSet colours = FindPreset("colour-blind")->colours;
   colours.sGLOBPaidFCAmt = 9;  // light blue on black, 4.1:1
   const LiveSample block = BuildLiveSample(WithColours(colours));
-  EXPECT_EQ(Rows(block, 16, 16)[0], "►Internet    ·45.00 Paid   12/12 bank   ");
+  EXPECT_EQ(SampleRow(block, 16), "►Internet    ·45.00 Paid   12/12 bank   ");
   EXPECT_EQ(block.At(14, 16).foreground, 15);  // white on black
   EXPECT_EQ(block.At(14, 16).background, 0);
-  EXPECT_EQ(Rows(block, 23, 23)[0], " · marks text below 4.5:1 contrast      ");
+  EXPECT_EQ(SampleRow(block, 23), " · marks text below 4.5:1 contrast      ");
 
   SampleInput unmarked = WithColours(colours);
   unmarked.marks_weak_contrast = false;
   const LiveSample plain = BuildLiveSample(unmarked);
-  EXPECT_EQ(Rows(plain, 16, 16)[0], "►Internet     45.00 Paid   12/12 bank   ");
-  EXPECT_EQ(Rows(plain, 23, 23)[0], std::string(40, ' '));
+  EXPECT_EQ(SampleRow(plain, 16), "►Internet     45.00 Paid   12/12 bank   ");
+  EXPECT_EQ(SampleRow(plain, 23), std::string(40, ' '));
 }
 
 TEST(ContrastMarks, ReadablePresetsShowNoDots) {

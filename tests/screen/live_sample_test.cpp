@@ -9,27 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "sample_rows.h"
 #include "screen_snapshot.h"
 
 namespace {
 
 using V = ColorVariable;
 using namespace live_sample_layout;
-
-std::string Row(const LiveSample& block, int row) {
-  std::string codes;
-  for (int column = 1; column <= LiveSample::kColumns; ++column) {
-    codes += static_cast<char>(block.At(column, row).ch);
-  }
-  return Cp437ToUtf8(codes);
-}
-
-std::vector<std::string> Rows(const LiveSample& block) {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= LiveSample::kRows; ++row) rows.push_back(Row(block, row));
-  return rows;
-}
 
 // One hex digit per cell: the foreground colours of a row, or the backgrounds.
 std::string Colours(const LiveSample& block, int row, bool background) {
@@ -88,7 +74,7 @@ TEST(LiveSample, StartUpRows) {
       "                                        ",  // 25
   };
   const LiveSample block = BuildLiveSample(StartUp());
-  EXPECT_EQ(DiffRows(Rows(block), expected), "");
+  EXPECT_EQ(DiffRows(SampleRows(block), expected), "");
 }
 
 TEST(LiveSample, StartUpColours) {
@@ -225,10 +211,10 @@ TEST(LiveSample, OutOfRangeShowsAsNearestColour) {
   for (const auto& c : cases) EXPECT_EQ(ShownColour(c.value), c.shown) << c.value;
 
   SampleInput input = StartUp();
-  EXPECT_EQ(Row(BuildLiveSample(input), 25), std::string(40, ' '));
+  EXPECT_EQ(SampleRow(BuildLiveSample(input), 25), std::string(40, ' '));
   input.colours.sGLOBStatusFC = 20;
   const LiveSample block = BuildLiveSample(input);
-  EXPECT_EQ(Row(block, 25), " Values outside 0-15 show as 0 or 15.   ");
+  EXPECT_EQ(SampleRow(block, 25), " Values outside 0-15 show as 0 or 15.   ");
   EXPECT_EQ(block.At(20, 12).foreground, 15);
   EXPECT_EQ(input.colours.sGLOBStatusFC, 20);
 }
@@ -268,7 +254,7 @@ TEST(LiveSample, MarksWhatTheSelectedCellPaints) {
     input.sWhich = c.sWhich;
     const LiveSample block = BuildLiveSample(input);
     EXPECT_EQ(PointerRows(block), c.rows) << c.sIndex << "," << c.sWhich;
-    EXPECT_EQ(Row(block, 22).substr(0, std::string(c.purpose).size()), c.purpose);
+    EXPECT_EQ(SampleRow(block, 22).substr(0, std::string(c.purpose).size()), c.purpose);
   }
 }
 
@@ -315,7 +301,7 @@ TEST(LiveSample, SaysWhereTheColoursCameFrom) {
     for (int i = 0; i < c.changes; ++i) slots[i * 5] = static_cast<std::int16_t>(slots[i * 5] ^ 1);
     const LiveSample block = BuildLiveSample(input);
     auto trimmed = [&](int row) {
-      std::string text = Row(block, row);
+      std::string text = SampleRow(block, row);
       return text.substr(0, text.find_last_not_of(' ') + 1);
     };
     EXPECT_EQ(trimmed(2), c.source);
@@ -325,9 +311,9 @@ TEST(LiveSample, SaysWhereTheColoursCameFrom) {
 
 TEST(LiveSample, SaysWhenTheTerminalShowsNoColours) {
   SampleInput input = StartUp();
-  EXPECT_EQ(Row(BuildLiveSample(input), 24), std::string(40, ' '));
+  EXPECT_EQ(SampleRow(BuildLiveSample(input), 24), std::string(40, ' '));
   input.shows_colours = false;
-  EXPECT_EQ(Row(BuildLiveSample(input), 24), " Not in colour: this terminal shows none");
+  EXPECT_EQ(SampleRow(BuildLiveSample(input), 24), " Not in colour: this terminal shows none");
 }
 
 }  // namespace
