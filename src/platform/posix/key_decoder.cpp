@@ -14,8 +14,11 @@
 //   then read as a key of its own (it cannot be a letter inside CSI, where
 //   every printable byte belongs to the sequence).
 // - A gap of kSequenceTimeoutMs or more between two bytes ends a sequence.
-//   Control sequences are also cut after kMaxControlLength bytes and strings
-//   (OSC, DCS, ...) after kMaxStringLength bytes; what follows is input again.
+// - A control string is one foreign input whatever its length: a CSI (or
+//   SS3, or SGR mouse report) up to its final byte, an OSC up to BEL or ST,
+//   DCS, SOS, PM and APC up to ST. What is stored is bounded (parameters
+//   saturate), what is consumed is not: no byte inside it, however far in,
+//   is read as a key, and it costs one refused key at most.
 // - Mouse reports, SGR (CSI < b;x;y M, m for a release) and X10 (CSI M and
 //   three bytes), are one mouse code each; a malformed or Alt-prefixed one is
 //   one refused key. The program only ever asks for the mouse in SGR form;
@@ -41,6 +44,7 @@
 //   (ESC ESC [ ... R) is still the Esc key: no terminal sends Alt with one.
 #include "platform/posix/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -56,8 +60,6 @@ constexpr int kExtended = 0x100;
 constexpr int Ext(int scan) { return kExtended | scan; }
 constexpr int kRefused = Ext(kRefusedScanCode);
 
-constexpr int kMaxControlLength = 256;  // longer than any terminal reply
-constexpr int kMaxStringLength = 4096;
 constexpr int kMaxUtf8Tail = 5;  // the old six-byte forms
 
 // Modifier bits as xterm's modifier parameter minus one carries them; meta
@@ -66,6 +68,10 @@ constexpr int kShift = 1;
 constexpr int kAlt = 2;
 constexpr int kCtrl = 4;
 constexpr int kMeta = 8;
+
+// The largest modifier parameter a terminal sends: 1 + every modifier bit,
+// the lock keys' included. Anything larger is no key.
+constexpr int kMaxModifierParameter = 256;
 
 int ModifierBits(int parameter) {
   const int bits = parameter > 1 ? parameter - 1 : 0;
@@ -232,6 +238,7 @@ struct KeyMatch {
 
 KeyMatch TildeMatch(const Parameters& p, int implied, bool modifier_parameter_allowed) {
   if (p.count == 0 || (p.count == 2 && !modifier_parameter_allowed)) return {};
+  if (p.count == 2 && p.second > kMaxModifierParameter) return {};
   const int modifiers = implied | (p.count == 2 ? ModifierBits(p.second) : 0);
   for (const TildeKeyEntry& entry : kTildeKeys) {
     if (entry.number == p.first) return {&entry.key, entry.implied | modifiers};
@@ -246,8 +253,10 @@ KeyMatch LetterMatch(const FinalKey (&table)[N], std::uint8_t final_byte, const 
   int modifiers = 0;
   if (p.count == 2) {
     if (p.first > 1) return {};  // e.g. a cursor position report
+    if (p.second > kMaxModifierParameter) return {};
     modifiers = ModifierBits(p.second);
   } else if (p.count == 1) {
+    if (p.first > kMaxModifierParameter) return {};
     modifiers = ModifierBits(p.first);
   }
   for (const FinalKey& entry : table) {
@@ -416,7 +425,7 @@ void KeyDecoder::AddParameterByte(std::uint8_t byte) {
       value = value >= 1000 ? 9999 : value * 10 + (byte - '0');
     }
   } else if (byte == ';') {
-    param_count_ = param_count_ == 0 ? 2 : param_count_ + 1;
+    param_count_ = param_count_ == 0 ? 2 : std::min(param_count_ + 1, kMaxParams + 1);
     if (param_count_ > kMaxParams) plain_params_ = false;
   } else {
     plain_params_ = false;  // private marker, ':' sub-parameter, intermediate
@@ -428,10 +437,7 @@ bool KeyDecoder::ConsumeCsi(std::uint8_t byte, std::vector<int>& keys) {
     Finish(length_ == 0 ? fallback_ : kRefused, keys);
     return false;
   }
-  if (++length_ > kMaxControlLength) {
-    Finish(kRefused, keys);
-    return true;
-  }
+  CountByte();
   if (length_ == 1 && byte == '[') {
     state_ = State::kLinuxFKey;
     return true;
@@ -531,10 +537,7 @@ bool KeyDecoder::ConsumeSs3(std::uint8_t byte, std::vector<int>& keys) {
     Finish(length_ == 0 ? fallback_ : kRefused, keys);
     return false;
   }
-  if (++length_ > kMaxControlLength) {
-    Finish(kRefused, keys);
-    return true;
-  }
+  CountByte();
   AddParameterByte(byte);
   return true;
 }
@@ -556,7 +559,7 @@ bool KeyDecoder::ConsumeString(std::uint8_t byte, std::vector<int>& keys) {
     return true;
   }
   previous_ = byte;
-  if (byte != 0x1B && ++length_ > kMaxStringLength) Finish(kRefused, keys);
+  if (byte != 0x1B) CountByte();
   return true;
 }
 
@@ -575,17 +578,14 @@ bool KeyDecoder::ConsumeSgrMouse(std::uint8_t byte, std::vector<int>& keys) {
     Finish(kRefused, keys);
     return false;
   }
-  if (++length_ > kMaxControlLength) {
-    Finish(kRefused, keys);
-    return true;
-  }
+  CountByte();
   if (byte >= '0' && byte <= '9') {
     if (mouse_count_ <= 3) {
       int& value = mouse_[mouse_count_ - 1];
       value = value >= 10000 ? 99999 : value * 10 + (byte - '0');
     }
   } else if (byte == ';') {
-    ++mouse_count_;
+    if (mouse_count_ <= 3) ++mouse_count_;
   } else if (byte < 0x40) {
     mouse_count_ = 4;  // sub-parameters, intermediates: no report of ours
   } else if ((byte == 'M' || byte == 'm') && mouse_count_ == 3) {

@@ -90,6 +90,11 @@ class KeyDecoder {
   void Finish(int code, std::vector<int>& keys);
   void Resolve(std::vector<int>& keys);
   void AddParameterByte(std::uint8_t byte);
+  // One more byte after the introducer: only whether there were any, and
+  // how many up to a bound, is kept.
+  void CountByte() {
+    if (length_ < kMaxCountedLength) ++length_;
+  }
   int CsiKey(std::uint8_t final_byte) const;
   int Ss3Key(std::uint8_t final_byte) const;
 
@@ -98,7 +103,8 @@ class KeyDecoder {
   std::int64_t last_byte_ms_ = 0;
   bool alt_ = false;  // an ESC prefix (meta) applies to the key being read
   int fallback_ = 0;  // the key when the introducer stands alone (ESC O is Alt-O)
-  int length_ = 0;    // bytes after the introducer, bounded
+  static constexpr int kMaxCountedLength = 1 << 20;
+  int length_ = 0;  // bytes after the introducer, counted up to kMaxCountedLength
   int params_[kMaxParams] = {};
   int param_count_ = 0;
   bool plain_params_ = true;   // only digits and ';' so far: a possible key

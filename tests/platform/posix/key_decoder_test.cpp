@@ -445,12 +445,42 @@ TEST(KeyDecoderUnknown, ABracketedPasteIsOneRefusedKey) {
   EXPECT_EQ(Decode("\033\033[200~ab"), kRefused + Keys({'a', 'b'}));
 }
 
-TEST(KeyDecoderUnknown, RunawaySequencesEndAtTheirLimit) {
-  // Strings may hold 4096 bytes; control sequences 256.
-  EXPECT_EQ(Decode("\033]" + std::string(4096, 'a') + "\ax"), kRefused + Keys{'x'});
-  EXPECT_EQ(Decode("\033]" + std::string(4097, 'a') + "bc"), kRefused + Keys({'b', 'c'}));
-  EXPECT_EQ(Decode("\033[" + std::string(255, '1') + "~x"), kRefused + Keys{'x'});
-  EXPECT_EQ(Decode("\033[" + std::string(257, '1') + "2x"), kRefused + Keys({'2', 'x'}));
+// A control string is one foreign input whatever its length: a CSI up to
+// its final byte, an OSC up to BEL or ST, DCS, SOS, PM and APC up to ST.
+// Nothing inside it, however far in, comes out as a key.
+TEST(KeyDecoderUnknown, ControlStringsOfAnyLengthAreOneForeignInput) {
+  const std::string digits(10000, '1');
+  const std::string text(10000, 'S');
+  ExpectRows(
+      {// the shrunk reproductions: past the old limits the rest ran as keys
+       {"\033[" + std::string(255, '1') + "S", kRefused},
+       {"\033[" + std::string(257, '1') + "S", kRefused},
+       {"\033[" + std::string(257, '1') + "L", kRefused},
+       {"\033[" + std::string(600, '1') + "~", kRefused},
+       {"\033]" + std::string(4097, 'x') + "S\a", kRefused},
+       // 10,000 bytes of each kind
+       {"\033[" + digits + "S", kRefused},
+       {"\033[" + digits + ";" + digits + "R", kRefused},
+       {"\033[?" + digits + "u", kRefused},
+       {"\033[" + std::string(10000, ' ') + "q", kRefused},
+       {"\033[" + std::string(10000, '<') + "S", kRefused},
+       {"\xC2\x9B" + digits + "L", kRefused},
+       {"\033O" + digits + "S", kRefused},
+       {"\033[<0;1;1" + std::string(10000, ';') + "M", kRefused},
+       {"\033[<0;" + digits + ";" + digits + "M", Mouse(0, 1023, 1023)},
+       {"\033]" + text + "\a", kRefused},
+       {"\033]" + text + "\033\\", kRefused},
+       {"\033P" + text + "\033\\", kRefused},
+       {"\033X" + text + "\033\\", kRefused},
+       {"\033^" + text + "\033\\", kRefused},
+       {"\033_" + text + "\033\\", kRefused},
+       {"\xC2\x9D" + text + "\xC2\x9C", kRefused},
+       {"\033]" + text + "\x18", kRefused}},
+      true);
+  // Not in UTF-8: the C1 forms as single bytes.
+  ExpectRows({{"\x9B" + digits + "S", kRefused}, {"\x9D" + text + "\x9C", kRefused}}, true, false);
+  // Two long ones back to back, then a key: two refused keys and the key.
+  EXPECT_EQ(Decode("\033[" + digits + "S\033]" + text + "\aq"), kRefused + kRefused + Keys{'q'});
 }
 
 TEST(KeyDecoderUnknown, C1ControlsBeginSequencesInEitherEncoding) {
