@@ -178,10 +178,12 @@ SampleInput PreviewSampleInput(const ColorSet& set, const PreviewSource& source)
 }
 
 std::string PreviewHtml(const ColorSet& set, const PreviewSource& source) {
-  const std::string title = "Kelvarnstoke colours: " + source.name;
+  // The title, as the tab or a bookmark shows it, says what was read too.
+  const std::string title =
+      Escaped("Kelvarnstoke colours: " + source.name + " (" + source.summary + ")");
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-         Escaped(title) + "</title>\n<style>\n" + Style() + "</style>\n</head>\n<body>\n<h1>" +
-         Escaped(title + " (" + source.summary + ")") + "</h1>\n" + Sample(set, source) +
+         title + "</title>\n<style>\n" + Style() + "</style>\n</head>\n<body>\n<h1>" + title +
+         "</h1>\n" + Sample(set, source) +
          Palette() + VariableTable(set) + "</body>\n</html>\n";
 }
 

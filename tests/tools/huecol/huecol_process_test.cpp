@@ -526,7 +526,8 @@ TEST_F(HuecolTest, PreviewWritesOnePageAndSaysWhenTheDefaultsStandIn) {
   const Outcome page = Huecol({"preview", "--html"});
   EXPECT_EQ(page.status, 0) << page.err;
   EXPECT_EQ(page.out.rfind("<!DOCTYPE html>", 0), 0u);
-  EXPECT_NE(page.out.find("<title>Kelvarnstoke colours: Kelvar.Col</title>"), std::string::npos);
+  EXPECT_NE(page.out.find("<title>Kelvarnstoke colours: Kelvar.Col (read)</title>"),
+            std::string::npos);
 
   EXPECT_EQ(Huecol({"preview", "--html", "-o", "page.html"}).status, 0);
   const Bytes written = ReadBytes("page.html");
@@ -537,10 +538,16 @@ TEST_F(HuecolTest, PreviewWritesOnePageAndSaysWhenTheDefaultsStandIn) {
   EXPECT_EQ(missing.err,
             "huecol: warning: missing.Col: not found; the built-in defaults are shown\n");
   const Bytes missing_page = ReadBytes("missing.html");
-  EXPECT_NE(std::string(missing_page.begin(), missing_page.end())
-                .find("<h1>Kelvarnstoke colours: missing.Col (not found; the built-in defaults "
-                      "are shown)</h1>"),
-            std::string::npos);
+  const std::string missing_html(missing_page.begin(), missing_page.end());
+  // The tab's title says what was read, as the heading does.
+  for (const char* tag : {"title", "h1"}) {
+    EXPECT_NE(missing_html.find(std::string("<") + tag +
+                                ">Kelvarnstoke colours: missing.Col (not found; the built-in "
+                                "defaults are shown)</" +
+                                tag + ">"),
+              std::string::npos)
+        << tag;
+  }
 
   // The header and part of the colours: the editor takes those, and so does
   // the page, which says where the file's colours end.

@@ -34,7 +34,7 @@ TEST(PreviewHtmlTest, NamesFromOutsideAreEscapedAndOddValuesNamed) {
   ColorSet set;
   set.sGLOBFCName = -3;
   const std::string html = PreviewHtml(set, {"<a&b>.Col", false, "not found"});
-  EXPECT_NE(html.find("<title>Kelvarnstoke colours: &lt;a&amp;b&gt;.Col</title>"),
+  EXPECT_NE(html.find("<title>Kelvarnstoke colours: &lt;a&amp;b&gt;.Col (not found)</title>"),
             std::string::npos);
   EXPECT_EQ(html.find("<a&b>"), std::string::npos);
   EXPECT_NE(html.find("<td>-3</td><td>out of range</td><td class=\"swatch\"></td>"),

@@ -63,6 +63,10 @@ TEST(ReadabilityText, MarksAndValuesOutsideTheRange) {
   set.sGLOBHOLDFCName = 2;                              // green, 6.7:1
   set.sGLOBFCName = 40;                                 // shown as white
   set.sGLOBALTBCName = -2;                              // shown as black
+  set.sGLOBFCAmt = 8;                                   // dark grey on yellow: 6.99:1, not AAA
+  set.sGLOBBCAmt = 14;
+  set.sGLOBFCDate = 14;  // yellow on dark grey: the same, either way round
+  set.sGLOBBCDate = 8;
   const std::string text = huecol::ContrastText(set, 4.5);
   EXPECT_EQ(LineOf(text, "Unpaid name"),
             "1.00:1  invisible  Unpaid name                     sGLOBUnPaidFCName 0 black on "
@@ -70,6 +74,8 @@ TEST(ReadabilityText, MarksAndValuesOutsideTheRange) {
   EXPECT_EQ(LineOf(text, "Paid name").substr(0, 19), "2.82:1  below 3:1  ");
   EXPECT_EQ(LineOf(text, "Tagged name").substr(0, 19), "4.13:1  below AA   ");
   EXPECT_EQ(LineOf(text, "On-hold name").substr(0, 19), "6.75:1  AA         ");
+  EXPECT_EQ(LineOf(text, "Amount").substr(0, 19), "6.99:1  AA         ");
+  EXPECT_EQ(LineOf(text, "Date").substr(0, 19), "6.99:1  AA         ");
   EXPECT_EQ(LineOf(text, "Name, alternate row"),
             "21.00:1 AAA        Name, alternate row             sGLOBFCName 40 (shown as white) on "
             "sGLOBALTBCName -2 (shown as black)");
