@@ -1,5 +1,6 @@
 # Thin wrapper over CMake. Every target first installs (or names) the Debian
 # packages it needs; `./go TARGET` does the same where make itself is missing.
+# `make help` lists the targets: each one's "## ..." comment on its own line.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 WIN_BUILD  ?= build-windows
@@ -7,58 +8,58 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 DEPS       := sh scripts/setup-deps.sh
 
-.PHONY: all build run test test-asan bench fuzz package windows test-windows bench-windows format clean
+.PHONY: all build run test test-asan bench fuzz package windows test-windows bench-windows format clean help
 
-all: build
+all: build ## the same as build: what plain `make` does
 
 # Configured every time: cheap, and it picks up packages installed since.
 configure = cmake -S . -B $(1) $(2) $(CMAKE_ARGS)
 
-build:
+build: ## builds both programs (and the tests) in build/
 	@$(DEPS) build
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The editor alone, no tests.
-run:
+run: ## builds the editor alone and starts it in this directory
 	@$(DEPS) run
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(BUILD) -j $(JOBS) --target huecrafterium
 	./$(BUILD)/huecrafterium
 
-test:
+test: ## builds everything and runs every test
 	@$(DEPS) test
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release -DHUE_REQUIRE_TESTS=ON)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-asan:
+test-asan: ## the tests again under AddressSanitizer and UBSan
 	@$(DEPS) test-asan
 	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DHUE_SANITIZE=ON -DHUE_WERROR=ON -DHUE_REQUIRE_TESTS=ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-bench:
+bench: ## runs the benchmarks (BENCH_ARGS=--quick for a short run)
 	@$(DEPS) bench
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release -DHUE_BENCH=ON)
 	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/bench/huebench $(BENCH_ARGS)
 
 # The libFuzzer targets, built with clang++.
-fuzz:
+fuzz: ## builds the fuzzers with clang++ and runs each for a minute
 	@$(DEPS) fuzz
 	$(call configure,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DHUE_FUZZ=ON -DHUE_TESTS=OFF)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz
 
 # The .deb of both programs, in $(BUILD)/.
-package:
+package: ## builds the .deb of both programs in build/
 	@$(DEPS) package
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(BUILD) -j $(JOBS) --target huecrafterium huecol
 	cd $(BUILD) && cpack -G DEB
 
 # The Windows console program, cross-built with MinGW-w64: one static .exe.
-windows:
+windows: ## cross-builds build-windows/huecrafterium.exe (MinGW-w64)
 	@$(DEPS) windows
 	$(call configure,$(WIN_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target huecrafterium
@@ -68,7 +69,7 @@ windows:
 # it), all in one Wine prefix inside the build folder, made once ahead of
 # the parallel tests.
 WIN_PREFIX = $(CURDIR)/$(WIN_BUILD)/wineprefix
-test-windows:
+test-windows: ## the tests cross-built and run under Wine, then the .exe
 	@$(DEPS) test-windows
 	$(call configure,$(WIN_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(WIN_BUILD) -j $(JOBS)
@@ -80,12 +81,21 @@ test-windows:
 	ctest --test-dir $(WIN_BUILD)/e2e -L windows --output-on-failure -j $(JOBS)
 
 # The Windows figures that Wine can show: start-up and bytes per Down step.
-bench-windows: test-windows
+bench-windows: test-windows ## the Windows figures that Wine can show
 	cmake --build $(WIN_BUILD)/e2e -j $(JOBS) --target winebench
 	./$(WIN_BUILD)/e2e/tests/e2e/windows/winebench $(BENCH_ARGS)
 
-format:
+format: ## formats the sources with clang-format
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
-clean:
+clean: ## removes the build folders
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz $(WIN_BUILD)
+
+help: ## lists the targets, one line each
+	@sh scripts/targets.sh Makefile
+
+# A target that does not exist: say so, and list those that do.
+.DEFAULT:
+	@echo "make: there is no target \"$@\"." >&2
+	@sh scripts/targets.sh Makefile >&2
+	@exit 2
