@@ -1,5 +1,6 @@
 # Man pages, the documents of the package, and the .deb that CPack makes of
-# an install: both programs, both man pages, README, copyright, changelog.
+# an install: both programs, both man pages, README with its pictures,
+# copyright, changelog.
 include(GNUInstallDirs)
 
 set(HUE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/huecrafterium)
@@ -26,6 +27,9 @@ add_custom_target(huedocs ALL DEPENDS ${HUE_GZIPPED})
 
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
   ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${HUE_DOC_DIR})
+# The pictures that README shows, where its relative links find them.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/presets DESTINATION ${HUE_DOC_DIR}/docs
+  FILES_MATCHING PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME huecrafterium)

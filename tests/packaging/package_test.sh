@@ -36,8 +36,16 @@ if grep -q '^E:' "$work/lintian.log"; then
   fail "lintian reports errors"
 fi
 
-# The programs as installed, from the unpacked tree.
 dpkg-deb -x "$deb" "$work/root"
+# Every relative link and picture of the installed README finds its file.
+doc="$work/root/usr/share/doc/huecrafterium"
+links=$(grep -o '](\([^)#]*\))' "$doc/README.md" | sed 's/^](\(.*\))$/\1/' | grep -v '^[a-z]*:' || true)
+[ -n "$links" ] || fail "found no relative link in README.md"
+for link in $links; do
+  [ -f "$doc/$link" ] || fail "README.md links $link, which the package does not hold"
+done
+
+# The programs as installed, from the unpacked tree.
 bin="$work/root/usr/bin"
 version=$("$bin/huecol" --version)
 [ "$version" = "huecol $(dpkg-deb -f "$deb" Version)" ] || fail "huecol --version says $version"
