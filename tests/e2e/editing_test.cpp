@@ -143,7 +143,8 @@ TEST_F(Editing, ForeignInputNeitherEndsTheProgramNorMovesTheBar) {
       {"Ctrl-\\", "\x1c", VTERM_KEY_NONE, true},
       {"NUL (Ctrl-Space)", std::string(1, '\0'), VTERM_KEY_NONE, false},
       {"plain P", "P", VTERM_KEY_NONE, true},
-      {"Esc [ cut short", "\x1b[", VTERM_KEY_NONE, false, 150},
+      // A sequence begun waits a second for its end.
+      {"Esc [ cut short", "\x1b[", VTERM_KEY_NONE, false, 1500},
   };
   pty::Session& s = StartAndWait();
   bool left = true;

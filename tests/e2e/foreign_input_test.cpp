@@ -25,6 +25,24 @@ std::string Times(int count, const std::string& text) {
   return out;
 }
 
+// Bytes sent in one write after a pause (in ms) with nothing sent.
+struct Step {
+  int pause_ms;
+  std::string bytes;
+};
+
+// Lets `ms` pass on the terminal's clock, reading the output meanwhile.
+void Pause(pty::Session& s, int ms) {
+  if (ms > 0) s.WaitFor([] { return false; }, milliseconds(ms));
+}
+
+void Play(pty::Session& s, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    Pause(s, step.pause_ms);
+    s.Send(step.bytes);
+  }
+}
+
 class ForeignInput : public EditorTest {
  protected:
   // The default file as Kelvar.Col, and the first cell edited from 7 to 8
@@ -118,6 +136,60 @@ TEST_F(ForeignInput, ALongControlStringCostsOneBeepAtMost) {
   EXPECT_TRUE(AtMostOneBeep(s, bells, "a 600-byte CSI"));
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0));
+}
+
+// Fault 2: a pause of 50 ms inside a sequence split it, and its tail ran as
+// keys. Once the byte after ESC shows that a sequence has begun, its end is
+// waited for a second.
+TEST_F(ForeignInput, ASequenceSplitInTransitIsStillOneKey) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"ESC O, 50 ms, S (a split F4)", {{0, "\x1bO"}, {50, "S"}}},
+      {"ESC [, 50 ms, H (a split Home)", {{0, "\x1b["}, {50, "H"}}},
+      {"a paste whose start marker is split by 50 ms", {{0, "\x1b[20"}, {50, "0~S\x1b[201~"}}},
+      {"ESC O, 400 ms, S", {{0, "\x1bO"}, {400, "S"}}},
+      {"a paste split all over",
+       {{0, "\x1b["}, {300, "200"}, {300, "~L"}, {300, "S\x1b[2"}, {300, "01~"}}},
+  };
+  pty::Session& s = StartWithUnsavedEdit();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int bells = s.bells();
+    Play(s, c.steps);
+    ASSERT_TRUE(NothingRan(s, c.what));
+    EXPECT_TRUE(AtMostOneBeep(s, bells, c.what));
+  }
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+}
+
+// Fault 3: an Esc just before a paste made the paste's text run as keys.
+// The paste is inert whatever comes before it; the Esc is the Esc key.
+TEST_F(ForeignInput, AnEscJustBeforeAPasteLeavesThePasteInert) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"ESC ESC [200~ S ESC [201~ in one write", {{0, "\x1b\x1b[200~S\x1b[201~"}}},
+      {"ESC, 20 ms, a paste holding S", {{0, "\x1b"}, {20, "\x1b[200~S\x1b[201~"}}},
+      {"ESC, 20 ms, a paste holding L", {{0, "\x1b"}, {20, "\x1b[200~L\x1b[201~"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pty::Session& s = StartWithUnsavedEdit();
+    Play(s, c.steps);
+    ASSERT_TRUE(Exits(s, 0)) << "the Esc was lost";
+    EXPECT_EQ(pty::ReadFile(File("Kelvar.Col")), DefaultColourFile())
+        << "the paste wrote Kelvar.Col";
+    // The edit was not read over: it is in the autosave.
+    const auto autosave = pty::ReadFile(File("AutoSave.Col"));
+    ASSERT_TRUE(autosave.has_value());
+    EXPECT_NE(*autosave, DefaultColourFile());
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // How terminal input becomes PC keys, and the choices behind it:
 //
-// - Only one ESC byte followed by kSequenceTimeoutMs of silence is the Esc key
+// - Only one ESC byte followed by kEscTimeoutMs of silence is the Esc key
 //   (27): everything else that starts with ESC is a key of its own or refused,
 //   so a sequence the decoder does not know can never end the program.
+// - Only that lone ESC is judged by the short timeout. Once the byte after
+//   ESC shows that a sequence has begun, its bytes may lie up to
+//   kSequenceTimeoutMs apart: a key split in transit is still that key.
 // - ESC before a key is Alt (meta): ESC q is Alt-Q, ESC ESC [ A is Alt-Up.
 //   ESC ESC alone is Alt-Esc, which the PC does not have: one refused key.
 //   ESC before anything with no Alt code on the PC (punctuation, controls, a
@@ -13,7 +16,8 @@
 //   by a byte that cannot continue it, is one refused key. A cutting byte is
 //   then read as a key of its own (it cannot be a letter inside CSI, where
 //   every printable byte belongs to the sequence).
-// - A gap of kSequenceTimeoutMs or more between two bytes ends a sequence.
+// - A gap of kSequenceTimeoutMs or more between two bytes ends a sequence
+//   (and a UTF-8 character).
 // - A control string is one foreign input whatever its length: a CSI (or
 //   SS3, or SGR mouse report) up to its final byte, an OSC up to BEL or ST,
 //   DCS, SOS, PM and APC up to ST. What is stored is bounded (parameters
@@ -25,9 +29,11 @@
 //   X10 is what a terminal without it may send instead.
 // - Bracketed paste: the whole paste, markers and text, is one refused key,
 //   given at the start marker; the text is dropped, since pasted text typed as
-//   commands could load over the edits. Within a paste only a silence of
-//   kPasteTimeoutMs ends it, so a paste that comes in pieces stays one; one
-//   whose end marker never comes ends there.
+//   commands could load over the edits. A paste is inert whatever comes
+//   before it: an ESC just before its start marker is the Esc key (no
+//   terminal sends Alt with a paste), and the paste is still a paste. Within a paste only a silence
+//   of kPasteTimeoutMs ends it, so a paste that comes in pieces stays one; one whose end marker
+//   never comes ends there.
 // - Modifiers resolve as the PC keyboard does: Alt before Ctrl before Shift,
 //   and Shift leaves the grey keys unchanged.
 // - LF is Enter like CR, so Enter works whether or not the terminal maps CR;
@@ -292,7 +298,14 @@ int KeyDecoder::MillisecondsUntilExpiry(std::int64_t now_ms) const {
 }
 
 int KeyDecoder::TimeoutMs() const {
-  return state_ == State::kPaste ? kPasteTimeoutMs : kSequenceTimeoutMs;
+  switch (state_) {
+    case State::kEsc:  // a lone ESC, or ESC ESC: the second may be the Esc key
+      return kEscTimeoutMs;
+    case State::kPaste:
+      return kPasteTimeoutMs;
+    default:
+      return kSequenceTimeoutMs;
+  }
 }
 
 void KeyDecoder::Resolve(std::vector<int>& keys) {
@@ -459,7 +472,9 @@ bool KeyDecoder::ConsumeCsi(std::uint8_t byte, std::vector<int>& keys) {
     AddParameterByte(byte);
     return true;
   }
-  if (byte == '~' && plain_params_ && param_count_ == 1 && params_[0] == kPasteStart && !alt_) {
+  if (byte == '~' && plain_params_ && param_count_ == 1 && params_[0] == kPasteStart) {
+    if (alt_) Emit(kKeyEsc, keys);
+    alt_ = false;
     Emit(kRefused, keys);
     state_ = State::kPaste;
     paste_matched_ = 0;

@@ -20,9 +20,16 @@ struct CursorPosition {
 
 class KeyDecoder {
  public:
-  // How long the bytes of one sequence may lie apart, and how soon a lone Esc
-  // counts as the Esc key.
-  static constexpr int kSequenceTimeoutMs = 50;
+  // How soon an ESC with nothing after it counts as the Esc key.
+  static constexpr int kEscTimeoutMs = 50;
+  // How long the bytes of one sequence may lie apart once the byte after its
+  // ESC (or its first byte) shows that a sequence has begun: over ssh, a
+  // serial line or a loaded machine a key's bytes do arrive in parts.
+  // A second, as ncurses waits; it costs an Alt key with an introducer's
+  // letter (Alt-O, Alt-P, Alt-X, Alt-[, Alt-]) that is given only then, or
+  // that swallows what is typed within the second, and the program refuses
+  // those keys anyway.
+  static constexpr int kSequenceTimeoutMs = 1000;
   // Inside a bracketed paste: its text may come in pieces, as over a slow
   // link, and only a longer silence ends a paste whose end marker is lost.
   static constexpr int kPasteTimeoutMs = 1000;
@@ -34,8 +41,9 @@ class KeyDecoder {
   void Feed(std::uint8_t byte, std::int64_t now_ms, std::vector<int>& keys);
 
   // No byte arrived up to `now_ms`: a pending sequence whose last byte is at
-  // least kSequenceTimeoutMs old (kPasteTimeoutMs in a paste) is resolved (a
-  // lone Esc becomes 27).
+  // least kSequenceTimeoutMs old (kEscTimeoutMs for a lone ESC,
+  // kPasteTimeoutMs in a paste) is resolved (a lone Esc becomes 27). Times
+  // are when the bytes arrived, not when they were read.
   void Expire(std::int64_t now_ms, std::vector<int>& keys);
 
   // Milliseconds from `now_ms` until Expire has work to do, or -1 when no

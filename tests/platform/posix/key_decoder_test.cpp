@@ -441,8 +441,8 @@ TEST(KeyDecoderUnknown, ABracketedPasteIsOneRefusedKey) {
              true);
   // No end marker: the paste ends at the first silence.
   EXPECT_EQ(Decode("\033[200~text"), kRefused);
-  // Alt before a start marker is not a paste.
-  EXPECT_EQ(Decode("\033\033[200~ab"), kRefused + Keys({'a', 'b'}));
+  // An ESC before a start marker is the Esc key, and the paste is a paste.
+  EXPECT_EQ(Decode("\033\033[200~ab"), Keys{27} + kRefused);
 }
 
 // A control string is one foreign input whatever its length: a CSI up to
@@ -554,21 +554,45 @@ TEST(KeyDecoderTiming, SplitSequencesByArrivalTimes) {
       {"the timeout counts from the last byte",
        {{0, "\033[1"}, {40, ";"}, {80, "5"}, {120, "A"}},
        Ext(0x8D)},
-      {"a cut CSI is refused", {{0, "\033["}, {60, "A"}}, kRefused + Keys{'A'}},
-      {"a cut CSI with parameters is refused", {{0, "\033[1;5"}, {100, ""}}, kRefused},
-      {"a lone SS3 is Alt-O", {{0, "\033O"}, {60, "A"}}, Ext(0x18) + Keys{'A'}},
+      {"a CSI waits a second for its end", {{0, "\033["}, {999, "A"}}, kUp},
+      {"a CSI cut by a second of silence is refused",
+       {{0, "\033["}, {1000, "A"}},
+       kRefused + Keys{'A'}},
+      {"a cut CSI with parameters is refused", {{0, "\033[1;5"}, {1000, ""}}, kRefused},
+      {"a lone SS3 is Alt-O after a second", {{0, "\033O"}, {1000, "A"}}, Ext(0x18) + Keys{'A'}},
+      // Split inside, as over ssh or a serial line: one key all the same.
+      {"a split F4", {{0, "\033O"}, {50, "S"}}, F(4)},
+      {"a split Home", {{0, "\033["}, {50, "H"}}, kHome},
+      {"a split Ctrl-Up", {{0, "\033[1"}, {400, ";"}, {800, "5"}, {1200, "A"}}, Ext(0x8D)},
+      {"a paste whose start marker is split",
+       {{0, "\033[20"}, {50, "0~S\033[201~"}, {60, "x"}},
+       kRefused + Keys{'x'}},
+      {"a paste whose end marker is split",
+       {{0, "\033[200~S\033[2"}, {500, "01~"}, {510, "x"}},
+       kRefused + Keys{'x'}},
+      {"an OSC split", {{0, "\033]0;ti"}, {700, "tle\a"}, {710, "x"}}, kRefused + Keys{'x'}},
       {"ESC ESC is Alt-Esc", {{0, "\033"}, {10, "\033"}, {60, ""}}, kRefused},
       {"ESC ESC then a sequence is Alt", {{0, "\033\033"}, {20, "[A"}}, Ext(0x98)},
       {"ESC then a letter soon is Alt", {{0, "\033"}, {10, "q"}}, Ext(0x10)},
       {"ESC then a letter late is Esc and the letter", {{0, "\033"}, {100, "q"}}, Keys{27, 'q'}},
       {"Esc pressed twice", {{0, "\033"}, {60, ""}, {200, "\033"}, {260, ""}}, Keys{27, 27}},
       {"a UTF-8 character split in time", {{0, "\xC3"}, {40, "\xA9"}}, Keys{0x82}},
-      {"a UTF-8 character cut by silence", {{0, "\xC3"}, {60, "\xA9"}}, kRefused + kRefused},
+      {"a UTF-8 character split by 50 ms", {{0, "\xC3"}, {50, "\xA9"}}, Keys{0x82}},
+      {"a UTF-8 character cut by silence", {{0, "\xC3"}, {1000, "\xA9"}}, kRefused + kRefused},
       {"a string ended later", {{0, "\033]0;title"}, {40, "\a"}, {500, ""}}, kRefused},
       {"a string that never ends",
-       {{0, "\033]0;never ends"}, {30, "..."}, {200, "x"}},
+       {{0, "\033]0;never ends"}, {30, "..."}, {1030, "x"}},
        kRefused + Keys{'x'}},
-      {"an ESC inside a timed-out string is no Esc", {{0, "\033]0;t\033"}, {100, ""}}, kRefused},
+      {"an ESC inside a timed-out string is no Esc", {{0, "\033]0;t\033"}, {1000, ""}}, kRefused},
+      // An Esc just before a paste is the Esc key; the paste stays inert.
+      {"ESC ESC and a paste in one read",
+       {{0, "\033\033[200~S\033[201~"}, {10, "x"}},
+       Keys{27} + kRefused + Keys{'x'}},
+      {"ESC, 20 ms, then a paste", {{0, "\033"}, {20, "\033[200~S\033[201~"}}, Keys{27} + kRefused},
+      {"ESC, 60 ms, then a paste", {{0, "\033"}, {60, "\033[200~S\033[201~"}}, Keys{27} + kRefused},
+      {"ESC ESC, then a paste split after its CSI",
+       {{0, "\033\033["}, {300, "200~L"}, {600, "\033[201~"}},
+       Keys{27} + kRefused},
       {"a paste that pauses on a slow link is still one paste",
        {{0, "\033[200~some "}, {300, "lines"}, {900, " s\033[201~"}, {950, "x"}},
        kRefused + Keys{'x'}},
@@ -579,18 +603,100 @@ TEST(KeyDecoderTiming, SplitSequencesByArrivalTimes) {
   for (const Case& c : cases) EXPECT_EQ(DecodeTimed(c.steps), c.keys) << c.what;
 }
 
+// `bytes` in two parts, the second `gap_ms` after the first, then a key.
+Keys DecodeSplit(const std::string& bytes, std::size_t at, std::int64_t gap_ms) {
+  KeyDecoder decoder;
+  Keys keys;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    decoder.Feed(static_cast<std::uint8_t>(bytes[i]), i < at ? 0 : gap_ms, keys);
+  }
+  decoder.Feed('x', gap_ms + 1, keys);
+  decoder.Expire(gap_ms + 10000, keys);
+  return keys;
+}
+
+// Every known sequence split at every byte position, the parts a pause
+// apart, is what it is whole. Right after an ESC that stands alone so far,
+// the pause is just under the Esc timeout (a longer one makes it the Esc
+// key); anywhere else just under the sequence wait.
+TEST(KeyDecoderTiming, KnownSequencesSplitAtEveryBytePositionAreWhole) {
+  const std::vector<Row> rows = {
+      {"\033[A", kUp},
+      {"\033OB", kDown},
+      {"\033[1;5C", Ext(0x74)},
+      {"\033[1;3D", Ext(0x9B)},
+      {"\033[H", kHome},
+      {"\033[4~", kEnd},
+      {"\033[5;5~", Ext(0x84)},
+      {"\033OP", F(1)},
+      {"\033OS", F(4)},
+      {"\033[1;2R", Ext(0x56)},
+      {"\033[15~", F(5)},
+      {"\033[24;2~", Ext(0x88)},
+      {"\033O5A", Ext(0x8D)},
+      {"\033[[E", F(5)},
+      {"\033[7^", Ext(0x77)},
+      {"\033[Z", Ext(0x0F)},
+      {"\033Oq", {'1'}},
+      {"\033\033[A", Ext(0x98)},
+      {"\033\033OP", Ext(0x68)},
+      {"\033q", Ext(0x10)},
+      {"\033[<0;12;5M", Mouse(0, 12, 5)},
+      {"\033[<64;100;40m", Mouse(64, 100, 40, true)},
+      {"\033[M !!", Mouse(0, 1, 1)},
+      {"\033[200~Ssl\r\033[201~", kRefused},
+      {"\033[200~a\033\033[201~", kRefused},
+      {"\033\033[200~S\033[201~", Keys{27} + kRefused},
+      {"\033]11;rgb:0000/0000/0000\a", kRefused},
+      {"\033]2;title\033\\", kRefused},
+      {"\033P1$r0m\033\\", kRefused},
+      {"\033[?64;1;2c", kRefused},
+      {"\xC2\x9B"
+       "1;5A",
+       Ext(0x8D)},
+      {"\xC3\xA9", {0x82}},
+      {"\xE2\x94\x80", {0xC4}},
+  };
+  for (const Row& row : rows) {
+    for (std::size_t at = 1; at < row.bytes.size(); ++at) {
+      const bool after_esc = row.bytes[at - 1] == '\033';
+      const std::int64_t gap =
+          after_esc ? KeyDecoder::kEscTimeoutMs - 1 : KeyDecoder::kSequenceTimeoutMs - 1;
+      EXPECT_EQ(DecodeSplit(row.bytes, at, gap), row.keys + Keys{'x'})
+          << Printable(row.bytes) << " split after byte " << at << " by " << gap << " ms";
+    }
+  }
+}
+
+// Strings of 10,000 bytes, cut anywhere by a pause under the sequence wait,
+// are one refused key; the key after them is a key.
+TEST(KeyDecoderTiming, LongStringsSplitAnywhereAreOneInput) {
+  const std::string long_strings[] = {
+      "\033[" + std::string(10000, '1') + "S",
+      "\033]" + std::string(10000, 'L') + "\a",
+      "\033P" + std::string(10000, 'S') + "\033\\",
+      "\033[200~" + std::string(10000, 'S') + "\033[201~",
+  };
+  for (const std::string& bytes : long_strings) {
+    for (std::size_t at = 2; at < bytes.size(); at += at < 20 || at > bytes.size() - 20 ? 1 : 97) {
+      ASSERT_EQ(DecodeSplit(bytes, at, KeyDecoder::kSequenceTimeoutMs - 1), kRefused + Keys{'x'})
+          << Printable(bytes.substr(0, 12)) << "... split after byte " << at;
+    }
+  }
+}
+
 TEST(KeyDecoderTiming, ExpiryIsReportedFromTheLastByte) {
   KeyDecoder decoder;
   Keys keys;
   decoder.Feed(0x1B, 0, keys);
   decoder.Feed('[', 30, keys);
-  EXPECT_EQ(decoder.MillisecondsUntilExpiry(40), 40);
-  EXPECT_EQ(decoder.MillisecondsUntilExpiry(500), 0) << "overdue";
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(40), 990) << "a sequence waits a second";
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(5000), 0) << "overdue";
   decoder.Feed('A', 60, keys);
   EXPECT_EQ(keys, kUp);
   EXPECT_EQ(decoder.MillisecondsUntilExpiry(60), -1) << "a complete key leaves nothing pending";
   decoder.Feed(0xE2, 100, keys);
-  EXPECT_EQ(decoder.MillisecondsUntilExpiry(110), 40) << "part of a UTF-8 character";
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(110), 990) << "part of a UTF-8 character";
 }
 
 TEST(KeyDecoderText, Utf8CharactersAreOneKeyEach) {
@@ -737,7 +843,7 @@ TEST(KeyDecoderRobustness, RandomInputGivesOnlyWellFormedKeys) {
   std::mt19937 random(20240607);
   const auto below = [&random](unsigned n) { return static_cast<int>(random() % n); };
   const std::string interesting = "[O;0123456789~$^@<?>ABCDHFPQRSZMabcdu]P\\\a_X\x18";
-  const int gaps[] = {0, 0, 0, 1, 10, 49, 50, 51, 200};
+  const int gaps[] = {0, 0, 0, 1, 10, 49, 50, 51, 200, 999, 1000, 1001};
 
   for (int run = 0; run < 3000; ++run) {
     KeyDecoder decoder(run % 4 != 0);
@@ -768,7 +874,7 @@ TEST(KeyDecoderRobustness, RandomInputGivesOnlyWellFormedKeys) {
       }
       if (esc_keys > 0) {
         ASSERT_EQ(esc_keys, 1) << Printable(fed);
-        ASSERT_TRUE(last_was_esc && now - last_ms >= KeyDecoder::kSequenceTimeoutMs)
+        ASSERT_TRUE(last_was_esc && now - last_ms >= KeyDecoder::kEscTimeoutMs)
             << "Esc without a lone ESC and silence: " << Printable(fed);
       }
     };
