@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 in, CP437 codes out: control characters become blanks and characters
-// the PC font lacks become '?', so the text can never move the cursor.
+// UTF-8 in, CP437 codes out: control characters and bytes of no valid UTF-8
+// character are shown escaped ("\x1b", as EscapeControls does), and
+// characters the PC font lacks become '?', so the text can never move the
+// cursor.
 std::string ToScreenCodes(std::string_view utf8);
 
 // `text` cut or padded with blanks to exactly `width` characters.

@@ -12,6 +12,7 @@
 #include "colorset/color_file.h"
 #include "console/backend.h"
 #include "console/conio.h"
+#include "console/escaped_text.h"
 #include "interaction/command_loop.h"
 #include "interaction/reason_text.h"
 #include "screen/frame.h"
@@ -45,9 +46,9 @@ void PrintClosingMessages(const char* pName, const SaveResult& autosaved,
     cprintf("\r\nSession ended by %s.", SignalName(endedBy->signal, endedBy->name).c_str());
   }
   if (autosaved.ok) {
-    cprintf("\r\nLast Color Set AutoSaved as \"%s\".", pName);
+    cprintf("\r\nLast Color Set AutoSaved as \"%s\".", ToScreenCodes(pName).c_str());
   } else {
-    cprintf("\r\nCould not AutoSave the Color Set as \"%s\": %s.", pName,
+    cprintf("\r\nCould not AutoSave the Color Set as \"%s\": %s.", ToScreenCodes(pName).c_str(),
             ToScreenCodes(autosaved.why).c_str());
   }
   // Without an autosave there is nothing to rename; the blank line stays.
@@ -103,13 +104,13 @@ int RunGuarded(const std::function<void()>& give_back) {
     // Whatever went wrong, the edits of this session must not be lost.
     const SaveResult autosaved = Save(kAutoSaveFileName);
     give_back();
-    std::fprintf(stderr, "huecrafterium: %s\n", error.what());
+    std::fprintf(stderr, "huecrafterium: %s\n", EscapeControls(error.what()).c_str());
     if (autosaved.ok) {
       std::fprintf(stderr, "huecrafterium: the colour set was autosaved as \"%s\"\n",
                    kAutoSaveFileName);
     } else {
       std::fprintf(stderr, "huecrafterium: could not autosave as \"%s\": %s\n", kAutoSaveFileName,
-                   autosaved.why.c_str());
+                   EscapeControls(autosaved.why).c_str());
     }
     return kExitAutoSaveFailed;
   }

@@ -157,4 +157,17 @@ TEST_F(TerminalTypes, UnusableTermIsRefusedInOneLine) {
   }
 }
 
+// The refusal quotes TERM: what it holds must not reach the terminal as
+// controls (a window title set, the screen cleared).
+TEST_F(TerminalTypes, AHostileTermIsQuotedEscaped) {
+  pty::Options options = EditorOptions();
+  options.env["TERM"] = std::string("x\x1b]0;pwned\x07\x1b[2J\xff");
+  options.capture_stderr = true;
+  pty::Session& s = Start(options);
+  const std::string error = s.ReadStderr(kDeadline);
+  EXPECT_TRUE(Exits(s, 2));
+  EXPECT_NE(error.find("TERM=x\\x1b]0;pwned\\x07\\x1b[2J\\xff"), std::string::npos) << error;
+  EXPECT_EQ(error.find_first_of(std::string("\x1b\x07\xff", 3)), std::string::npos) << error;
+}
+
 }  // namespace

@@ -17,16 +17,17 @@ TEST(ReasonText, BecomesCp437CodesThatCannotMoveTheCursor) {
       {"accents and box drawing", "Zugriff verweigert \xc3\xa9\xe2\x94\x80",
        "Zugriff verweigert \x82\xc4"},
       {"no such glyph", "\xe2\x82\xac 5", "? 5"},
-      {"controls are blanks", "a\nb\rc\x1b", "a b c "},
+      {"controls are shown escaped", "a\nb\rc\x1b]0;t\x07", "a\\x0ab\\x0dc\\x1b]0;t\\x07"},
+      {"a NUL does not cut it short", std::string("a\0b", 3), "a\\x00b"},
       {"an overlong slash is no slash",
        "a\xc0\xaf"
        "b",
-       "a??b"},
+       "a\\xc0\\xafb"},
       {"cut short by the next character",
        "\xe2\x94"
        "x",
-       "?x"},
-      {"cut short by the end", "x\xe2\x94", "x?"},
+       "\\xe2\\x94x"},
+      {"cut short by the end", "x\xe2\x94", "x\\xe2\\x94"},
   };
   for (const Case& c : cases) EXPECT_EQ(ToScreenCodes(c.utf8), c.codes) << c.what;
 }

@@ -7,6 +7,7 @@
 #include "colorset/color_file.h"
 #include "colorset/color_image.h"
 #include "console/backend.h"
+#include "console/escaped_text.h"
 #include "interaction/startup.h"
 #include "platform/posix/session_signals.h"
 #include "platform/posix/terminal_backend.h"
@@ -17,7 +18,7 @@ int main() {
   // Checked before the editor runs: a program that cannot show its screen
   // must not write any file either.
   if (const TerminalStatus status = terminal.Open(); !status.ok) {
-    std::fprintf(stderr, "huecrafterium: %s\n", status.problem.c_str());
+    std::fprintf(stderr, "huecrafterium: %s\n", EscapeControls(status.problem).c_str());
     return huecrafterium::kExitCannotStart;
   }
   session_signals::SaveOnCrash(kAutoSaveFileName, ColorSetImage, kColorFileSize);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/backend.h"
+#include "console/escaped_text.h"
 #include "interaction/startup.h"
 #include "platform/windows/console_backend.h"
 
@@ -12,7 +13,7 @@ int main() {
   // Checked before the editor runs: a program that cannot show its screen
   // must not write any file either.
   if (const ConsoleStatus status = console.Open(); !status.ok) {
-    std::fprintf(stderr, "huecrafterium: %s\n", status.problem.c_str());
+    std::fprintf(stderr, "huecrafterium: %s\n", EscapeControls(status.problem).c_str());
     return huecrafterium::kExitCannotStart;
   }
   InstallConsoleBackend(&console);

@@ -32,7 +32,7 @@ int RunImport(const ImportOptions& options) {
     Complain(where + ": no variable is given");
   }
   if (!result.errors.empty() || result.left_out.size() == kColorVariableCount) {
-    Complain(options.output + " is not written");
+    Complain(ShownOutput(options.output) + " is not written");
     return kExitFailure;
   }
   if (!result.left_out.empty()) {

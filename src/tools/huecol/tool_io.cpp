@@ -4,6 +4,7 @@
 
 #include "colorset/color_codec.h"
 #include "colorset/color_file.h"
+#include "console/escaped_text.h"
 #include "platform/files.h"
 #include "platform/tool_files.h"
 
@@ -22,13 +23,21 @@ bool WriteToStandardOutput(const void* bytes, std::size_t size) {
 
 }  // namespace
 
+// Messages quote names, values and lines from outside: escaped here, once,
+// so that none of them reaches the terminal as a control.
 void Complain(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgramName, EscapeControls(message).c_str());
 }
 
 void Warn(const std::string& message) { Complain("warning: " + message); }
 
-std::string Shown(const std::string& path) { return path == "-" ? "standard input" : path; }
+std::string Shown(const std::string& path) {
+  return path == "-" ? "standard input" : EscapeControls(path);
+}
+
+std::string ShownOutput(const std::string& path) {
+  return path.empty() || path == "-" ? "standard output" : EscapeControls(path);
+}
 
 std::string ColorFileToRead(const std::string& path) {
   return path == kColorFileName ? FindFileIgnoringCase(path.c_str()) : path;
@@ -111,7 +120,7 @@ bool WriteColorFile(const ColorSet& set, const std::string& path) {
     return WriteToStandardOutput(bytes.data(), bytes.size());
   }
   const SaveResult saved = SaveColorSet(set, path.c_str());
-  if (!saved.ok) Complain(path + ": cannot save: " + saved.why);
+  if (!saved.ok) Complain(ShownOutput(path) + ": cannot save: " + saved.why);
   return saved.ok;
 }
 
@@ -119,7 +128,7 @@ bool WriteText(const std::string& text, const std::string& path) {
   if (path.empty() || path == "-") return WriteToStandardOutput(text.data(), text.size());
   const SaveResult saved = ReplaceFileAtomically(
       path.c_str(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  if (!saved.ok) Complain(path + ": cannot save: " + saved.why);
+  if (!saved.ok) Complain(ShownOutput(path) + ": cannot save: " + saved.why);
   return saved.ok;
 }
 

@@ -22,7 +22,7 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// "huecol: <message>" on standard error.
+// "huecol: <message>" on standard error, controls in it escaped.
 void Complain(const std::string& message);
 void Warn(const std::string& message);  // "huecol: warning: <message>"
 
@@ -79,7 +79,10 @@ bool WriteText(const std::string& text, const std::string& path);
 // The whole of a text input ("-" for standard input), or none after saying why.
 std::optional<std::string> ReadText(const std::string& path);
 
-// How a file is named in messages: "standard input" for "-".
+// How a file is named in messages: "standard input" for "-", and any
+// control character or invalid UTF-8 in a name escaped ("\x1b").
 std::string Shown(const std::string& path);
+// The same for an output: "standard output" for "-" or none.
+std::string ShownOutput(const std::string& path);
 
 }  // namespace huecol

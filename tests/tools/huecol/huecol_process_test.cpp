@@ -16,6 +16,7 @@
 
 #include "colorset/color_codec.h"
 #include "colorset/presets.h"
+#include "console/escaped_text.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -614,6 +615,67 @@ TEST_F(HuecolTest, ImportRefusesAnInputWithoutAVariable) {
   EXPECT_EQ(run.err,
             "huecol: standard input: no variable is given\nhuecol: out.Col is not written\n");
   EXPECT_FALSE(Exists("out.Col"));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether `text` could reach a terminal as a control: any control character
+// but the line end, or a byte of no valid UTF-8 character.
+bool HoldsControls(const std::string& text) {
+  std::string without_line_ends = text;
+  std::erase(without_line_ends, '\n');
+  return EscapeControls(without_line_ends) != without_line_ends;
+}
+
+// Names, lines and values from outside are quoted with their controls and
+// invalid UTF-8 escaped, on standard output and standard error alike.
+TEST_F(HuecolTest, MessagesQuoteHostileInputEscaped) {
+  WriteBytes("good.Col", DefaultColorFileBytes());
+  const std::string osc = "\x1b]0;pwned\x07";
+  const std::string clear = "\x1b[2J";
+  WriteBytes("a" + clear + ".Col", DefaultColorFileBytes());
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    const char* shown;  // in standard output or error
+  } kCases[] = {
+      {"a value that sets the title", {"import", "-", "-o", "x.Col"}, "sGLOBFCName = 7" + osc + "\n",
+       "\"7\\x1b]0;pwned\\x07\" is not a whole number"},
+      {"a name that clears the screen", {"import", "-", "-o", "x.Col"}, clear + "sGLOBFCName = 1\n",
+       "unknown variable \"\\x1b[2JsGLOBFCName\""},
+      {"a NUL in a value", {"import", "-", "-o", "x.Col"}, std::string("sGLOBFCName = b\0lue\n", 20),
+       "\"b\\x00lue\" is neither"},
+      {"invalid UTF-8 in a value", {"import", "-", "-o", "x.Col"}, "sGLOBFCName = \xff\xc0\xaf\n",
+       "\"\\xff\\xc0\\xaf\" is neither"},
+      {"a C1 control in a line", {"import", "-", "-o", "x.Col"}, "\xc2\x9b" "2J\n",
+       "found \"\\xc2\\x9b2J\""},
+      {"a JSON key", {"import", "-", "-o", "x.Col"}, "{\"" + std::string("\\u001b[2J") + "\": 1}",
+       "unknown variable \"\\x1b[2J\""},
+      {"a file name in a complaint", {"export", "no" + osc + ".Col"}, "",
+       "huecol: no\\x1b]0;pwned\\x07.Col: not found"},
+      {"a file name in a report", {"show", "a" + clear + ".Col"}, "",
+       "a\\x1b[2J.Col: read\n"},
+      {"a file name in check's report", {"check", "good.Col", "no" + clear}, "",
+       "no\\x1b[2J: not found\n"},
+      {"an output name", {"defaults", "-o", "nowhere/" + osc}, "",
+       "huecol: nowhere/\\x1b]0;pwned\\x07: cannot save: "},
+      {"an assignment of set", {"set", "good.Col", osc + "=1"}, "", "\"\\x1b]0;pwned\\x07\""},
+      {"a value of set", {"set", "good.Col", "sGLOBFCName=" + clear}, "",
+       "\"\\x1b[2J\" is neither"},
+      {"an unknown command", {clear + "show"}, "", "\"\\x1b[2Jshow\""},
+      {"an option's value", {"export", "good.Col", "--format=" + osc}, "", "\\x1b]0;pwned\\x07"},
+  };
+  for (const auto& c : kCases) {
+    const Outcome run = Huecol(c.args, c.input);
+    const std::string both = run.out + run.err;
+    EXPECT_FALSE(HoldsControls(both)) << c.what << "\n" << both;
+    EXPECT_NE(both.find(c.shown), std::string::npos) << c.what << "\n" << both;
+  }
+  EXPECT_EQ(ReadBytes("good.Col"), DefaultColorFileBytes());
+  EXPECT_FALSE(Exists("x.Col"));
 }
 
 }  // namespace
