@@ -1,10 +1,8 @@
 #include "colorset/color_file.h"
 
 #include "colorset/color_codec.h"
-#include "colorset/color_image.h"
 #include "colorset/color_set.h"
 #include "platform/files.h"
-#include "screen/value_cells.h"
 
 ColorOrigin gColorOrigin;
 ColorFileRead gColorFileRead;
@@ -26,6 +24,4 @@ void Load(const char* Path) {
   if (DecodeColorFile(bytes.data(), count, gColorSet)) {
     gColorOrigin = {true, gColorSet, gColorFileRead.found};
   }
-  RefreshColorSetImage();
-  Drawlist();
 }

@@ -5,16 +5,10 @@
 #include <string>
 
 #include "colorset/color_set.h"
+#include "platform/files.h"
 
 inline constexpr char kColorFileName[] = "Kelvar.Col";
 inline constexpr char kAutoSaveFileName[] = "AutoSave.Col";
-
-struct SaveResult {
-  bool ok = true;
-  // When !ok, the system's words for the cause ("No space left on device",
-  // "File too large", "Is a directory"), at most 36 characters.
-  std::string why;
-};
 
 // Writes `set` to `path` the way Save does.
 SaveResult SaveColorSet(const ColorSet& set, const char* path);
@@ -26,10 +20,10 @@ SaveResult SaveColorSet(const ColorSet& set, const char* path);
 // under another spelling goes to the file that Load read.
 SaveResult Save(const char* Path);
 
-// Replaces gColorSet with the file's colours when it begins with the header,
-// then redraws all value cells in every case. With no file of that exact
-// name, the one file of the folder whose name matches it without regard to
-// letter case is read instead.
+// Replaces gColorSet with the file's colours when it begins with the header.
+// With no file of that exact name, the one file of the folder whose name
+// matches it without regard to letter case is read instead. The caller
+// shows the set (the value cells) and refreshes the crash image.
 void Load(const char* Path);
 
 // The file that the last Load read for a name: "KELVAR.COL" when it looked

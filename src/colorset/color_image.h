@@ -1,6 +1,7 @@
-// The colour set as the 116 bytes that Save writes, kept current by the two
-// operations that change it (DoCount and Load), so that a crash handler can
-// write the edits out without running any of the program's code.
+// The colour set as the 116 bytes that Save writes, refreshed after the two
+// operations that change it (DoCount and Load) by their callers, so that a
+// crash handler can write the edits out without running any of the
+// program's code.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,5 @@
 #include "colorset/color_set.h"
 
-#include "colorset/color_image.h"
-
 ColorSet gColorSet;
 
 namespace {
@@ -70,5 +68,4 @@ void DoCount(std::int16_t sIndex, std::int16_t sWhich, std::int16_t sVal) {
   // In int, so that a loaded -32768 stepped down cannot wrap into range.
   const int sum = int{*variable} + int{sVal};
   if (sum >= 0 && sum <= 15) *variable = static_cast<std::int16_t>(sum);
-  RefreshColorSetImage();
 }

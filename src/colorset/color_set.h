@@ -66,5 +66,6 @@ std::int16_t* GridVariable(int sIndex, int sWhich);
 extern const std::int16_t sEditable[kGridRows][2];
 
 // Steps the variable of a grid cell by sVal when the sum stays within 0..15;
-// otherwise, and on an empty cell, nothing changes.
+// otherwise, and on an empty cell, nothing changes. The caller refreshes the
+// crash image (colorset/color_image.h).
 void DoCount(std::int16_t sIndex, std::int16_t sWhich, std::int16_t sVal);

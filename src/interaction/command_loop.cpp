@@ -12,6 +12,7 @@
 #include "interaction/edit_mode.h"
 #include "interaction/mouse_keys.h"
 #include "interaction/reason_text.h"
+#include "interaction/set_changes.h"
 #include "screen/help_window.h"
 #include "screen/live_sample_panel.h"
 #include "screen/value_cells.h"
@@ -129,7 +130,7 @@ void GetKey() {
         break;
       case 'L':
       case 'l':
-        Load(kColorFileName);
+        LoadColorSet(kColorFileName);
         DrawBar(sCol);
         PrintHint(kLoadHint);
         break;

@@ -7,6 +7,7 @@
 #include "console/pc_keys.h"
 #include "interaction/beep.h"
 #include "interaction/mouse_keys.h"
+#include "interaction/set_changes.h"
 #include "screen/help_window.h"
 #include "screen/live_sample_panel.h"
 #include "screen/value_cells.h"
@@ -39,9 +40,9 @@ void Countit(std::int16_t sIndex, std::int16_t sWhich, std::int16_t x, std::int1
         mych = static_cast<signed char>(getch());
         gotoxy(x, y);
         if (mych == kScanUp) {
-          DoCount(sIndex, sWhich, +1);
+          StepColor(sIndex, sWhich, +1);
         } else if (mych == kScanDown) {
-          DoCount(sIndex, sWhich, -1);
+          StepColor(sIndex, sWhich, -1);
         } else {
           Beep();
         }

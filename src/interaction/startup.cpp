@@ -15,6 +15,7 @@
 #include "console/escaped_text.h"
 #include "interaction/command_loop.h"
 #include "interaction/reason_text.h"
+#include "interaction/set_changes.h"
 #include "screen/frame.h"
 #include "screen/value_cells.h"
 
@@ -69,7 +70,7 @@ int main() {
   _setcursortype(_NOCURSOR);
   textmode(C80);
   textmode(C4350);
-  Load(kColorFileName);
+  LoadColorSet(kColorFileName);
   DrawFrame();
   Drawlist();
   DrawColors();

@@ -6,7 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "colorset/color_file.h"
+// What a save did: ok, or why not.
+struct SaveResult {
+  bool ok = true;
+  // When !ok, the system's words for the cause ("No space left on device",
+  // "File too large", "Is a directory"), at most 36 characters.
+  std::string why;
+};
 
 // Reads up to `size` bytes from the start of the file; 0 when it cannot be
 // opened or read (a directory, say). A FIFO or device of that name must not

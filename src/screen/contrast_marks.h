@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "colorset/color_set.h"
-#include "screen/live_sample.h"
+#include "screen/sample_block.h"
 
 inline constexpr std::uint8_t kWeakContrastMark = 0xFA;  // · in the PC font
 

@@ -5,37 +5,12 @@
 // elsewhere. Every cell says which variables paint it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "colorset/color_set.h"
 #include "colorset/color_variables.h"
-
-struct SampleCell {
-  std::uint8_t ch = ' ';        // CP437 code
-  std::uint8_t foreground = 7;  // PC colour 0..15 as shown
-  std::uint8_t background = 0;  // PC colour 0..15; 8..15 are bright backgrounds
-  // The variables that paint the cell's foreground and background; kNone for
-  // the panel's own texts (title, headings, marks), which use fixed colours.
-  ColorVariable foreground_variable = ColorVariable::kNone;
-  ColorVariable background_variable = ColorVariable::kNone;
-  bool operator==(const SampleCell&) const = default;
-};
-
-class LiveSample {
- public:
-  static constexpr int kColumns = 40;
-  static constexpr int kRows = 25;
-
-  // 1-based (column, row); the position must be inside the block.
-  const SampleCell& At(int column, int row) const { return cells_[Index(column, row)]; }
-  SampleCell& At(int column, int row) { return cells_[Index(column, row)]; }
-
- private:
-  static int Index(int column, int row) { return (row - 1) * kColumns + (column - 1); }
-  std::array<SampleCell, kColumns * kRows> cells_{};
-};
+#include "screen/sample_block.h"
 
 struct SampleInput {
   ColorSet colours;                      // what to paint with, values as loaded

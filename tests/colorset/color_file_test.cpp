@@ -192,26 +192,6 @@ TEST_F(ColorFileTest, AHugeFileLoadsItsFirst42Words) {
   EXPECT_EQ(gColorSet, in_file);
 }
 
-TEST_F(ColorFileTest, LoadRedrawsEveryValueCell) {
-  textmode(C4350);
-  textattr(0x07);
-  gColorSet.sGLOBFCName = 3;
-  gColorSet.sGLOBBCTot = 12;
-  Load(kColorFileName);  // missing: the set stands as it is
-  EXPECT_EQ(Screen().At(59, 8), (Cell{' ', 0x3F}));
-  EXPECT_EQ(Screen().At(60, 8), (Cell{'3', 0x3F}));
-  EXPECT_EQ(Screen().At(73, 40), (Cell{'1', 0x3F}));
-  EXPECT_EQ(Screen().At(74, 40), (Cell{'2', 0x3F}));
-  EXPECT_EQ(Screen().At(59, 13), (Cell{' ', 0x3F}));  // row 5 is empty
-
-  WriteBytes(kColorFileName, kDefaultFile);
-  Load(kColorFileName);
-  EXPECT_EQ(Screen().At(59, 8), (Cell{'1', 0x3F}));
-  EXPECT_EQ(Screen().At(60, 8), (Cell{'5', 0x3F}));
-  EXPECT_EQ(Screen().At(73, 40), (Cell{' ', 0x3F}));
-  EXPECT_EQ(Screen().At(74, 40), (Cell{'7', 0x3F}));
-}
-
 // Whatever the bytes: a file without the header changes nothing, and one
 // with it reads back as the old file with its first bytes overwritten.
 TEST(ColorFileDecode, AnyBytesDecodeSafely) {

@@ -20,8 +20,10 @@
 #include "colorset/color_image.h"
 #include "colorset/color_set.h"
 #include "colorset_tables.h"
+#include "console/pc_keys.h"
 #include "editor_fixture.h"
 #include "file_checks.h"
+#include "interaction/startup.h"
 #include "platform/posix/session_signals.h"
 
 namespace {
@@ -83,34 +85,42 @@ TEST_F(CrashSave, AStackOverflowStillSavesAndGivesTheTerminalBack) {
   EXPECT_EQ(ReadBytes(kAutoSaveFileName), ColorFileOf(DistinctSet(3)));
 }
 
-// The image follows every change the program makes: a step in edit mode
-// and a load; an abort right after it writes the new colours.
+// The image follows every change the user makes, a step in edit mode and a
+// load alike; an abort right after a step writes the new colours.
 TEST_F(CrashSave, TheImageFollowsEveryChange) {
   auto image = [] {
     const std::uint8_t* bytes = ColorSetImage();
-    return Bytes(bytes, bytes + kColorFileSize);
+    return bytes ? Bytes(bytes, bytes + kColorFileSize) : Bytes{};
   };
-  RefreshColorSetImage();
-  DoCount(7, 0, +1);
-  EXPECT_EQ(gColorSet.sGLOBTAGFCAmt, 10);
-  EXPECT_EQ(image(), ColorFileOf(gColorSet));
-  DoCount(7, 0, +100);  // refused: nothing changes
-  EXPECT_EQ(image(), ColorFileOf(gColorSet));
+  ColorSet stepped = DistinctSet(5);
+  ++stepped.sGLOBBCName;  // the start cell, grid row 0 in the background column
+  WriteBytes(kColorFileName, ColorFileOf(DistinctSet(5)));
+  console.Check([&](const TextScreen&) { EXPECT_EQ(image(), ColorFileOf(DistinctSet(5))); })
+      .Keys({kKeyEnter, kExtendedKey, kScanUp})
+      .Check([&](const TextScreen&) { EXPECT_EQ(image(), ColorFileOf(stepped)); })
+      .Keys({kExtendedKey, kScanHome})  // refused: nothing changes
+      .Check([&](const TextScreen&) {
+        EXPECT_EQ(image(), ColorFileOf(stepped));
+        WriteBytes(kColorFileName, ColorFileOf(DistinctSet(7)));
+      })
+      .Keys({kKeyEnter, 'L'})
+      .Check([&](const TextScreen&) { EXPECT_EQ(image(), ColorFileOf(DistinctSet(7))); })
+      .Keys({kKeyEsc});
+  EXPECT_EQ(huecrafterium::main(), huecrafterium::kExitOk);
+  EXPECT_TRUE(console.ScriptDone());
 
   WriteBytes(kColorFileName, ColorFileOf(DistinctSet(5)));
-  Load(kColorFileName);
-  EXPECT_EQ(gColorSet, DistinctSet(5));
-  EXPECT_EQ(image(), ColorFileOf(gColorSet));
-
-  const Crashed crashed = CrashInChild([] {
-    DoCount(0, 1, -1);
-    std::abort();
+  const Crashed crashed = CrashInChild([this] {
+    console.Keys({kKeyEnter, kExtendedKey, kScanDown}).Check([](const TextScreen&) {
+      std::abort();
+    });
+    huecrafterium::main();
   });
   EXPECT_TRUE(WIFSIGNALED(crashed.status) && WTERMSIG(crashed.status) == SIGABRT)
       << "status " << crashed.status;
-  ColorSet stepped = DistinctSet(5);
-  --stepped.sGLOBBCName;
-  EXPECT_EQ(ReadBytes(kAutoSaveFileName), ColorFileOf(stepped));
+  ColorSet down = DistinctSet(5);
+  --down.sGLOBBCName;
+  EXPECT_EQ(ReadBytes(kAutoSaveFileName), ColorFileOf(down));
 }
 
 }  // namespace
