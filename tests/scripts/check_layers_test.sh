@@ -1,0 +1,63 @@
+#!/bin/sh
+# scripts/check-layers.sh on small trees: it passes a tree whose folders
+# include only downwards, and names the file and the header of each upward
+# include, include of another platform and cycle.
+#   sh check_layers_test.sh CHECKER WORK_DIR
+set -eu
+checker="$1"
+work="$2"
+failures=0
+
+# tree NAME FILE:HEADER...: a tree below $work/NAME in which each FILE
+# includes each HEADER given for it.
+tree() {
+  root="$work/$1"
+  rm -rf "$root"
+  shift
+  for pair in "$@"; do
+    file="$root/${pair%%:*}"
+    mkdir -p "$(dirname "$file")"
+    echo "#include \"${pair#*:}\"" >>"$file"
+  done
+}
+
+expect_pass() {
+  if ! sh "$checker" "$work/$1" 2>"$work/$1.out"; then
+    echo "FAIL: $1 was refused:" && cat "$work/$1.out"
+    failures=$((failures + 1))
+  fi
+}
+
+expect_refusal() {
+  name="$1"
+  words="$2"
+  if sh "$checker" "$work/$name" 2>"$work/$name.out"; then
+    echo "FAIL: $name passed"
+    failures=$((failures + 1))
+  elif ! grep -q "$words" "$work/$name.out"; then
+    echo "FAIL: $name: no \"$words\" in:" && cat "$work/$name.out"
+    failures=$((failures + 1))
+  fi
+}
+
+tree downwards colorset/set.cpp:console/conio.h colorset/file.h:platform/files.h \
+  screen/frame.cpp:colorset/set.h interaction/loop.cpp:screen/frame.h \
+  platform/posix/backend.cpp:platform/vt/writer.h platform/posix/backend.cpp:console/backend.h \
+  platform/posix/main.cpp:interaction/startup.h tools/huecol/show.cpp:platform/tool_files.h
+expect_pass downwards
+
+tree up colorset/file.cpp:screen/value_cells.h
+expect_refusal up 'colorset/file.cpp includes "screen/value_cells.h", a layer above'
+tree seam_up platform/files.h:colorset/color_file.h
+expect_refusal seam_up 'platform/files.h includes "colorset/color_file.h", a layer above'
+tree console_up console/screen.cpp:platform/posix/write_all.h
+expect_refusal console_up 'a layer above'
+tree sibling platform/posix/backend.cpp:platform/windows/wide_text.h
+expect_refusal sibling 'another platform'
+tree tool tools/huecol/show.cpp:platform/posix/terminal_backend.h
+expect_refusal tool "a platform's own folder"
+tree cycle colorset/set.cpp:colorset/image.h colorset/image.cpp:colorset/codec.h \
+  colorset/codec.h:colorset/set.h
+expect_refusal cycle 'cycle'
+
+[ "$failures" -eq 0 ]
