@@ -1,5 +1,5 @@
-// The 42 colours of the finance product's lists, the item grid that lays 38
-// of them out on the screen, and the one operation that steps them.
+// The 42 colours of the finance product's lists, with their built-in
+// defaults. The item grid (item_grid.h) lays 38 of them out on the screen.
 #pragma once
 
 #include <cstdint>
@@ -54,18 +54,3 @@ struct ColorSet {
 
 // The colour set of this run; it starts with the built-in defaults.
 extern ColorSet gColorSet;
-
-inline constexpr int kGridRows = 35;
-
-// The variable of grid cell (sIndex, sWhich) in gColorSet, or nullptr for an
-// empty cell or a row outside 0..34. sWhich 0 is the foreground column; any
-// other value the background column.
-std::int16_t* GridVariable(int sIndex, int sWhich);
-
-// 1 where the grid cell holds a variable, 0 where it is empty.
-extern const std::int16_t sEditable[kGridRows][2];
-
-// Steps the variable of a grid cell by sVal when the sum stays within 0..15;
-// otherwise, and on an empty cell, nothing changes. The caller refreshes the
-// crash image (colorset/color_image.h).
-void DoCount(std::int16_t sIndex, std::int16_t sWhich, std::int16_t sVal);

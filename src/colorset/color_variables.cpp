@@ -101,23 +101,3 @@ const char* VariableName(ColorVariable variable) {
 const char* VariablePurpose(ColorVariable variable) {
   return Named(variable) ? kVariables[IndexOf(variable)].purpose : "";
 }
-
-ColorVariable GridCellVariable(int sIndex, int sWhich) {
-  // The grid hands out addresses in gColorSet; their offset names the member.
-  const std::int16_t* address = GridVariable(sIndex, sWhich);
-  if (address == nullptr) return ColorVariable::kNone;
-  for (int index = 0; index < kColorVariableCount; ++index) {
-    if (&(gColorSet.*kVariables[index].member) == address) return ColorVariableAt(index);
-  }
-  return ColorVariable::kNone;
-}
-
-std::optional<GridCell> GridCellOf(ColorVariable variable) {
-  if (!Named(variable)) return std::nullopt;
-  for (int sIndex = 0; sIndex < kGridRows; ++sIndex) {
-    for (int sWhich = 0; sWhich < 2; ++sWhich) {
-      if (GridCellVariable(sIndex, sWhich) == variable) return GridCell{sIndex, sWhich};
-    }
-  }
-  return std::nullopt;
-}

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "colorset/color_set.h"
@@ -81,17 +80,3 @@ const char* VariableName(ColorVariable variable);
 // What the finance product paints with it, in a few words ("amount field,
 // background"); "" for kNone.
 const char* VariablePurpose(ColorVariable variable);
-
-// The variable of grid cell (sIndex, sWhich), by the same rule as
-// GridVariable: kNone for an empty cell or a row outside 0..34.
-ColorVariable GridCellVariable(int sIndex, int sWhich);
-
-struct GridCell {
-  int sIndex;
-  int sWhich;
-  bool operator==(const GridCell&) const = default;
-};
-
-// The grid cell that shows the variable; none for the four variables outside
-// the grid, and for kNone.
-std::optional<GridCell> GridCellOf(ColorVariable variable);

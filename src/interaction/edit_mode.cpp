@@ -2,7 +2,7 @@
 // the cell is drawn again after every key.
 #include "interaction/edit_mode.h"
 
-#include "colorset/color_set.h"
+#include "colorset/item_grid.h"
 #include "console/conio.h"
 #include "console/pc_keys.h"
 #include "interaction/beep.h"

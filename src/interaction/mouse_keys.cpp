@@ -2,8 +2,7 @@
 
 #include <optional>
 
-#include "colorset/color_set.h"
-#include "colorset/color_variables.h"
+#include "colorset/item_grid.h"
 #include "console/pc_keys.h"
 #include "console/text_screen.h"
 #include "screen/help_window.h"

@@ -2,7 +2,7 @@
 
 #include "colorset/color_file.h"
 #include "colorset/color_image.h"
-#include "colorset/color_set.h"
+#include "colorset/item_grid.h"
 #include "screen/value_cells.h"
 
 void LoadColorSet(const char* Path) {

@@ -1,7 +1,7 @@
 // The texts of the frame, row by row, as they appear on the screen.
 #pragma once
 
-#include "colorset/color_set.h"
+#include "colorset/item_grid.h"
 #include "screen/line_text.h"
 
 namespace frame_text {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "colorset/item_grid.h"
 #include "colorset/painted_pairs.h"
 #include "screen/contrast_marks.h"
 

@@ -1,6 +1,6 @@
 #include "screen/value_cells.h"
 
-#include "colorset/color_set.h"
+#include "colorset/item_grid.h"
 #include "console/conio.h"
 
 namespace {

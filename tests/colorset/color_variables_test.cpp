@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "colorset/item_grid.h"
 #include "colorset_tables.h"
 
 namespace {

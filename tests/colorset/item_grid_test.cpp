@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "colorset/color_set.h"
+#include "colorset/item_grid.h"
 #include "colorset_tables.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "colorset/item_grid.h"
 #include "console/pc_keys.h"
 #include "editor_keys.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "colorset/color_set.h"
+#include "colorset/item_grid.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "colorset/color_set.h"
+#include "colorset/item_grid.h"
 #include "console/conio.h"
 #include "editor_fixture.h"
 #include "screen_snapshot.h"

@@ -9,6 +9,7 @@
 #include <streambuf>
 
 #include "colorset/color_names.h"
+#include "colorset/item_grid.h"
 #include "screen/cell_labels.h"
 
 namespace huecol {
