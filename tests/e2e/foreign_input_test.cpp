@@ -192,4 +192,32 @@ TEST_F(ForeignInput, AnEscJustBeforeAPasteLeavesThePasteInert) {
   }
 }
 
+// Fault 4: the decoder's clock ran only while the program waited for a key,
+// so bytes that came while it beeped were judged by their order, not by
+// when they came. Each refused k beeps for 50 ms.
+TEST_F(ForeignInput, BytesThatComeDuringBeepsAreJudgedByWhenTheyCame) {
+  {
+    SCOPED_TRACE("kkkk ESC, 100 ms, k: the Esc had 100 ms of silence behind it");
+    pty::Session& s = StartWithUnsavedEdit();
+    Play(s, {{0, "kkkk\x1b"}, {100, "k"}});
+    ASSERT_TRUE(Exits(s, 0, kBusyDeadline)) << "the Esc was lost";
+    EXPECT_EQ(s.bells(), 4);
+  }
+  // The same bytes at the same times on an idle program and on a busy one
+  // do the same: ESC [ cut by more than a second is refused, and the h
+  // after it opens the help window.
+  for (const std::string& before : {std::string(), Times(30, "k")}) {
+    SCOPED_TRACE(before.empty() ? "idle" : "busy for 1.5 s");
+    pty::Session& s = StartWithUnsavedEdit();
+    Play(s, {{0, before + "\x1b["}, {1100, "h"}});
+    EXPECT_TRUE(ShowsText(s, 32, 3, "GENERAL HELP", kBusyDeadline));
+    s.Char('x');  // closes the window
+    ASSERT_TRUE(Eventually(
+        s, [&] { return s.Text(32, 3, 12) != "GENERAL HELP"; }, "the help window closed"));
+    ASSERT_TRUE(NothingRan(s, "the help window"));
+    s.Key(VTERM_KEY_ESCAPE);
+    EXPECT_TRUE(Exits(s, 0, kBusyDeadline));
+  }
+}
+
 }  // namespace

@@ -273,9 +273,10 @@ KeyMatch LetterMatch(const FinalKey (&table)[N], std::uint8_t final_byte, const 
 
 }  // namespace
 
-void KeyDecoder::Feed(std::uint8_t byte, std::int64_t now_ms, std::vector<int>& keys) {
-  Expire(now_ms, keys);
-  last_byte_ms_ = now_ms;
+void KeyDecoder::Feed(std::uint8_t byte, std::int64_t earliest_ms, std::int64_t latest_ms,
+                      std::vector<int>& keys) {
+  Expire(earliest_ms, keys);
+  last_byte_ms_ = std::max(latest_ms, earliest_ms);
   // A state that cannot use the byte resolves itself and hands it on; the
   // ground state uses every byte, so this ends.
   while (!Consume(byte, keys)) {

@@ -38,7 +38,15 @@ class KeyDecoder {
 
   // One input byte that arrived at `now_ms`; keys it completes are appended
   // to `keys` as PC key codes.
-  void Feed(std::uint8_t byte, std::int64_t now_ms, std::vector<int>& keys);
+  void Feed(std::uint8_t byte, std::int64_t now_ms, std::vector<int>& keys) {
+    Feed(byte, now_ms, now_ms, keys);
+  }
+  // A byte found waiting, which arrived at some time from `earliest_ms` to
+  // `latest_ms`: the silence before it is judged from the earliest, the
+  // silence after it from the latest, so that not knowing when it came
+  // never splits a sequence.
+  void Feed(std::uint8_t byte, std::int64_t earliest_ms, std::int64_t latest_ms,
+            std::vector<int>& keys);
 
   // No byte arrived up to `now_ms`: a pending sequence whose last byte is at
   // least kSequenceTimeoutMs old (kEscTimeoutMs for a lone ESC,

@@ -4,7 +4,8 @@
 // goes out whole, in one write(2) unless the terminal takes it in parts.
 // Keys are read with read(2) and decoded by KeyDecoder: no keypad
 // translation, and a lone Esc is told from the start of a sequence by the
-// decoder's own timeout, not by ncurses' ESCDELAY.
+// decoder's own timeouts, on the times the bytes arrived, not by ncurses'
+// ESCDELAY.
 #include "platform/posix/terminal_backend.h"
 
 #include <langinfo.h>
@@ -188,10 +189,11 @@ struct TerminalBackend::Session {
   int default_columns = 80;
 
   std::optional<KeyDecoder> decoder;
-  // The decoder's clock: only the time spent watching the input, so a
-  // sequence that was cut between two reads while the program was busy is
-  // not taken for silence (a lone Esc).
-  std::int64_t watched_ms = 0;
+  // The input is watched while the program waits for a key and during its
+  // delays and beeps, and each byte is given to the decoder with the time it
+  // arrived. Bytes found waiting came some time after the input was last
+  // looked at: the decoder is told both ends of that span.
+  std::int64_t input_looked_ms = 0;
   std::deque<int> keys;
   int closed_by = 0;  // once set, every key wait ends at once
 
@@ -239,7 +241,14 @@ struct TerminalBackend::Session {
   void Suspend();
   void Resume();
   void HandleSignals(const TextScreen& screen);
-  void ReadInput();
+  // Reads what is waiting on standard input, given to the decoder as having
+  // arrived from `earliest_ms` to now.
+  void ReadInput(std::int64_t earliest_ms);
+  // Takes every byte already waiting; false when more is waiting still.
+  bool TakeWaitingInput(const TextScreen& screen);
+  // Waits up to `timeout_ms` (-1: no limit) for input, a signal or a lost
+  // terminal, and takes what came.
+  void WatchInput(int timeout_ms, const TextScreen& screen);
   std::optional<int> TakeKey();
   // Scrolls the view over its focus, not past either end, so that a turn
   // back moves it at once; the next frame shows it.
@@ -604,7 +613,7 @@ void TerminalBackend::Session::HandleSignals(const TextScreen& screen) {
   if (repaint && program_screen) Present(screen);
 }
 
-void TerminalBackend::Session::ReadInput() {
+void TerminalBackend::Session::ReadInput(std::int64_t earliest_ms) {
   unsigned char bytes[256];
   const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -612,10 +621,47 @@ void TerminalBackend::Session::ReadInput() {
     if (closed_by == 0) closed_by = SIGHUP;
     return;
   }
+  const std::int64_t now = NowMs();
   std::vector<int> decoded;
-  for (ssize_t i = 0; i < got; ++i) decoder->Feed(bytes[i], watched_ms, decoded);
+  for (ssize_t i = 0; i < got; ++i) decoder->Feed(bytes[i], earliest_ms, now, decoded);
   keys.insert(keys.end(), decoded.begin(), decoded.end());
   TakeWidthAnswers();
+}
+
+bool TerminalBackend::Session::TakeWaitingInput(const TextScreen& screen) {
+  // Bounded, so that a flood of input still lets the program take its keys.
+  for (int reads = 0; reads < 256 && closed_by == 0; ++reads) {
+    pollfd wait = {STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&wait, 1, 0);
+    if (ready <= 0) {
+      if (ready < 0 && errno != EINTR && errno != EAGAIN) closed_by = SIGHUP;
+      input_looked_ms = NowMs();
+      return ready == 0;
+    }
+    if ((wait.revents & POLLNVAL) != 0) {
+      closed_by = SIGHUP;
+      return false;
+    }
+    ReadInput(input_looked_ms);
+    if (repaint) Present(screen);  // new glyphs at once, key or not
+  }
+  return false;
+}
+
+void TerminalBackend::Session::WatchInput(int timeout_ms, const TextScreen& screen) {
+  pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {session_signals::PipeFd(), POLLIN, 0}};
+  const int ready = poll(waits, 2, timeout_ms);
+  if (ready < 0 && errno != EINTR && errno != EAGAIN) closed_by = SIGHUP;
+  if (ready > 0 && (waits[1].revents & POLLIN) != 0) HandleSignals(screen);
+  if (closed_by == 0 && ready > 0) {
+    if ((waits[0].revents & POLLNVAL) != 0) {
+      closed_by = SIGHUP;
+    } else if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      ReadInput(NowMs());  // watched: it came just now
+      if (repaint) Present(screen);
+    }
+  }
+  input_looked_ms = NowMs();
 }
 
 void TerminalBackend::Session::Send(std::string_view bytes) {
@@ -787,27 +833,16 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
   std::vector<int> expired;
   while (true) {
     // A pending sequence is judged only after the bytes already waiting
-    // were read: the poll below returns at once when there are any.
-    s.decoder->Expire(s.watched_ms, expired);
-    s.keys.insert(s.keys.end(), expired.begin(), expired.end());
-    expired.clear();
+    // were read.
+    if (s.TakeWaitingInput(screen)) {
+      s.decoder->Expire(NowMs(), expired);
+      s.keys.insert(s.keys.end(), expired.begin(), expired.end());
+      expired.clear();
+    }
+    if (s.closed_by != 0) ThrowClosed(s.closed_by);
     if (const auto key = s.TakeKey()) return *key;
     if (s.repaint) s.Present(screen);  // scrolled by the wheel: no key for the program
-
-    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {session_signals::PipeFd(), POLLIN, 0}};
-    const std::int64_t watch_start = NowMs();
-    const int ready = poll(waits, 2, s.decoder->MillisecondsUntilExpiry(s.watched_ms));
-    s.watched_ms += NowMs() - watch_start;
-    if (ready < 0 && errno != EINTR && errno != EAGAIN) s.closed_by = SIGHUP;
-    if (ready > 0 && (waits[1].revents & POLLIN) != 0) s.HandleSignals(screen);
-    if (s.closed_by == 0 && ready > 0) {
-      if ((waits[0].revents & POLLNVAL) != 0) {
-        s.closed_by = SIGHUP;
-      } else if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-        s.ReadInput();
-        if (s.repaint) s.Present(screen);  // new glyphs at once, key or not
-      }
-    }
+    s.WatchInput(s.decoder->MillisecondsUntilExpiry(NowMs()), screen);
     if (s.closed_by != 0) ThrowClosed(s.closed_by);
   }
 }
@@ -822,13 +857,18 @@ void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   s.Present(screen);
   const std::int64_t deadline = NowMs() + milliseconds;
   // A signal that ends the session cuts the delay short; the next key wait
-  // reports it.
+  // reports it. Input is read meanwhile, so that each byte is judged by
+  // when it came, not by when the program was ready for it.
   while (s.closed_by == 0) {
+    if (s.raw_applied) s.TakeWaitingInput(screen);
     const std::int64_t left = deadline - NowMs();
-    if (left <= 0) break;
-    pollfd wait = {session_signals::PipeFd(), POLLIN, 0};
-    if (poll(&wait, 1, static_cast<int>(std::min<std::int64_t>(left, 60000))) > 0) {
-      s.HandleSignals(screen);
+    if (left <= 0 || s.closed_by != 0) break;
+    const int wait_ms = static_cast<int>(std::min<std::int64_t>(left, 60000));
+    if (s.raw_applied) {
+      s.WatchInput(wait_ms, screen);
+    } else {
+      pollfd wait = {session_signals::PipeFd(), POLLIN, 0};
+      if (poll(&wait, 1, wait_ms) > 0) s.HandleSignals(screen);
     }
   }
 }

@@ -685,6 +685,48 @@ TEST(KeyDecoderTiming, LongStringsSplitAnywhereAreOneInput) {
   }
 }
 
+// Bytes found waiting came some time between two looks at the input: the
+// silence before them counts from the first look, the silence after them
+// from the second, so that the doubt never splits a sequence.
+TEST(KeyDecoderTiming, BytesFoundWaitingAreJudgedByBothEndsOfTheirSpan) {
+  struct Feeding {
+    std::int64_t earliest, latest;
+    std::string bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Feeding> feedings;
+    std::int64_t then_ms;  // Expire at this time
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"a lone ESC found waiting is held from when it was read", {{0, 200, "\033"}}, 249, {}},
+      {"and given after the Esc timeout from then", {{0, 200, "\033"}}, 250, Keys{27}},
+      {"the rest of a sequence found waiting after a break",
+       {{0, 0, "\033"}, {10, 300, "[A"}},
+       2000,
+       kUp},
+      {"a letter soon after an ESC found waiting is Alt",
+       {{0, 200, "\033"}, {230, 230, "q"}},
+       2000,
+       Ext(0x10)},
+      {"one batch in two reads is one sequence",
+       {{0, 100, "\033[1;"}, {0, 180, "5A"}},
+       2000,
+       Ext(0x8D)},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    Keys keys;
+    for (const Feeding& f : c.feedings) {
+      for (char byte : f.bytes)
+        decoder.Feed(static_cast<std::uint8_t>(byte), f.earliest, f.latest, keys);
+    }
+    decoder.Expire(c.then_ms, keys);
+    EXPECT_EQ(keys, c.keys) << c.what;
+  }
+}
+
 TEST(KeyDecoderTiming, ExpiryIsReportedFromTheLastByte) {
   KeyDecoder decoder;
   Keys keys;
