@@ -1,6 +1,7 @@
-// Files and standard streams as the command-line tools use them: whole files
-// of any kind, standard input for "-", and whether standard output is a
-// terminal. Only platforms that build the tools implement this seam.
+// Files and standard streams as the command-line tools use them: the start
+// of a file of any kind, standard input for "-", whether two names are one
+// file, outputs of every kind, and whether standard output is a terminal.
+// Only platforms that build the tools implement this seam.
 #pragma once
 
 #include <cstddef>
@@ -8,17 +9,40 @@
 #include <string>
 #include <vector>
 
+#include "colorset/color_file.h"
+
 struct FileContent {
   bool ok = true;
   bool missing = false;  // there is no file of that name
   std::string why;       // when !ok: the system's words for the cause
   std::vector<std::uint8_t> bytes;
+  bool longer = false;      // the file goes on past `bytes`
+  bool size_known = false;  // a regular file: `size` is its whole size
+  std::uint64_t size = 0;
 };
 
-// Reads the whole file, or standard input for "-", failing beyond `limit`
-// bytes. A FIFO without a writer reads as empty instead of waiting for one;
-// a pipe with a writer is read to its end.
-FileContent ReadWholeFile(const char* path, std::size_t limit);
+// Reads at most `count` bytes from the start of the file, or of standard
+// input for "-", and whether there is more: nothing past the first byte
+// beyond them is read, whatever the size. A FIFO without a writer reads as
+// empty instead of waiting for one; a pipe with a writer is read until
+// `count` bytes and one more have come, or its end.
+FileContent ReadFileHead(const char* path, std::size_t count);
+
+// Whether writing `output` would overwrite the regular file `input`: the
+// same file by device and inode, whatever the names (hard and symbolic
+// links, other spellings). "-" is standard input as `input`, standard
+// output as `output`.
+bool IsSameRegularFile(const char* input, const char* output);
+
+// Whether `path` names a terminal (such as /dev/tty or /dev/stdout on one).
+bool NamesTerminal(const char* path);
+
+// Writes a tool's output file: a regular file (or a new one) with the
+// editor's atomic replacement (ReplaceFileAtomically); anything else that
+// can be written (a pipe, a FIFO, a character device, a terminal, or the
+// file that standard output or error already writes) straight through,
+// once and whole.
+SaveResult WriteToolFile(const char* path, const std::uint8_t* bytes, std::size_t size);
 
 bool StandardOutputIsTerminal();
 

@@ -22,13 +22,23 @@ TEST(EscapedText, HostileInputsAreEscapedAndOrdinaryTextKept) {
       {"a screen cleared by CSI", "\x1b[2J\x1b[H", "\\x1b[2J\\x1b[H"},
       {"a NUL does not cut the text", std::string("a\0b", 3), "a\\x00b"},
       {"line ends, tabs and DEL", "a\nb\rc\td\x7f", "a\\x0ab\\x0dc\\x09d\\x7f"},
-      {"C1 controls in UTF-8 (CSI, NEL)", "\xc2\x9b" "2J\xc2\x85", "\\xc2\\x9b" "2J\\xc2\\x85"},
+      {"C1 controls in UTF-8 (CSI, NEL)",
+       "\xc2\x9b"
+       "2J\xc2\x85",
+       "\\xc2\\x9b"
+       "2J\\xc2\\x85"},
       {"a stray continuation byte", "a\x80z", "a\\x80z"},
       {"a byte that begins nothing", "\xff\xfe", "\\xff\\xfe"},
-      {"an overlong slash", "a\xc0\xaf" "b", "a\\xc0\\xafb"},
+      {"an overlong slash",
+       "a\xc0\xaf"
+       "b",
+       "a\\xc0\\xafb"},
       {"an overlong three-byte form", "\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
       {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
-      {"cut short by the next character", "\xe2\x94" "x", "\\xe2\\x94x"},
+      {"cut short by the next character",
+       "\xe2\x94"
+       "x",
+       "\\xe2\\x94x"},
       {"cut short by an ESC", "\xe2\x94\x1b[2J", "\\xe2\\x94\\x1b[2J"},
       {"cut short by the end", "x\xf0\x9f\x98", "x\\xf0\\x9f\\x98"},
       {"the highest code point stays", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},

@@ -2,20 +2,53 @@
 #include "platform/tool_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/posix/write_all.h"
 
 // Last: term.h defines macros with everyday names (lines, columns).
 #include <curses.h>
 #include <term.h>
 
-FileContent ReadWholeFile(const char* path, std::size_t limit) {
+namespace {
+
+bool IsStandardName(const char* path) { return std::strcmp(path, "-") == 0; }
+
+// stat(2) of a name, following links, or of the standard stream for "-".
+bool StatusOf(const char* path, int standard_fd, struct stat& status) {
+  if (IsStandardName(path)) return fstat(standard_fd, &status) == 0;
+  return stat(path, &status) == 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The standard stream that already writes the file `status` describes, or -1.
+int StandardStreamWriting(const struct stat& status) {
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat stream;
+    if (fstat(fd, &stream) == 0 && SameFile(stream, status)) return fd;
+  }
+  return -1;
+}
+
+SaveResult Failed(int error) {
+  std::string why = std::strerror(error);
+  if (why.size() > 36) why.resize(36);
+  return {false, why};
+}
+
+}  // namespace
+
+FileContent ReadFileHead(const char* path, std::size_t count) {
   FileContent content;
-  const bool standard_input = std::strcmp(path, "-") == 0;
+  const bool standard_input = IsStandardName(path);
   const int fd =
       standard_input ? STDIN_FILENO : open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
@@ -26,25 +59,66 @@ FileContent ReadWholeFile(const char* path, std::size_t limit) {
   }
   // Opened without waiting for a writer; the reads themselves may wait.
   if (!standard_input) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::uint8_t chunk[4096];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
+  // One byte more than asked tells whether the file goes on.
+  content.bytes.resize(count + 1);
+  std::size_t got = 0;
+  while (got < content.bytes.size()) {
+    const ssize_t read_now = read(fd, content.bytes.data() + got, content.bytes.size() - got);
+    if (read_now < 0 && errno == EINTR) continue;
+    if (read_now < 0) {
       content.ok = false;
       content.why = std::strerror(errno);
       break;
     }
-    if (got == 0) break;
-    if (content.bytes.size() + static_cast<std::size_t>(got) > limit) {
-      content.ok = false;
-      content.why = std::strerror(EFBIG);
-      break;
-    }
-    content.bytes.insert(content.bytes.end(), chunk, chunk + got);
+    if (read_now == 0) break;
+    got += static_cast<std::size_t>(read_now);
+  }
+  content.longer = got > count;
+  content.bytes.resize(got > count ? count : got);
+  struct stat status;
+  if (content.ok && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uint64_t>(status.st_size) >= got) {
+    content.size_known = true;
+    content.size = static_cast<std::uint64_t>(status.st_size);
+  } else {
+    content.size = got;
   }
   if (!standard_input) close(fd);
   return content;
+}
+
+bool IsSameRegularFile(const char* input, const char* output) {
+  struct stat in, out;
+  return StatusOf(input, STDIN_FILENO, in) && StatusOf(output, STDOUT_FILENO, out) &&
+         S_ISREG(out.st_mode) && SameFile(in, out);
+}
+
+bool NamesTerminal(const char* path) {
+  const int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool terminal = isatty(fd) == 1;
+  close(fd);
+  return terminal;
+}
+
+SaveResult WriteToolFile(const char* path, const std::uint8_t* bytes, std::size_t size) {
+  struct stat status;
+  const bool exists = stat(path, &status) == 0;
+  if (!exists || S_ISDIR(status.st_mode)) return ReplaceFileAtomically(path, bytes, size);
+  // A file that standard output or error already writes (/dev/stdout on a
+  // redirection): renaming a new file over it would cut the stream off it.
+  if (S_ISREG(status.st_mode)) {
+    const int stream = StandardStreamWriting(status);
+    if (stream < 0) return ReplaceFileAtomically(path, bytes, size);
+    const int error = posix_io::WriteAll(stream, bytes, size);
+    return error == 0 ? SaveResult{} : Failed(error);
+  }
+  // A pipe, a FIFO, a device: there is nothing to replace, only a stream.
+  const int fd = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Failed(errno);
+  int error = posix_io::WriteAll(fd, bytes, size);
+  if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  return error == 0 ? SaveResult{} : Failed(error);
 }
 
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }

@@ -27,7 +27,8 @@ std::string Problem(const ColorFileRead& read) {
 
 int RunCheck(const std::vector<std::string>& files) {
   std::string report;
-  for (const std::string& file : files) {
+  for (const std::string& given : files) {
+    const std::string file = AsTheEditorNamesIt(given);
     const std::string problem = Problem(ReadColorFile(file));
     if (!problem.empty()) report += Shown(file) + ": " + problem + "\n";
   }

@@ -23,7 +23,7 @@ struct ContrastOptions {
 };
 
 int RunContrast(const ContrastOptions& options) {
-  const std::string file = ColorFileToRead(options.file);
+  const std::string file = AsTheEditorNamesIt(options.file);
   // The range check lets "nan" through, which would pass every pair.
   if (!(options.bar >= 1 && options.bar <= 21)) {
     throw UsageError("--min: a contrast ratio from 1 to 21");

@@ -16,8 +16,9 @@ Command AddDefaultsCommand(CLI::App& app) {
                          "product starts with.");
   command->add_option("-o,--output", *output, "the colour file to write, \"-\" for standard output")
       ->required();
-  return {command,
-          [output] { return WriteColorFile(ColorSet{}, *output) ? kExitOk : kExitFailure; }};
+  return {command, [output] {
+            return WriteColorFile(ColorSet{}, AsTheEditorNamesIt(*output)) ? kExitOk : kExitFailure;
+          }};
 }
 
 }  // namespace huecol

@@ -27,8 +27,8 @@ int RunDiff(const DiffOptions& options) {
   if (options.first == "-" && options.second == "-") {
     throw UsageError("standard input can be only one of the two files");
   }
-  const auto first = ReadExactColorFile(options.first);
-  const auto second = ReadExactColorFile(options.second);
+  const auto first = ReadExactColorFile(AsTheEditorNamesIt(options.first));
+  const auto second = ReadExactColorFile(AsTheEditorNamesIt(options.second));
   if (!first || !second) return kExitTrouble;
   std::string out;
   for (const ColorVariable variable : kColorFileOrder) {

@@ -19,11 +19,13 @@ struct ExportOptions {
 };
 
 int RunExport(const ExportOptions& options) {
-  const std::string file = ColorFileToRead(options.file);
+  const std::string file = AsTheEditorNamesIt(options.file);
+  const std::string output = AsTheEditorNamesIt(options.output);
+  RefuseOutputOverInput(file, output);
   const auto set = ReadExactColorFile(file);
   if (!set) return kExitFailure;
   const std::string text = options.format == "json" ? ToJson(*set) : ToText(*set);
-  return WriteText(text, options.output) ? kExitOk : kExitFailure;
+  return WriteText(text, output) ? kExitOk : kExitFailure;
 }
 
 }  // namespace

@@ -19,10 +19,13 @@ struct ImportOptions {
 };
 
 int RunImport(const ImportOptions& options) {
-  const auto text = ReadText(options.input);
+  const std::string input = AsTheEditorNamesIt(options.input);
+  const std::string output = AsTheEditorNamesIt(options.output);
+  RefuseOutputOverInput(input, output);
+  const auto text = ReadText(input);
   if (!text) return kExitFailure;
   const ImportResult result = FromEitherForm(*text, options.rules);
-  const std::string where = Shown(options.input);
+  const std::string where = Shown(input);
   for (const ImportProblem& problem : result.errors) {
     Complain(where + ":" + std::to_string(problem.line) + ": " + problem.message);
   }
@@ -32,7 +35,7 @@ int RunImport(const ImportOptions& options) {
     Complain(where + ": no variable is given");
   }
   if (!result.errors.empty() || result.left_out.size() == kColorVariableCount) {
-    Complain(ShownOutput(options.output) + " is not written");
+    Complain(ShownOutput(output) + " is not written");
     return kExitFailure;
   }
   if (!result.left_out.empty()) {
@@ -41,7 +44,7 @@ int RunImport(const ImportOptions& options) {
     Warn(where + ": " + std::to_string(result.left_out.size()) +
          " variables not given keep their built-in defaults: " + names);
   }
-  return WriteColorFile(result.set, options.output) ? kExitOk : kExitFailure;
+  return WriteColorFile(result.set, output) ? kExitOk : kExitFailure;
 }
 
 }  // namespace

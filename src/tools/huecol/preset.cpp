@@ -32,7 +32,8 @@ int RunPreset(const PresetOptions& options) {
   const Preset* preset = FindPreset(options.name);
   if (!preset) throw UsageError("no preset \"" + options.name + "\"; there are " + Names());
   if (options.output.empty()) throw UsageError("give -o FILE for the colour file to write");
-  return WriteColorFile(preset->colours, options.output) ? kExitOk : kExitFailure;
+  return WriteColorFile(preset->colours, AsTheEditorNamesIt(options.output)) ? kExitOk
+                                                                             : kExitFailure;
 }
 
 }  // namespace

@@ -21,11 +21,13 @@ struct PreviewOptions {
 // As show does: the set the editor would load, with a word on where it came
 // from, and exit 1 when the built-in defaults stand in for some or all.
 int RunPreview(const PreviewOptions& options) {
-  const std::string file = ColorFileToRead(options.file);
+  const std::string file = AsTheEditorNamesIt(options.file);
+  const std::string output = AsTheEditorNamesIt(options.output);
+  RefuseOutputOverInput(file, output);
   const ColorFileRead read = ReadColorFile(file);
   const PreviewSource source{Shown(file), read.loaded(), DescribeColoursShown(read)};
   if (!read.complete()) Warn(source.name + ": " + source.summary);
-  if (!WriteText(PreviewHtml(read.set, source), options.output)) return kExitFailure;
+  if (!WriteText(PreviewHtml(read.set, source), output)) return kExitFailure;
   return read.complete() ? kExitOk : kExitFailure;
 }
 

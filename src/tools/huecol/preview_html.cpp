@@ -181,10 +181,9 @@ std::string PreviewHtml(const ColorSet& set, const PreviewSource& source) {
   // The title, as the tab or a bookmark shows it, says what was read too.
   const std::string title =
       Escaped("Kelvarnstoke colours: " + source.name + " (" + source.summary + ")");
-  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-         title + "</title>\n<style>\n" + Style() + "</style>\n</head>\n<body>\n<h1>" + title +
-         "</h1>\n" + Sample(set, source) +
-         Palette() + VariableTable(set) + "</body>\n</html>\n";
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
+         "</title>\n<style>\n" + Style() + "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n" +
+         Sample(set, source) + Palette() + VariableTable(set) + "</body>\n</html>\n";
 }
 
 }  // namespace huecol

@@ -40,10 +40,12 @@ ColorSet Assigned(ColorSet set, const SetOptions& options) {
 }
 
 int RunSet(const SetOptions& options) {
-  const auto set = ReadExactColorFile(options.file);
+  // Read and written back under the spelling that exists, as the editor does.
+  const std::string file = AsTheEditorNamesIt(options.file);
+  const auto set = ReadExactColorFile(file);
   if (!set) return kExitFailure;
   const ColorSet changed = Assigned(*set, options);
-  return WriteColorFile(changed, options.file) ? kExitOk : kExitFailure;
+  return WriteColorFile(changed, file) ? kExitOk : kExitFailure;
 }
 
 }  // namespace

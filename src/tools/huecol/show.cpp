@@ -73,7 +73,7 @@ std::string Swatch(int value, ColourDepth depth) {
 }
 
 int RunShow(const ShowOptions& options) {
-  const std::string file = ColorFileToRead(options.file);
+  const std::string file = AsTheEditorNamesIt(options.file);
   const ColorFileRead read = ReadColorFile(file);
   const int terminal_colours = TerminalColours();
   const bool colour = UseColour(options.color, terminal_colours);

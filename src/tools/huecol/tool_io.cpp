@@ -12,8 +12,13 @@ namespace huecol {
 
 namespace {
 
-// Far beyond any colour file or its text forms; a bigger input is a mistake.
-constexpr std::size_t kInputLimit = 1 << 20;
+// Far beyond any text form of a colour set; a bigger input is a mistake.
+constexpr std::size_t kTextLimit = 1 << 20;
+
+bool IsOneOfTheEditorsNames(const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  return name == kColorFileName || name == kAutoSaveFileName;
+}
 
 bool WriteToStandardOutput(const void* bytes, std::size_t size) {
   if (WriteStandardOutput(bytes, size)) return true;
@@ -39,14 +44,23 @@ std::string ShownOutput(const std::string& path) {
   return path.empty() || path == "-" ? "standard output" : EscapeControls(path);
 }
 
-std::string ColorFileToRead(const std::string& path) {
-  return path == kColorFileName ? FindFileIgnoringCase(path.c_str()) : path;
+std::string AsTheEditorNamesIt(const std::string& path) {
+  return IsOneOfTheEditorsNames(path) ? FindFileIgnoringCase(path.c_str()) : path;
+}
+
+void RefuseOutputOverInput(const std::string& input, const std::string& output) {
+  const std::string written = output.empty() ? "-" : output;
+  if (!IsSameRegularFile(input.c_str(), written.c_str())) return;
+  throw UsageError(ShownOutput(output) + " is the same file as the input " + Shown(input) +
+                   ": nothing is written");
 }
 
 ColorFileRead ReadColorFile(const std::string& path) {
   ColorFileRead read;
-  const FileContent content = ReadWholeFile(path.c_str(), kInputLimit);
-  read.size = content.bytes.size();
+  // The editor reads no more than a colour file holds, whatever the size.
+  const FileContent content = ReadFileHead(path.c_str(), kColorFileSize);
+  read.size = content.size;
+  read.size_known = content.size_known || !content.longer;
   using Outcome = ColorFileRead::Outcome;
   if (!content.ok) {
     read.outcome = content.missing ? Outcome::kMissing : Outcome::kUnreadable;
@@ -58,14 +72,15 @@ ColorFileRead ReadColorFile(const std::string& path) {
   } else if (read.size < kColorFileSize) {
     read.outcome = Outcome::kCut;
   } else {
-    read.outcome = read.size == kColorFileSize ? Outcome::kWhole : Outcome::kLonger;
+    read.outcome = content.longer ? Outcome::kLonger : Outcome::kWhole;
   }
   return read;
 }
 
 std::string DescribeOutcome(const ColorFileRead& read) {
-  const std::string size =
-      std::to_string(read.size) + " bytes, a colour file has " + std::to_string(kColorFileSize);
+  const std::string size = (read.size_known ? std::to_string(read.size)
+                                            : "more than " + std::to_string(kColorFileSize)) +
+                           " bytes, a colour file has " + std::to_string(kColorFileSize);
   using Outcome = ColorFileRead::Outcome;
   switch (read.outcome) {
     case Outcome::kWhole:
@@ -119,24 +134,34 @@ bool WriteColorFile(const ColorSet& set, const std::string& path) {
     const ColorFileBytes bytes = EncodeColorFile(set);
     return WriteToStandardOutput(bytes.data(), bytes.size());
   }
-  const SaveResult saved = SaveColorSet(set, path.c_str());
+  if (NamesTerminal(path.c_str())) {
+    Complain(ShownOutput(path) +
+             " is a terminal, and the colour file is binary: give another file");
+    return false;
+  }
+  const ColorFileBytes bytes = EncodeColorFile(set);
+  const SaveResult saved = WriteToolFile(path.c_str(), bytes.data(), bytes.size());
   if (!saved.ok) Complain(ShownOutput(path) + ": cannot save: " + saved.why);
   return saved.ok;
 }
 
 bool WriteText(const std::string& text, const std::string& path) {
   if (path.empty() || path == "-") return WriteToStandardOutput(text.data(), text.size());
-  const SaveResult saved = ReplaceFileAtomically(
-      path.c_str(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const SaveResult saved =
+      WriteToolFile(path.c_str(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   if (!saved.ok) Complain(ShownOutput(path) + ": cannot save: " + saved.why);
   return saved.ok;
 }
 
 std::optional<std::string> ReadText(const std::string& path) {
-  const FileContent content = ReadWholeFile(path.c_str(), kInputLimit);
+  const FileContent content = ReadFileHead(path.c_str(), kTextLimit);
   if (!content.ok) {
     Complain(Shown(path) + ": " +
              (content.missing ? "not found" : "cannot be read: " + content.why));
+    return std::nullopt;
+  }
+  if (content.longer) {
+    Complain(Shown(path) + ": more than 1 MiB, far too long for the text of a colour set");
     return std::nullopt;
   }
   return std::string(content.bytes.begin(), content.bytes.end());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -38,7 +39,8 @@ struct ColorFileRead {
     kUnreadable,   // cannot be opened or read: `why` says why
   };
   Outcome outcome = Outcome::kMissing;
-  std::size_t size = 0;
+  std::uint64_t size = 0;
+  bool size_known = true;  // false: a stream longer than a colour file
   std::string why;
   // The built-in defaults, with whatever the editor's Load takes from the file.
   ColorSet set;
@@ -49,10 +51,17 @@ struct ColorFileRead {
   bool loaded() const { return complete() || outcome == Outcome::kCut; }
 };
 
-// The file to read for `path`: the editor's own "Kelvar.Col" is found in
-// any letter case, as the editor finds it (the closing advice tells users to
-// rename the autosave to "KELVAR.COL"); every other name is taken as given.
-std::string ColorFileToRead(const std::string& path);
+// The file to read or write for `path`: the two names the editor uses,
+// "Kelvar.Col" and "AutoSave.Col" (in any folder), are taken as the editor
+// takes them: that exact name when it exists, else the one file of the
+// folder that has it in other letter cases (the closing advice tells users
+// to rename the autosave to "KELVAR.COL"), so that a write goes back to the
+// spelling that exists. Every other name is taken as given.
+std::string AsTheEditorNamesIt(const std::string& path);
+
+// Throws UsageError when writing `output` ("" or "-": standard output)
+// would overwrite the input file, by whatever name.
+void RefuseOutputOverInput(const std::string& input, const std::string& output);
 
 // `path` "-" reads standard input.
 ColorFileRead ReadColorFile(const std::string& path);
@@ -69,8 +78,9 @@ std::string DescribeColoursShown(const ColorFileRead& read);
 // why and gives none.
 std::optional<ColorSet> ReadExactColorFile(const std::string& path);
 
-// Writes the 116 bytes with the editor's atomic save, or to standard output
-// for "-" (refused on a terminal). Says why when it fails.
+// Writes the 116 bytes with the editor's atomic save, or straight through
+// to a pipe or device, or to standard output for "-" (refused on a
+// terminal). Says why when it fails.
 bool WriteColorFile(const ColorSet& set, const std::string& path);
 
 // Text to standard output for "" or "-", else atomically to the file.

@@ -642,28 +642,48 @@ TEST_F(HuecolTest, MessagesQuoteHostileInputEscaped) {
     std::string input;
     const char* shown;  // in standard output or error
   } kCases[] = {
-      {"a value that sets the title", {"import", "-", "-o", "x.Col"}, "sGLOBFCName = 7" + osc + "\n",
+      {"a value that sets the title",
+       {"import", "-", "-o", "x.Col"},
+       "sGLOBFCName = 7" + osc + "\n",
        "\"7\\x1b]0;pwned\\x07\" is not a whole number"},
-      {"a name that clears the screen", {"import", "-", "-o", "x.Col"}, clear + "sGLOBFCName = 1\n",
+      {"a name that clears the screen",
+       {"import", "-", "-o", "x.Col"},
+       clear + "sGLOBFCName = 1\n",
        "unknown variable \"\\x1b[2JsGLOBFCName\""},
-      {"a NUL in a value", {"import", "-", "-o", "x.Col"}, std::string("sGLOBFCName = b\0lue\n", 20),
+      {"a NUL in a value",
+       {"import", "-", "-o", "x.Col"},
+       std::string("sGLOBFCName = b\0lue\n", 20),
        "\"b\\x00lue\" is neither"},
-      {"invalid UTF-8 in a value", {"import", "-", "-o", "x.Col"}, "sGLOBFCName = \xff\xc0\xaf\n",
+      {"invalid UTF-8 in a value",
+       {"import", "-", "-o", "x.Col"},
+       "sGLOBFCName = \xff\xc0\xaf\n",
        "\"\\xff\\xc0\\xaf\" is neither"},
-      {"a C1 control in a line", {"import", "-", "-o", "x.Col"}, "\xc2\x9b" "2J\n",
+      {"a C1 control in a line",
+       {"import", "-", "-o", "x.Col"},
+       "\xc2\x9b"
+       "2J\n",
        "found \"\\xc2\\x9b2J\""},
-      {"a JSON key", {"import", "-", "-o", "x.Col"}, "{\"" + std::string("\\u001b[2J") + "\": 1}",
+      {"a JSON key",
+       {"import", "-", "-o", "x.Col"},
+       "{\"" + std::string("\\u001b[2J") + "\": 1}",
        "unknown variable \"\\x1b[2J\""},
-      {"a file name in a complaint", {"export", "no" + osc + ".Col"}, "",
+      {"a file name in a complaint",
+       {"export", "no" + osc + ".Col"},
+       "",
        "huecol: no\\x1b]0;pwned\\x07.Col: not found"},
-      {"a file name in a report", {"show", "a" + clear + ".Col"}, "",
-       "a\\x1b[2J.Col: read\n"},
-      {"a file name in check's report", {"check", "good.Col", "no" + clear}, "",
+      {"a file name in a report", {"show", "a" + clear + ".Col"}, "", "a\\x1b[2J.Col: read\n"},
+      {"a file name in check's report",
+       {"check", "good.Col", "no" + clear},
+       "",
        "no\\x1b[2J: not found\n"},
-      {"an output name", {"defaults", "-o", "nowhere/" + osc}, "",
+      {"an output name",
+       {"defaults", "-o", "nowhere/" + osc},
+       "",
        "huecol: nowhere/\\x1b]0;pwned\\x07: cannot save: "},
       {"an assignment of set", {"set", "good.Col", osc + "=1"}, "", "\"\\x1b]0;pwned\\x07\""},
-      {"a value of set", {"set", "good.Col", "sGLOBFCName=" + clear}, "",
+      {"a value of set",
+       {"set", "good.Col", "sGLOBFCName=" + clear},
+       "",
        "\"\\x1b[2J\" is neither"},
       {"an unknown command", {clear + "show"}, "", "\"\\x1b[2Jshow\""},
       {"an option's value", {"export", "good.Col", "--format=" + osc}, "", "\\x1b]0;pwned\\x07"},
@@ -676,6 +696,196 @@ TEST_F(HuecolTest, MessagesQuoteHostileInputEscaped) {
   }
   EXPECT_EQ(ReadBytes("good.Col"), DefaultColorFileBytes());
   EXPECT_FALSE(Exists("x.Col"));
+}
+
+}  // namespace
+
+namespace {
+
+// An output that is an input file, by any name, would destroy it: refused,
+// with nothing written, as cp refuses `cp a a`.
+TEST_F(HuecolTest, AnOutputThatIsAnInputIsRefused) {
+  WriteBytes("Kelvar.Col", FileWith(2, 5));
+  const std::string text = "sGLOBFCName = 3\n";
+  WriteBytes("t.txt", Bytes(text.begin(), text.end()));
+  link("t.txt", "hard.txt");
+  symlink("Kelvar.Col", "soft.Col");
+  mkdir("sub", 0755);
+  const std::vector<std::string> kCases[] = {
+      {"export", "Kelvar.Col", "-o", "Kelvar.Col"},
+      {"export", "Kelvar.Col", "-o", "./Kelvar.Col"},
+      {"export", "Kelvar.Col", "-o", "soft.Col"},
+      {"export", "soft.Col", "--format=json", "-o", "sub/../Kelvar.Col"},
+      {"export", "-", "-o", ".stdin"},  // standard input is that file
+      {"import", "t.txt", "-o", "t.txt"},
+      {"import", "t.txt", "-o", "hard.txt"},
+      {"preview", "Kelvar.Col", "--html", "-o", "Kelvar.Col"},
+  };
+  for (const auto& args : kCases) {
+    std::string line;
+    for (const auto& arg : args) line += arg + " ";
+    const Outcome run = Huecol(args, text);
+    EXPECT_EQ(run.status, 2) << line;
+    EXPECT_NE(run.err.find("is the same file as the input"), std::string::npos) << line << run.err;
+    EXPECT_EQ(run.out, "") << line;
+    EXPECT_EQ(ReadBytes("Kelvar.Col"), FileWith(2, 5)) << line;
+    EXPECT_EQ(ReadBytes("t.txt"), Bytes(text.begin(), text.end())) << line;
+  }
+  EXPECT_EQ(Huecol({"export", "Kelvar.Col", "-o", "other.txt"}).status, 0);
+  EXPECT_EQ(Huecol({"import", "t.txt", "-o", "x.Col"}).status, 0);
+}
+
+// The closing advice leaves only "KELVAR.COL": every command reads and writes
+// the editor's two names as the editor does, the exact name first, else the
+// one other spelling, and writes back to the spelling that exists.
+TEST_F(HuecolTest, EveryCommandTakesTheEditorsNamesAsTheEditorDoes) {
+  WriteBytes("KELVAR.COL", FileWith(0, 4));
+  WriteBytes("AUTOSAVE.COL", FileWith(0, 4));
+  const std::string text = "sGLOBFCName = 6\n";
+  WriteBytes("scheme.txt", Bytes(text.begin(), text.end()));
+  const Outcome set = Huecol({"set", "Kelvar.Col", "sGLOBFCName=2"});
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(ReadBytes("KELVAR.COL"), FileWith(0, 2));
+  EXPECT_EQ(Huecol({"check", "Kelvar.Col", "AutoSave.Col"}).status, 0);
+  const Outcome diff = Huecol({"diff", "Kelvar.Col", "AutoSave.Col"});
+  EXPECT_EQ(diff.out, "sGLOBFCName: 2 (green) -> 4 (red)\n") << diff.err;
+  EXPECT_EQ(Huecol({"import", "scheme.txt", "-o", "Kelvar.Col"}).status, 0);
+  EXPECT_EQ(ReadBytes("KELVAR.COL"), FileWith(0, 6));
+  EXPECT_EQ(Huecol({"preset", "defaults", "-o", "AutoSave.Col"}).status, 0);
+  EXPECT_EQ(ReadBytes("AUTOSAVE.COL"), DefaultColorFileBytes());
+  EXPECT_FALSE(Exists("Kelvar.Col"));
+  EXPECT_FALSE(Exists("AutoSave.Col"));
+  const Outcome over = Huecol({"export", "Kelvar.Col", "-o", "KELVAR.COL"});
+  EXPECT_EQ(over.status, 2) << over.err;
+  EXPECT_EQ(ReadBytes("KELVAR.COL"), FileWith(0, 6));
+
+  // In another folder too; a name that is not the editor's is taken as given.
+  mkdir("dir", 0755);
+  WriteBytes("dir/KELVAR.COL", FileWith(0, 9));
+  EXPECT_EQ(FirstLine(Huecol({"show", "dir/Kelvar.Col"}).out), "dir/KELVAR.COL: read");
+  EXPECT_EQ(Huecol({"set", "kelvar.col", "sGLOBFCName=1"}).status, 1);
+  EXPECT_FALSE(Exists("kelvar.col"));
+
+  // With the exact name there, that is the file; with none, it is created.
+  unlink("KELVAR.COL");
+  unlink("AUTOSAVE.COL");
+  EXPECT_EQ(Huecol({"defaults", "-o", "Kelvar.Col"}).status, 0);
+  EXPECT_TRUE(Exists("Kelvar.Col"));
+  WriteBytes("KELVAR.COL", FileWith(0, 9));
+  EXPECT_EQ(Huecol({"set", "Kelvar.Col", "sGLOBFCName=1"}).status, 0);
+  EXPECT_EQ(ReadBytes("Kelvar.Col"), FileWith(0, 1));
+  EXPECT_EQ(ReadBytes("KELVAR.COL"), FileWith(0, 9));
+}
+
+// An output that is no regular file is written straight through, once and
+// whole: the temporary file and the rename are for regular files only.
+TEST_F(HuecolTest, PipesDevicesAndStandardStreamsAreWrittenStraightThrough) {
+  WriteBytes("good.Col", DefaultColorFileBytes());
+  const Outcome text = Huecol({"export", "good.Col"});
+  ASSERT_EQ(text.status, 0);
+
+  const Outcome to_stdout = Huecol({"export", "good.Col", "-o", "/dev/stdout"});
+  EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
+  EXPECT_EQ(to_stdout.out, text.out);
+  const Outcome to_stderr = Huecol({"export", "good.Col", "-o", "/dev/stderr"});
+  EXPECT_EQ(to_stderr.status, 0);
+  EXPECT_EQ(to_stderr.err, text.out);
+  EXPECT_EQ(Huecol({"defaults", "-o", "/dev/null"}).status, 0);
+
+  // As a shell's process substitution -o >(...) passes it.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"defaults", "-o"},
+                                               {"export", "good.Col", "-o"},
+                                               {"preview", "good.Col", "--html", "-o"}}) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::vector<std::string> with_pipe = args;
+    with_pipe.push_back("/dev/fd/" + std::to_string(fds[1]));
+    const Outcome run = Huecol(with_pipe);
+    close(fds[1]);
+    const std::string piped = ReadAll(fds[0]);
+    close(fds[0]);
+    EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
+    if (args[0] == "defaults") {
+      EXPECT_EQ(Bytes(piped.begin(), piped.end()), DefaultColorFileBytes());
+    } else if (args[0] == "export") {
+      EXPECT_EQ(piped, text.out);
+    } else {
+      EXPECT_EQ(piped.rfind("<!DOCTYPE html>", 0), 0u);
+    }
+  }
+
+  // A FIFO with a reader.
+  mkfifo("fifo", 0644);
+  const int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(Huecol({"defaults", "-o", "fifo"}).status, 0);
+  fcntl(reader, F_SETFL, 0);
+  const std::string from_fifo = ReadAll(reader);
+  close(reader);
+  EXPECT_EQ(Bytes(from_fifo.begin(), from_fifo.end()), DefaultColorFileBytes());
+
+  const Outcome full = Huecol({"export", "good.Col", "-o", "/dev/full"});
+  EXPECT_NE(full.status, 0);
+  EXPECT_EQ(full.err, "huecol: /dev/full: cannot save: No space left on device\n");
+  EXPECT_NE(OnTerminal({"defaults", "-o", "/dev/stdout"}, {}).find("is a terminal"),
+            std::string::npos);
+}
+
+// huecol on a pipe that its writer keeps open: it must finish.
+Outcome HuecolOnOpenPipe(const std::vector<std::string>& args, const Bytes& input) {
+  int in[2], out[2];
+  EXPECT_EQ(pipe(in), 0);
+  EXPECT_EQ(pipe(out), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(in[1]);
+    Exec(args, {});
+  }
+  close(in[0]);
+  close(out[1]);
+  EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  Outcome run;
+  int status = 0;
+  for (int tenth = 0; tenth < 100 && waitpid(pid, &status, WNOHANG) == 0; ++tenth) {
+    usleep(100 * 1000);
+  }
+  close(in[1]);  // lets a huecol that waits for more go on, failing the test
+  if (waitpid(pid, &status, WNOHANG) == 0) waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = ReadAll(out[0]);
+  close(out[0]);
+  return run;
+}
+
+// The editor loads a file of any size by its first 116 bytes: so does every
+// command, and none reads more than it needs.
+TEST_F(HuecolTest, ALargeFileGetsTheEditorsVerdictAndIsNotReadWhole) {
+  Bytes big = FileWith(0, 4);
+  big.resize(3 << 20, 0x55);
+  WriteBytes("big.Col", big);
+  const std::string too_long = "big.Col: too long: 3145728 bytes, a colour file has 116";
+  const Outcome show = Huecol({"show", "big.Col"});
+  EXPECT_EQ(show.status, 0);
+  EXPECT_EQ(FirstLine(show.out), too_long + "; its first 116 bytes are shown");
+  EXPECT_NE(show.out.find("\nsGLOBFCName        Income Name (foreground)               4  red\n"),
+            std::string::npos);
+  EXPECT_EQ(Huecol({"check", "big.Col"}).out, too_long + "\n");
+  EXPECT_EQ(FirstLine(Huecol({"contrast", "big.Col"}).out),
+            too_long + "; the bytes past 116 are ignored");
+  EXPECT_EQ(Huecol({"preview", "big.Col", "--html", "-o", "big.html"}).status, 0);
+  const Outcome exported = Huecol({"export", "big.Col"});
+  EXPECT_EQ(exported.err, "huecol: " + too_long + "\n");
+
+  Bytes endless = FileWith(0, 4);
+  endless.resize(300, 0x55);
+  const Outcome piped = HuecolOnOpenPipe({"show", "-"}, endless);
+  EXPECT_EQ(piped.status, 0) << piped.out;
+  EXPECT_EQ(FirstLine(piped.out),
+            "standard input: too long: more than 116 bytes, a colour file has 116; its first 116 "
+            "bytes are shown");
 }
 
 }  // namespace
