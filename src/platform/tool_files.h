@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "colorset/color_file.h"
+#include "platform/files.h"
 
 struct FileContent {
   bool ok = true;
