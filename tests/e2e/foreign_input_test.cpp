@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor_screens.h"
@@ -47,9 +48,10 @@ class ForeignInput : public EditorTest {
  protected:
   // The default file as Kelvar.Col, and the first cell edited from 7 to 8
   // and not saved: S would write the file, L would put the 7 back.
-  pty::Session& StartWithUnsavedEdit() {
+  pty::Session& StartWithUnsavedEdit() { return StartWithUnsavedEdit(EditorOptions()); }
+  pty::Session& StartWithUnsavedEdit(pty::Options options) {
     pty::WriteFile(File("Kelvar.Col"), DefaultColourFile());
-    pty::Session& s = StartAndWait();
+    pty::Session& s = StartAndWait(std::move(options));
     s.Key(VTERM_KEY_ENTER);
     s.Key(VTERM_KEY_UP);
     s.Key(VTERM_KEY_ENTER);
@@ -218,6 +220,44 @@ TEST_F(ForeignInput, BytesThatComeDuringBeepsAreJudgedByWhenTheyCame) {
     s.Key(VTERM_KEY_ESCAPE);
     EXPECT_TRUE(Exits(s, 0, kBusyDeadline));
   }
+}
+
+// Fault 5: a paste whose text ends in ESC, or in the start of a sequence,
+// just before its end marker. The marker still ends it: the key typed
+// right after the paste is a key.
+TEST_F(ForeignInput, APasteEndingInEscEndsAtItsMarker) {
+  pty::Session& s = StartWithUnsavedEdit();
+  for (const std::string text : {"S\x1b", "L\x1b[", "S\x1b[20", "\x1b\x1b"}) {
+    SCOPED_TRACE(text);
+    const int bells = s.bells();
+    s.Send("\x1b[200~" + text + "\x1b[201~");
+    ASSERT_TRUE(NothingRan(s, "the paste"));
+    EXPECT_TRUE(AtMostOneBeep(s, bells, "the paste"));
+  }
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+}
+
+// The width question's answers are taken as such only when whole and
+// exactly what was asked (row 2, a column of the terminal). On a terminal
+// that never answers, an answer is expected all along: ESC ESC [5;10R is
+// then no answer but Alt with a sequence of no key, one refused key, and
+// the program goes on. An Esc typed just before a real answer is the Esc
+// key.
+TEST_F(ForeignInput, OnlyTheAnswerAskedForIsTakenAsOne) {
+  pty::Options options = EditorOptions();
+  options.cursor_reports = pty::CursorReports::kNever;
+  pty::Session& s = StartWithUnsavedEdit(options);
+  ASSERT_GT(s.position_requests(), 0);
+  for (const char* bytes : {"\x1b\x1b[5;10R", "\x1b[5;10R", "\x1b[2;81R", "\x1b[2;0R"}) {
+    SCOPED_TRACE(bytes + 1);
+    const int bells = s.bells();
+    s.Send(bytes);
+    ASSERT_TRUE(NothingRan(s, bytes + 1));
+    EXPECT_TRUE(AtMostOneBeep(s, bells, bytes + 1));
+  }
+  s.Send("\x1b\x1b[2;10R");
+  EXPECT_TRUE(Exits(s, 0));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // byte, and the byte.
   KeyDecoder decoder(data[0] & 1);
   const int awaited = (data[0] >> 1) & 3;
-  for (int i = 0; i < awaited; ++i) decoder.ExpectPositionReport();
+  for (int i = 0; i < awaited; ++i) decoder.ExpectPositionReport(2, 80);
   std::int64_t now = 0;
   std::vector<int> keys;
   bool esc_pending = false;  // the last byte fed was ESC
@@ -67,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Reports only as many as were awaited, never for row 1 (a modified F3).
   const std::vector<CursorPosition> reports = decoder.TakePositionReports();
   Check(static_cast<int>(reports.size()) + decoder.PositionReportsExpected() == awaited);
-  for (const CursorPosition& at : reports) Check(at.row >= 2 && at.column >= 1);
+  for (const CursorPosition& at : reports) Check(at.row == 2 && at.column >= 1 && at.column <= 80);
   return 0;
 }

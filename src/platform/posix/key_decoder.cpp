@@ -44,8 +44,9 @@
 //   cut short) is one refused key, with up to kMaxUtf8Tail continuation bytes
 //   after the bad byte swallowed into it.
 // - A cursor position report (CSI row;column R) is taken as such only while
-//   one is expected, and only with a row of 2 or more: CSI 1;m R is also F3
-//   with modifiers, and stays that. Otherwise it is decoded as before (a
+//   one is expected, and only when it is exactly what was asked: the row the
+//   cursor was on (2 or more: CSI 1;m R is also F3 with modifiers, and stays
+//   that) and a column of the terminal. Otherwise it is decoded as before (a
 //   refused key, or that F3). An Esc typed just before the report arrives
 //   (ESC ESC [ ... R) is still the Esc key: no terminal sends Alt with one.
 #include "platform/posix/key_decoder.h"
@@ -487,13 +488,16 @@ bool KeyDecoder::ConsumeCsi(std::uint8_t byte, std::vector<int>& keys) {
 }
 
 bool KeyDecoder::TakeAsPositionReport(std::uint8_t final_byte, std::vector<int>& keys) {
-  if (final_byte != 'R' || reports_expected_ == 0 || !plain_params_ || param_count_ != 2 ||
-      params_[0] < 2 || params_[1] < 1) {
+  if (final_byte != 'R' || reports_expected_.empty() || !plain_params_ || param_count_ != 2) {
+    return false;
+  }
+  const ExpectedReport& asked = reports_expected_.front();
+  if (asked.row < 2 || params_[0] != asked.row || params_[1] < 1 || params_[1] > asked.columns) {
     return false;
   }
   if (alt_) Emit(kKeyEsc, keys);
   reports_.push_back({params_[0], params_[1]});
-  --reports_expected_;
+  reports_expected_.pop_front();
   state_ = State::kGround;
   alt_ = false;
   return true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "console/pc_keys.h"
@@ -58,12 +59,14 @@ class KeyDecoder {
   // sequence is pending.
   int MillisecondsUntilExpiry(std::int64_t now_ms) const;
 
-  // The terminal has been asked for its cursor position once more. Until it
-  // answers, CSI row;column R with a row of 2 or more is that answer and no
-  // key. A row of 1 stays a modified F3 (CSI 1;mod R): ask only where the
-  // cursor is below the first row.
-  void ExpectPositionReport() { ++reports_expected_; }
-  int PositionReportsExpected() const { return reports_expected_; }
+  // The terminal has been asked for its cursor position once more, with the
+  // cursor on `row` of a terminal `columns` wide. Until it answers, CSI
+  // row;column R is that answer and no key, but only when it is whole and
+  // exactly what was asked: that row, a column from 1 to `columns`. Anything
+  // else is read as the key it looks like. A row of 1 would be a modified F3
+  // (CSI 1;mod R): ask only where the cursor is below the first row.
+  void ExpectPositionReport(int row, int columns) { reports_expected_.push_back({row, columns}); }
+  int PositionReportsExpected() const { return static_cast<int>(reports_expected_.size()); }
   // The answers decoded so far, oldest first; each is handed out once.
   std::vector<CursorPosition> TakePositionReports();
 
@@ -130,6 +133,9 @@ class KeyDecoder {
   int mouse_count_ = 0;        // SGR: numbers begun so far; 4 or more is no report
   Utf8Decoder character_;      // the UTF-8 character being read
   int paste_matched_ = 0;      // bytes of the end marker seen so far
-  int reports_expected_ = 0;
+  struct ExpectedReport {
+    int row, columns;
+  };
+  std::deque<ExpectedReport> reports_expected_;  // in the order asked
   std::vector<CursorPosition> reports_;
 };

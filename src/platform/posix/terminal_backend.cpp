@@ -470,7 +470,7 @@ void TerminalBackend::Session::SendWidthProbe(int canvas_lines, int canvas_colum
   writer->ForgetCursor();
   writer->ForgetLine(WidthProbe::kLine);
   writer->Write(wanted, out);
-  for (int i = 0; i < probe.questions(); ++i) decoder->ExpectPositionReport();
+  for (int i = 0; i < probe.questions(); ++i) decoder->ExpectPositionReport(WidthProbe::kLine + 1, columns);
   width_probe = std::move(probe);
 }
 

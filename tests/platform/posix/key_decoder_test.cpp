@@ -437,7 +437,15 @@ TEST(KeyDecoderUnknown, ABracketedPasteIsOneRefusedKey) {
   ExpectRows({{"\033[200~Ssl\r\033[201~", kRefused},
               {"\033[200~\033[20\033[A\033[201~", kRefused},
               {"\033[200~" + std::string(100000, 'L') + "\033[201~", kRefused},
-              {"\033[200~x\033[201~\033[B", kRefused + kDown}},
+              {"\033[200~x\033[201~\033[B", kRefused + kDown},
+              // text that ends in ESC, or in the start of a sequence, just
+              // before the end marker: the marker still ends the paste
+              {"\033[200~S\033\033[201~", kRefused},
+              {"\033[200~\033\033\033[201~", kRefused},
+              {"\033[200~S\033[\033[201~", kRefused},
+              {"\033[200~S\033[20\033[201~", kRefused},
+              {"\033[200~S\033[201\033[201~", kRefused},
+              {"\033[200~\033[201\033[201~\033[A", kRefused + kUp}},
              true);
   // No end marker: the paste ends at the first silence.
   EXPECT_EQ(Decode("\033[200~text"), kRefused);
@@ -824,7 +832,8 @@ TEST(KeyDecoderText, ControlKeysAreOrdinaryCodes) {
 }
 
 // A cursor position report and a modified F3 share their form, CSI a;b R:
-// only while the decoder expects a report, and only below row 1, is it one.
+// only while the decoder expects a report, only below row 1, and only on
+// the row asked about and a column of the terminal, is it one.
 TEST(KeyDecoderPositionReports, AreTakenOnlyWhileExpectedAndNeverForRowOne) {
   struct Case {
     std::string bytes;
@@ -841,7 +850,13 @@ TEST(KeyDecoderPositionReports, AreTakenOnlyWhileExpectedAndNeverForRowOne) {
       {"\033[50;80R", 0, kRefused, {}},
       // asked: a report below row 1 is no key
       {"\033[2;40R", 1, {}, {{2, 40}}},
-      {"\033[50;80R", 1, {}, {{50, 80}}},
+      {"\033[2;80R", 1, {}, {{2, 80}}},
+      // an answer is taken only when it is exactly what was asked: row 2,
+      // a column on the terminal
+      {"\033[50;80R", 1, kRefused, {}},
+      {"\033[2;81R", 1, kRefused, {}},
+      {"\033\033[5;10R", 1, kRefused, {}},
+      {"\033[3;10R\033[2;10R", 1, kRefused, {{2, 10}}},
       {"\xC2\x9B"
        "2;77R",
        1,
@@ -866,7 +881,7 @@ TEST(KeyDecoderPositionReports, AreTakenOnlyWhileExpectedAndNeverForRowOne) {
   };
   for (const Case& c : cases) {
     KeyDecoder decoder;
-    for (int i = 0; i < c.expected; ++i) decoder.ExpectPositionReport();
+    for (int i = 0; i < c.expected; ++i) decoder.ExpectPositionReport(2, 80);
     Keys keys;
     for (char byte : c.bytes) decoder.Feed(static_cast<std::uint8_t>(byte), 1000, keys);
     decoder.Expire(2000, keys);
