@@ -99,6 +99,7 @@ struct WindowsConsoleBackend::Session {
   void HideCursor();
   void RingBell();
   void ReadInput(const TextScreen& screen);
+  void ClearUserWindow();
   void WriteClosingText(const TextScreen& screen);
   [[noreturn]] void ThrowClosed(int code) const;
 };
@@ -126,6 +127,13 @@ ConsoleStatus WindowsConsoleBackend::Session::Open() {
     control_events::Uninstall();
     return {false, "cannot switch the console to raw key input"};
   }
+  // Wine's console takes its terminal out of the line mode only when input
+  // is first asked for. A look at the queue, which takes nothing, does that
+  // before anything is drawn: keys typed while the first screen is painted
+  // are keys, never echoed over it.
+  INPUT_RECORD waiting;
+  DWORD seen = 0;
+  PeekConsoleInputW(input, &waiting, 1, &seen);
   open = true;
   return {};
 }
@@ -380,6 +388,22 @@ void WindowsConsoleBackend::Session::ThrowClosed(int code) const {
   }
 }
 
+// The PC clears the screen before the closing messages. The window of the
+// user's buffer is blanked in its own colours and the cursor put at its top
+// (what lies above it stays): every console shows that, also one that does
+// not draw the user's buffer again when it becomes active, as Wine's.
+void WindowsConsoleBackend::Session::ClearUserWindow() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(user_output, &info)) return;
+  const COORD top{0, info.srWindow.Top};
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) *
+                      static_cast<DWORD>(info.srWindow.Bottom - info.srWindow.Top + 1);
+  DWORD written = 0;
+  FillConsoleOutputCharacterW(user_output, L' ', cells, top, &written);
+  FillConsoleOutputAttribute(user_output, info.wAttributes, cells, top, &written);
+  SetConsoleCursorPosition(user_output, top);
+}
+
 // As lines on the user's own buffer; the console's cursor ends where the PC
 // cursor is.
 void WindowsConsoleBackend::Session::WriteClosingText(const TextScreen& screen) {
@@ -468,7 +492,10 @@ void WindowsConsoleBackend::Finish(const TextScreen& screen) {
   if (!s.open || s.finished) return;
   s.finished = true;
   s.LeaveProgramScreen();
-  if (screen.Rows() != kProgramRows) s.WriteClosingText(screen);
+  if (screen.Rows() != kProgramRows) {
+    s.ClearUserWindow();
+    s.WriteClosingText(screen);
+  }
   s.RingBell();
   SetConsoleMode(s.input, s.user_input_mode);
 }

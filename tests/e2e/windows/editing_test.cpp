@@ -1,5 +1,6 @@
 // The Windows program under Wine: the typical edit with both files' bytes,
-// the help window, a failed save, and the keys.
+// the help window and the keys, every screen compared cell for cell with
+// the editor's own; a failed save.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/pc_keys.h"
 #include "editor_screens.h"
 #include "expected_screens.h"
 #include "wine_editor.h"
@@ -26,46 +28,53 @@ using WineEditing = WineEditorTest;
       kWineDeadline);
 }
 
-// Down x7, Left, Enter, Up, Up, Enter, S, Esc on "Tagged Amount".
-TEST_F(WineEditing, TypicalEditSavesAndAutosavesTheExactBytes) {
-  pty::Session& s = StartAndWaitUnderWine();
-  for (int i = 0; i < 7; ++i) s.Key(VTERM_KEY_DOWN);
-  ASSERT_TRUE(Looks(s, 73, 15, kBarLook));
-  EXPECT_TRUE(ShowsText(s, 21, 46, kDownHint, kWineDeadline));
-  EXPECT_TRUE(ShowsAttributeAt(s, 73, 8, kNormalLook));
-  s.Key(VTERM_KEY_LEFT);
-  ASSERT_TRUE(Looks(s, 59, 15, kBarLook));
-  EXPECT_TRUE(ShowsAttributeAt(s, 73, 15, kPartnerLook));
-  s.Key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(Looks(s, 59, 15, kEditLook));
-  EXPECT_TRUE(ShowsText(s, 21, 46, kEnterHint, kWineDeadline));
-  s.Key(VTERM_KEY_UP);
-  EXPECT_TRUE(ShowsText(s, 59, 15, "10", kWineDeadline));
-  s.Key(VTERM_KEY_UP);
-  EXPECT_TRUE(ShowsText(s, 59, 15, "11", kWineDeadline));
-  s.Key(VTERM_KEY_ENTER);
-  s.Char('S');
-  ASSERT_TRUE(ShowsText(s, 21, 46, kSaveHint, kWineDeadline));
+const WineKey kEsc = Typed(VTERM_KEY_ESCAPE, "Esc", {kKeyEsc});
+const WineKey kEnter = Typed(VTERM_KEY_ENTER, "Enter", {kKeyEnter});
+const WineKey kDown = Typed(VTERM_KEY_DOWN, "Down", {kExtendedKey, kScanDown});
+const WineKey kUp = Typed(VTERM_KEY_UP, "Up", {kExtendedKey, kScanUp});
+const WineKey kLeft = Typed(VTERM_KEY_LEFT, "Left", {kExtendedKey, kScanLeft});
+const WineKey kRight = Typed(VTERM_KEY_RIGHT, "Right", {kExtendedKey, kScanRight});
+
+// Down x7, Left, Enter, Up, Up, Enter, S, Esc on "Tagged Amount": every
+// screen on the way, and both files' bytes.
+TEST_F(WineEditing, TypicalEditShowsEveryScreenAndSavesTheExactBytes) {
+  std::vector<WineKey> keys(7, kDown);
+  keys.insert(keys.end(), {kLeft, kEnter, kUp, kUp, kEnter, Typed('S', {'S'}), kEsc});
+  pty::Session& s = RunComparingEveryScreen(keys);
   const std::string saved = WithWord(DefaultColourFile(), kTaggedAmountOffset, 11);
-  EXPECT_EQ(pty::ReadFile(File("Kelvar.Col")), saved);
-  s.Key(VTERM_KEY_ESCAPE);
-  EXPECT_TRUE(Exits(s, 0, kWineDeadline));
   EXPECT_EQ(pty::ReadFile(File("Kelvar.Col")), saved);
   EXPECT_EQ(pty::ReadFile(File("AutoSave.Col")), saved);
   EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{"AutoSave.Col", "Kelvar.Col"}));
   EXPECT_EQ(s.bells(), 0);
 }
 
+// The help window over the screen, and any key gives every cell back.
 TEST_F(WineEditing, HelpWindowOpensAndAnyKeyGivesTheScreenBack) {
+  RunComparingEveryScreen({Typed('h', {'h'}), Typed('x', {'x'}), Typed('H', {'H'}), kDown, kEsc});
+}
+
+// Arrows move the bar; keys the program has no use for (a function key,
+// Alt with a letter, Shift-Tab) beep and change nothing.
+TEST_F(WineEditing, ArrowsMoveTheBarAndOtherKeysAreRefused) {
+  const WineKey f1 = Typed(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)), "F1",
+                           {kExtendedKey, kPcF[0].plain});
+  const WineKey alt_x = Typed('x', {kExtendedKey, 0x2D}, VTERM_MOD_ALT);
+  const WineKey shift_tab =
+      Typed(VTERM_KEY_TAB, "Shift-Tab", {kExtendedKey, kPcBackTab.shift}, VTERM_MOD_SHIFT);
+  pty::Session& s =
+      RunComparingEveryScreen({kDown, kUp, kLeft, kRight, f1, alt_x, shift_tab, kDown, kEsc});
+  EXPECT_EQ(s.bells(), 3);
+}
+
+// Under Wine Ctrl-C never reaches the program as a key: the terminal turns
+// it into SIGINT, and Wine into a Ctrl-C event, which the program ignores.
+// It must not end the session.
+TEST_F(WineEditing, CtrlCEndsNothing) {
   pty::Session& s = StartAndWaitUnderWine();
-  s.Char('h');
-  ASSERT_TRUE(ShowsText(s, 32, 3, "GENERAL HELP", kWineDeadline));
-  EXPECT_TRUE(ShowsAttributeAt(s, 40, 3, 0x1F));
-  s.Char('x');
-  const std::string& title_row = StartupScreenRows()[2];
-  EXPECT_TRUE(Eventually(
-      s, [&] { return s.RowText(3) == title_row && ShowsAttributeAt(s, 73, 8, kBarLook); },
-      "the screen back", kWineDeadline));
+  s.Send("\x03");
+  s.Key(VTERM_KEY_DOWN);
+  EXPECT_TRUE(Looks(s, 73, 9, kBarLook));
+  EXPECT_TRUE(s.Running());
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0, kWineDeadline));
 }
@@ -107,39 +116,6 @@ TEST_F(WineEditing, FailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(pty::ReadFile(File("Kelvar.Col")), before);
     EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{"AutoSave.Col", "Kelvar.Col"}));
   }
-}
-
-// Arrows move the bar; keys the program has no use for (a function key,
-// Alt with a letter, Shift-Tab) beep and change nothing; Ctrl-C ends nothing.
-TEST_F(WineEditing, ArrowsMoveTheBarAndOtherKeysAreRefused) {
-  pty::Session& s = StartAndWaitUnderWine();
-  s.Key(VTERM_KEY_DOWN);
-  ASSERT_TRUE(Looks(s, 73, 9, kBarLook));
-  s.Key(VTERM_KEY_UP);
-  ASSERT_TRUE(Looks(s, 73, 8, kBarLook));
-  s.Key(VTERM_KEY_LEFT);
-  ASSERT_TRUE(Looks(s, 59, 8, kBarLook));
-  s.Key(VTERM_KEY_RIGHT);
-  ASSERT_TRUE(Looks(s, 73, 8, kBarLook));
-  const int bells = s.bells();
-  s.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
-  EXPECT_TRUE(Eventually(
-      s, [&] { return s.bells() >= bells + 1; }, "F1 refused", kWineDeadline));
-  s.Char('x', VTERM_MOD_ALT);
-  EXPECT_TRUE(Eventually(
-      s, [&] { return s.bells() >= bells + 2; }, "Alt-x refused", kWineDeadline));
-  s.Key(VTERM_KEY_TAB, VTERM_MOD_SHIFT);
-  EXPECT_TRUE(Eventually(
-      s, [&] { return s.bells() >= bells + 3; }, "Shift-Tab refused", kWineDeadline));
-  // Under Wine Ctrl-C never reaches the program as a key: the terminal
-  // turns it into SIGINT, and Wine into a Ctrl-C event, which the program
-  // ignores. It must not end the session.
-  s.Send("\x03");
-  s.Key(VTERM_KEY_DOWN);
-  EXPECT_TRUE(Looks(s, 73, 9, kBarLook));
-  EXPECT_TRUE(s.Running());
-  s.Key(VTERM_KEY_ESCAPE);
-  EXPECT_TRUE(Exits(s, 0, kWineDeadline));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The Windows program under Wine: the start-up screen cell for cell, Esc at
-// once, and a start without a console.
+// once with the closing screen, keys typed while the first screen is
+// painted, and a start without a console.
 #include <gtest/gtest.h>
 
+#include "console/pc_keys.h"
 #include "editor_screens.h"
 #include "expected_screens.h"
 #include "wine_editor.h"
@@ -12,32 +14,45 @@ using namespace e2e;
 
 using WineStartup = WineEditorTest;
 
-TEST_F(WineStartup, ShowsEveryCellOfTheStartupScreenAndEscEndsAtOnce) {
-  pty::Session& s = StartAndWaitUnderWine();
-  EXPECT_EQ(StartupCellDiff(s, true), "") << s.Dump();
-  EXPECT_FALSE(s.cursor_visible());
-  EXPECT_EQ(s.bells(), 0);
+const WineKey kEsc = Typed(VTERM_KEY_ESCAPE, "Esc", {kKeyEsc});
+const WineKey kDown = Typed(VTERM_KEY_DOWN, "Down", {kExtendedKey, kScanDown});
 
-  // Esc is the key at once: no sequence to wait for.
+TEST_F(WineStartup, ShowsEveryCellOfTheStartupScreenAndEscEndsOnAClearedScreen) {
+  const ModelRun model = RunModel(dir_.path(), {kEsc.pc});
+  ASSERT_EQ(model.waits.size(), 1u);
+  // The editor's own first screen is the literal one.
+  EXPECT_EQ(model.waits[0].cells, StartupScreen().cells);
+
+  pty::Session& s = StartAndWaitUnderWine();
+  EXPECT_EQ(s.bells(), 0);
+  // Esc is the key at once: no sequence to wait for. The closing messages
+  // then stand alone on the cleared window, the cursor below them.
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0, kWineDeadline));
+  EXPECT_EQ(WineScreenDiff(s, ClosingScreen(s.rows()), false), "") << s.Dump();
   EXPECT_EQ(pty::ReadFile(File("AutoSave.Col")), DefaultColourFile());
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AutoSave.Col"});
-  // The closing messages on the user's own buffer, the cursor below them.
-  // Wine does not repaint the terminal when the user's buffer comes back,
-  // so the program's last screen shows around the messages there; a real
-  // console shows the user's buffer as it was.
-  const std::vector<std::string>& closing = ClosingScreenRows();
-  const auto starts = [&](int row, const std::string& text) {
-    return s.RowText(row).rfind(text, 0) == 0;
-  };
-  bool found = false;
-  for (int row = 1; row + 5 <= s.rows() && !found; ++row) {
-    found = starts(row, closing[1]) && starts(row + 1, closing[2]) && starts(row + 3, closing[4]) &&
-            starts(row + 4, closing[5]) && s.cursor() == std::make_pair(1, row + 6);
-  }
-  EXPECT_TRUE(found) << s.Dump();
-  EXPECT_TRUE(s.cursor_visible());
+}
+
+// Keys typed as the first screen appears are keys: nothing echoed over the
+// screen, nothing scrolled, and the bar moved by them.
+TEST_F(WineStartup, KeysTypedWhileTheFirstScreenIsPaintedAreKeys) {
+  const ModelRun model = RunModel(dir_.path(), {kDown.pc, kDown.pc, kEsc.pc});
+  ASSERT_EQ(model.waits.size(), 3u);
+  pty::Session& s = StartUnderWine();
+  ASSERT_TRUE(Eventually(
+      s, [&] { return s.bytes_read() > 0; }, "the first output", kWineDeadline));
+  ASSERT_FALSE(StartupCellDiff(s, true).empty()) << "the first screen was complete already";
+  kDown.type(s);
+  kDown.type(s);
+  EXPECT_TRUE(s.WaitFor([&] { return WineScreenDiff(s, model.waits[2], true).empty(); },
+                        kWineDeadline))
+      << WineScreenDiff(s, model.waits[2], true) << s.Dump();
+  kEsc.type(s);
+  EXPECT_TRUE(Exits(s, 0, kWineDeadline));
+  EXPECT_TRUE(s.WaitFor([&] { return WineScreenDiff(s, ClosingScreen(s.rows()), false).empty(); },
+                        kWineDeadline))
+      << WineScreenDiff(s, ClosingScreen(s.rows()), false) << s.Dump();
 }
 
 TEST_F(WineStartup, WithoutAConsoleSaysSoAndWritesNothing) {

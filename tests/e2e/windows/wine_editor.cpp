@@ -4,6 +4,18 @@
 
 namespace e2e {
 
+WineKey Typed(VTermKey key, std::string name, std::vector<int> pc, VTermModifier modifiers) {
+  return {std::move(name), [key, modifiers](pty::Session& s) { s.Key(key, modifiers); },
+          std::move(pc)};
+}
+
+WineKey Typed(char c, std::vector<int> pc, VTermModifier modifiers) {
+  std::string name = modifiers == VTERM_MOD_ALT ? "Alt-" : "";
+  name += c;
+  return {name, [c, modifiers](pty::Session& s) { s.Char(static_cast<char32_t>(c), modifiers); },
+          std::move(pc)};
+}
+
 pty::Options WineEditorTest::WineOptions(int columns, int rows) const {
   pty::Options options = EditorOptions(columns, rows);
   options.program = HUE_WINE_RUN;
@@ -19,11 +31,30 @@ pty::Session& WineEditorTest::StartAndWaitUnderWine() {
       session.WaitFor([&] { return StartupCellDiff(session, true).empty(); }, kWineDeadline);
   EXPECT_TRUE(shown) << "no complete start-up screen\n"
                      << StartupCellDiff(session, true) << session.Dump();
-  // Wine leaves the terminal's cooked modes on: Enter would come as Ctrl-J
-  // and typed keys would be echoed over the screen. A console window has
-  // neither.
-  EXPECT_TRUE(session.MakeInputRaw());
   return session;
+}
+
+pty::Session& WineEditorTest::RunComparingEveryScreen(const std::vector<WineKey>& keys) {
+  std::vector<std::vector<int>> pc;
+  for (const WineKey& key : keys) pc.push_back(key.pc);
+  const ModelRun model = RunModel(dir_.path(), pc);
+  pty::Session& s = StartUnderWine(80, 50);
+  EXPECT_EQ(model.waits.size(), keys.size()) << "the keys must end the session, with the last";
+  const auto shows = [&](const ExpectedScreen& expected, const std::string& what) {
+    const bool same =
+        s.WaitFor([&] { return WineScreenDiff(s, expected, true).empty(); }, kWineDeadline);
+    EXPECT_TRUE(same) << what << ":\n" << WineScreenDiff(s, expected, true) << s.Dump();
+    return same;
+  };
+  for (std::size_t i = 0; i < keys.size() && i < model.waits.size(); ++i) {
+    if (!shows(model.waits[i], i == 0 ? "the start-up screen" : "after " + keys[i - 1].name)) {
+      return s;
+    }
+    keys[i].type(s);
+  }
+  EXPECT_TRUE(Exits(s, model.exit_status, kWineDeadline));
+  if (model.exit_status == 0) shows(ClosingScreen(s.rows()), "the closing screen");
+  return s;
 }
 
 namespace {
@@ -45,70 +76,53 @@ bool ShowsAttributeAt(const pty::Session& session, int column, int row, std::uin
   return ShowsAttribute(session.CellAt(column, row), attribute);
 }
 
-namespace {
-
-std::uint8_t AttributeOf(char letter) {
-  for (const auto& [attribute, legend] : StartupAttributeLegend()) {
-    if (legend == letter) return attribute;
-  }
-  return 0xFF;
-}
-
-std::string Utf8Char(const std::string& row, int column) {
-  // The rows are UTF-8; find the column-th character.
-  std::size_t at = 0;
-  for (int i = 1; i < column && at < row.size(); ++i) {
-    do ++at;
-    while (at < row.size() && (static_cast<unsigned char>(row[at]) & 0xC0) == 0x80);
-  }
-  std::size_t end = at;
-  do ++end;
-  while (end < row.size() && (static_cast<unsigned char>(row[end]) & 0xC0) == 0x80);
-  return row.substr(at, end - at);
-}
-
-}  // namespace
-
-std::string StartupCellDiff(const pty::Session& session, bool wine_grey_quirk) {
-  if (session.rows() < 50 || session.columns() < 80) return "terminal too small";
-  const auto& rows = StartupScreenRows();
-  const auto& attributes = StartupScreenAttributes();
+std::string WineScreenDiff(const pty::Session& session, const ExpectedScreen& expected,
+                           bool wine_grey_quirk) {
+  if (session.rows() < expected.rows || session.columns() < 80) return "terminal too small";
   std::string diff;
   int listed = 0;
-  for (int row = 1; row <= 50; ++row) {
-    const std::string& text = rows[static_cast<std::size_t>(row - 1)];
+  for (int row = 1; row <= expected.rows; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const pty::Cell cell = session.CellAt(column, row);
-      const std::string expected = Utf8Char(text, column);
-      const std::uint8_t attribute =
-          AttributeOf(attributes[static_cast<std::size_t>(row - 1)][column - 1]);
-      bool looks = ShowsAttribute(cell, attribute);
+      const ExpectedCell& want = expected.At(column, row);
+      bool looks = ShowsAttribute(cell, want.attribute);
       // Wine writes 0x07, its default attribute, as a plain reset and then
       // loses track of the grey background before it: a run of 0x07 cells
       // right after a cell on grey keeps the grey. This is Wine's drawing,
       // not the console's: a real console shows light grey on black there.
-      if (!looks && wine_grey_quirk && attribute == 0x07) {
+      if (!looks && wine_grey_quirk && want.attribute == 0x07) {
         int before = column - 1;
-        while (before >= 1 &&
-               AttributeOf(attributes[static_cast<std::size_t>(row - 1)][before - 1]) == 0x07) {
-          --before;
-        }
-        const bool after_grey =
-            before >= 1 &&
-            (AttributeOf(attributes[static_cast<std::size_t>(row - 1)][before - 1]) & 0x70) == 0x70;
+        while (before >= 1 && expected.At(before, row).attribute == 0x07) --before;
+        const bool after_grey = before >= 1 && (expected.At(before, row).attribute & 0x70) == 0x70;
         looks = after_grey && (cell.default_fg || cell.fg_index == 7) && cell.bg_index == 7;
       }
-      if (cell.ch == expected && looks) continue;
+      if (cell.ch == want.ch && looks) continue;
       if (++listed <= 20) {
         diff += "column " + std::to_string(column) + ", row " + std::to_string(row) + ": \"" +
                 cell.ch + "\" fg " + std::to_string(cell.fg_index) + (cell.default_fg ? "d" : "") +
                 " bg " + std::to_string(cell.bg_index) + (cell.default_bg ? "d" : "") +
-                ", expected \"" + expected + "\" attribute " + std::to_string(attribute) + "\n";
+                ", expected \"" + want.ch + "\" attribute " + std::to_string(want.attribute) +
+                "\n";
       }
     }
   }
   if (listed > 20) diff += std::to_string(listed - 20) + " more\n";
+  if (session.cursor_visible() != expected.cursor_visible) {
+    diff += std::string("cursor ") + (session.cursor_visible() ? "shown" : "hidden") +
+            ", expected " + (expected.cursor_visible ? "shown" : "hidden") + "\n";
+  } else if (expected.cursor_visible &&
+             session.cursor() != std::make_pair(expected.cursor_column, expected.cursor_row)) {
+    diff += "cursor at column " + std::to_string(session.cursor().first) + ", row " +
+            std::to_string(session.cursor().second) + ", expected column " +
+            std::to_string(expected.cursor_column) + ", row " +
+            std::to_string(expected.cursor_row) + "\n";
+  }
   return diff;
+}
+
+std::string StartupCellDiff(const pty::Session& session, bool wine_grey_quirk) {
+  static const ExpectedScreen startup = StartupScreen();
+  return WineScreenDiff(session, startup, wine_grey_quirk);
 }
 
 }  // namespace e2e

@@ -5,14 +5,28 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "editor_session.h"
+#include "screen_model.h"
 
 namespace e2e {
 
 // Generous: Wine's first start in a fresh prefix takes seconds.
 inline constexpr std::chrono::milliseconds kWineDeadline{30000};
+
+// A key as the test types it on the terminal and as the PC codes the
+// editor reads for it.
+struct WineKey {
+  std::string name;
+  std::function<void(pty::Session&)> type;
+  std::vector<int> pc;
+};
+WineKey Typed(VTermKey key, std::string name, std::vector<int> pc,
+              VTermModifier modifiers = VTERM_MOD_NONE);
+WineKey Typed(char c, std::vector<int> pc, VTermModifier modifiers = VTERM_MOD_NONE);
 
 class WineEditorTest : public EditorTest {
  protected:
@@ -22,6 +36,13 @@ class WineEditorTest : public EditorTest {
   }
   // Starts and waits for every cell of the start-up screen.
   pty::Session& StartAndWaitUnderWine();
+  // Runs the editor of the folder's files on the headless console with the
+  // PC codes of `keys` (the last must end the session), then the .exe under
+  // Wine with the same keys typed: after each key the whole screen must
+  // become the one the editor's own code shows, cell for cell, and after
+  // the last the closing screen, with the same exit status. Returns the
+  // ended session, for checks of files and bells.
+  pty::Session& RunComparingEveryScreen(const std::vector<WineKey>& keys);
 };
 
 // The cell shows PC attribute `attribute` as Wine draws it: ANSI colour
@@ -34,9 +55,14 @@ bool ShowsAttributeAt(const pty::Session& session, int column, int row, std::uin
 inline constexpr std::uint8_t kBarLook = 0x0E, kPartnerLook = 0x3E, kNormalLook = 0x3F,
                               kEditLook = 0x1F;
 
-// Cells whose character or colours differ from the start-up screen, listed;
-// empty when the screen is shown cell for cell. `wine_grey_quirk` accepts
-// the one known flaw of Wine's drawing (see the .cpp).
+// Cells whose character or colours differ from `expected`, listed, and the
+// cursor when it differs (hidden, or shown at the same place); empty when
+// the terminal shows the screen cell for cell. The terminal's rows below
+// the expected ones are not looked at. `wine_grey_quirk` accepts the one
+// known flaw of Wine's drawing (see the .cpp).
+std::string WineScreenDiff(const pty::Session& session, const ExpectedScreen& expected,
+                           bool wine_grey_quirk);
+// The same for the start-up screen.
 std::string StartupCellDiff(const pty::Session& session, bool wine_grey_quirk);
 
 }  // namespace e2e

@@ -1,0 +1,124 @@
+#include "screen_model.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "colorset/color_file.h"
+#include "colorset/color_set.h"
+#include "console/backend.h"
+#include "console/cp437.h"
+#include "console/headless_backend.h"
+#include "expected_screens.h"
+#include "interaction/startup.h"
+#include "pty_harness.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint8_t AttributeOf(char letter) {
+  for (const auto& [attribute, legend] : StartupAttributeLegend()) {
+    if (legend == letter) return attribute;
+  }
+  throw std::logic_error(std::string("no attribute for legend letter ") + letter);
+}
+
+// The UTF-8 characters of a row, one string each.
+std::vector<std::string> Characters(const std::string& row) {
+  std::vector<std::string> characters;
+  for (std::size_t at = 0; at < row.size();) {
+    std::size_t end = at + 1;
+    while (end < row.size() && (static_cast<unsigned char>(row[end]) & 0xC0) == 0x80) ++end;
+    characters.push_back(row.substr(at, end - at));
+    at = end;
+  }
+  return characters;
+}
+
+ExpectedScreen FromTextScreen(const TextScreen& screen) {
+  ExpectedScreen expected;
+  expected.rows = screen.Rows();
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    for (int column = 1; column <= TextScreen::kColumns; ++column) {
+      const Cell& cell = screen.At(column, row);
+      expected.cells.push_back({Cp437GlyphUtf8(cell.ch), cell.attr});
+    }
+  }
+  expected.cursor_column = screen.CursorColumn();
+  expected.cursor_row = screen.CursorRow();
+  expected.cursor_visible = screen.CursorVisible();
+  return expected;
+}
+
+}  // namespace
+
+ExpectedScreen StartupScreen() {
+  ExpectedScreen expected;
+  expected.rows = 50;
+  const auto& rows = StartupScreenRows();
+  const auto& attributes = StartupScreenAttributes();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const std::vector<std::string> characters = Characters(rows[row]);
+    for (std::size_t column = 0; column < characters.size(); ++column) {
+      expected.cells.push_back({characters[column], AttributeOf(attributes[row][column])});
+    }
+  }
+  return expected;
+}
+
+ExpectedScreen ClosingScreen(int rows) {
+  ExpectedScreen expected;
+  expected.rows = rows;
+  expected.cells.assign(static_cast<std::size_t>(rows * 80), ExpectedCell{" ", 0x07});
+  const auto& closing = ClosingScreenRows();
+  for (std::size_t row = 0; row < closing.size() && static_cast<int>(row) < rows; ++row) {
+    const std::vector<std::string> characters = Characters(closing[row]);
+    for (std::size_t column = 0; column < characters.size(); ++column) {
+      expected.cells[row * 80 + column].ch = characters[column];
+    }
+  }
+  expected.cursor_column = 1;
+  expected.cursor_row = 8;
+  expected.cursor_visible = true;
+  return expected;
+}
+
+ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>& pc_keys) {
+  pty::TempDir copy;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    fs::copy(entry.path(), copy.File(entry.path().filename().string()),
+             fs::copy_options::recursive);
+  }
+  const fs::path previous = fs::current_path();
+  fs::current_path(copy.path());
+  gColorSet = ColorSet{};
+  gColorOrigin = ColorOrigin{};
+  gColorFileRead = ColorFileRead{};
+
+  ModelRun run;
+  HeadlessBackend console;
+  const auto capture = [&run](const TextScreen& screen) {
+    run.waits.push_back(FromTextScreen(screen));
+  };
+  console.Check(capture);
+  for (const std::vector<int>& key : pc_keys) {
+    for (int code : key) console.Keys({code});
+    console.Check(capture);
+  }
+  InstallConsoleBackend(&console);
+  try {
+    run.exit_status = huecrafterium::main();
+  } catch (...) {
+    InstallConsoleBackend(nullptr);
+    fs::current_path(previous);
+    throw;
+  }
+  run.closing = FromTextScreen(ConsoleScreen());
+  InstallConsoleBackend(nullptr);
+  fs::current_path(previous);
+  return run;
+}
+
+}  // namespace e2e

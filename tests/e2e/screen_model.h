@@ -1,0 +1,52 @@
+// What the terminal must show, cell by cell, for the back ends that only
+// present the in-memory screen: the start-up screen from the literal tables
+// of expected_screens.h, and the screens of a key script as the editor's
+// own code makes them on the headless console (in a copy of the test's
+// folder), compared with what a real back end drew. A platform's test turns
+// these into its terminal's look of the PC attributes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct ExpectedCell {
+  std::string ch;  // UTF-8, a blank for code 0
+  std::uint8_t attribute = 0x07;
+  bool operator==(const ExpectedCell&) const = default;
+};
+
+struct ExpectedScreen {
+  int rows = 0;  // 80 columns each
+  std::vector<ExpectedCell> cells;
+  int cursor_column = 1, cursor_row = 1;  // 1-based
+  bool cursor_visible = false;
+  const ExpectedCell& At(int column, int row) const {
+    return cells[static_cast<std::size_t>((row - 1) * 80 + (column - 1))];
+  }
+};
+
+// The start-up screen without a colour data file, from the literal rows and
+// attribute letters.
+ExpectedScreen StartupScreen();
+
+// The closing screen as a terminal shows it after Esc with a successful
+// autosave: the messages from the literal rows on a cleared screen of
+// `rows` rows, light grey on black, the cursor at column 1 of row 8.
+ExpectedScreen ClosingScreen(int rows);
+
+// The screens of one run of the editor on the headless console, in a fresh
+// copy of the files of `folder`: waits[0] as it waits for the first key,
+// waits[i] as it waits after the i-th key of `pc_keys` (PC key codes as
+// getch gives them, an extended key as 0 and its scan code); `closing` as
+// it ends. The script must end the session (Esc).
+struct ModelRun {
+  std::vector<ExpectedScreen> waits;
+  ExpectedScreen closing;
+  int exit_status = -1;
+};
+ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>& pc_keys);
+
+}  // namespace e2e
