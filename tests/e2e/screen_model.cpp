@@ -85,6 +85,23 @@ ExpectedScreen ClosingScreen(int rows) {
   return expected;
 }
 
+ExpectedScreen ThroughWindow(const ExpectedScreen& full, int lines, int top, int kept_row,
+                             const std::string& notice) {
+  ExpectedScreen view;
+  view.rows = lines;
+  const auto copy_row = [&](int row) {
+    for (int column = 1; column <= 80; ++column) view.cells.push_back(full.At(column, row));
+  };
+  const int rows = lines - 1 - (kept_row > 0 ? 1 : 0);
+  for (int line = 1; line <= rows; ++line) copy_row(top + line);
+  if (kept_row > 0) copy_row(kept_row);
+  for (std::size_t column = 0; column < 80; ++column) {
+    view.cells.push_back({column < notice.size() ? notice.substr(column, 1) : " ", 0x70});
+  }
+  view.cursor_visible = false;
+  return view;
+}
+
 ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>& pc_keys) {
   pty::TempDir copy;
   for (const auto& entry : fs::directory_iterator(folder)) {

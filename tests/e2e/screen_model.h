@@ -37,6 +37,13 @@ ExpectedScreen StartupScreen();
 // `rows` rows, light grey on black, the cursor at column 1 of row 8.
 ExpectedScreen ClosingScreen(int rows);
 
+// What a terminal of `lines` lines shows of the 80 x 50 screen `full` when it
+// is too small for it: screen rows `top` + 1 onwards, then screen row
+// `kept_row` on a line of its own, then `notice` on the last line in
+// reverse video (black on light grey), padded with blanks.
+ExpectedScreen ThroughWindow(const ExpectedScreen& full, int lines, int top, int kept_row,
+                             const std::string& notice);
+
 // The screens of one run of the editor on the headless console, in a fresh
 // copy of the files of `folder`: waits[0] as it waits for the first key,
 // waits[i] as it waits after the i-th key of `pc_keys` (PC key codes as

@@ -188,7 +188,14 @@ void WindowsConsoleBackend::Session::EnterProgramScreen() {
     SetConsoleWindowInfo(own_output, TRUE, &inside);
   }
   SetConsoleScreenBufferSize(own_output, COORD{kColumns, kProgramRows});
-  const SMALL_RECT whole{0, 0, kColumns - 1, kProgramRows - 1};
+  // No larger than the console can show. A console window refuses a larger
+  // one anyway; Wine's takes it, though its terminal shows only the bottom
+  // of it, and reports the terminal's size as the largest.
+  const COORD largest = GetLargestConsoleWindowSize(own_output);
+  const int window_columns = largest.X > 0 ? std::min<int>(largest.X, kColumns) : kColumns;
+  const int window_rows = largest.Y > 0 ? std::min<int>(largest.Y, kProgramRows) : kProgramRows;
+  const SMALL_RECT whole{0, 0, static_cast<SHORT>(window_columns - 1),
+                         static_cast<SHORT>(window_rows - 1)};
   SetConsoleWindowInfo(own_output, TRUE, &whole);
   HideCursor();
   SetConsoleActiveScreenBuffer(own_output);
