@@ -136,7 +136,10 @@ std::string ToString(const ExitStatus& status) {
 }
 
 Session::Session(Options options)
-    : columns_(options.columns), rows_(options.rows), cursor_reports_(options.cursor_reports) {
+    : columns_(options.columns),
+      rows_(options.rows),
+      palette_model_(options.palette),
+      cursor_reports_(options.cursor_reports) {
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(
@@ -157,7 +160,7 @@ Session::Session(Options options)
       .sb_popline = nullptr,
   };
   vterm_screen_set_callbacks(screen_, &kCallbacks, this);
-  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_enable_altscreen(screen_, options.alternate_screen ? 1 : 0);
   vterm_screen_reset(screen_, 1);
   vterm_state_set_bold_highbright(vterm_obtain_state(vt_), options.bold_is_bright ? 1 : 0);
   static const VTermParserCallbacks kFallbacks = {
@@ -299,6 +302,7 @@ int Session::OnOsc(const char* command, std::size_t length, void* user) {
   auto* self = static_cast<Session*>(user);
   VTermState* state = vterm_obtain_state(self->vt_);
   const std::vector<PaletteChange> changes = PaletteChanges(std::string_view(command, length));
+  if (self->palette_model_ == PaletteModel::kFixed) return changes.empty() ? 0 : 1;
   for (const PaletteChange& change : changes) {
     if (change.reset && change.index == -1) {
       for (int index = 0; index < 16; ++index) {

@@ -58,6 +58,13 @@ enum class CursorReports {
   kNever,          // not at all
 };
 
+// How the emulated terminal takes the palette sequences (xterm's OSC 4 and
+// OSC 104, and the Linux console's, translated).
+enum class PaletteModel {
+  kXterm,  // sets entries and resets them
+  kFixed,  // as Konsole: ignores every change
+};
+
 struct Options {
   std::string program;
   std::vector<std::string> args;
@@ -80,6 +87,10 @@ struct Options {
   // Paints bold text in colours 0-7 with entries 8-15, as xterm does with
   // its default settings (libvterm's own default: the same entry, bold).
   bool bold_is_bright = false;
+  PaletteModel palette = PaletteModel::kXterm;
+  // False: the switch to the alternate screen is ignored, as by GNU screen
+  // with its default `altscreen off`.
+  bool alternate_screen = true;
   // Runs in the child after the terminal is set up, right before exec
   // (e.g. setrlimit). Must be async-signal-safe.
   std::function<void()> before_exec;
@@ -227,6 +238,7 @@ class Session {
   std::string terminal_output_;  // what the emulated terminal sends
   OutputMarks output_marks_;
   LinuxPaletteTranslator linux_palette_;
+  PaletteModel palette_model_;
   VTermColor own_palette_[16] = {};
   CursorReports cursor_reports_;
   // Where the cursor's column was last set outright: from there on, a wide

@@ -113,38 +113,36 @@ TEST_F(TerminalOutput, ChangeablePaletteShowsTheVgaColoursWhileRunning) {
   };
   for (const Case& c :
        {Case{"xterm-16color", End::kEscape}, Case{"linux", End::kEscape},
-        Case{"xterm-16color", End::kCrash}, Case{"xterm", End::kEscape},
+        Case{"linux", End::kCrash}, Case{"xterm-16color", End::kCrash}, Case{"xterm", End::kEscape},
         Case{"xterm", End::kTerminated}, Case{"xterm", End::kCrash}, Case{"mlterm", End::kEscape},
         Case{"mlterm", End::kTerminated}, Case{"mlterm", End::kCrash}}) {
     const std::string term = c.term;
     SCOPED_TRACE(term + (c.end == End::kEscape       ? ", Esc"
                          : c.end == End::kTerminated ? ", SIGTERM"
                                                      : ", crash"));
-    const bool xterm_like = term == "xterm" || term == "mlterm";
     pty::Options options = EditorOptions();
     options.env["TERM"] = term;
-    // 8 colours, the bright ones bold: an xterm paints those with entries
-    // 8-15, which are set to the VGA ones too.
-    options.bold_is_bright = xterm_like;
+    // The Linux console has 8 colours, the bright ones bold, and paints
+    // those with entries 8-15: all 16 are set to the VGA ones.
+    options.bold_is_bright = term == "linux";
     pty::Session& s = Start(options);
     ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
     EXPECT_TRUE(s.palette_changed());
     EXPECT_TRUE(CellIs(s, 23, 43, VgaColour(6), kBlack));  // palette strip: brown
     EXPECT_TRUE(CellIs(s, 1, 3, kBlack, kLightGrey));      // the frame's grey
-    EXPECT_TRUE(CellIs(s, 59, 9, kWhite, kCyan) || term == "linux")
-        << "white is entry 15, or bold entry 7 painted with entry 15";
-    EXPECT_TRUE(CellIs(s, 73, 8, kYellow, kBlack) || term == "linux") << "the bar";
-    if (xterm_like) {
-      constexpr std::uint32_t kVgaByAnsi[16] = {
-          0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
-          0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
-      for (int ansi = 0; ansi < 16; ++ansi) {
-        const std::uint32_t vga = kVgaByAnsi[ansi];
-        EXPECT_EQ(s.palette_entry(ansi),
-                  (pty::Rgb{static_cast<std::uint8_t>(vga >> 16),
-                            static_cast<std::uint8_t>(vga >> 8), static_cast<std::uint8_t>(vga)}))
-            << "entry " << ansi;
-      }
+    EXPECT_TRUE(CellIs(s, 1, 1, kWhite, kLightGrey)) << "the frame's white";
+    EXPECT_TRUE(CellIs(s, 59, 9, kWhite, kCyan));
+    EXPECT_TRUE(CellIs(s, 73, 8, kYellow, kBlack)) << "the bar";
+    EXPECT_TRUE(CellIs(s, 41, 43, VgaColour(12), kBlack));  // palette strip: light red
+    constexpr std::uint32_t kVgaByAnsi[16] = {
+        0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+        0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+    for (int ansi = 0; ansi < 16; ++ansi) {
+      const std::uint32_t vga = kVgaByAnsi[ansi];
+      EXPECT_EQ(s.palette_entry(ansi),
+                (pty::Rgb{static_cast<std::uint8_t>(vga >> 16),
+                          static_cast<std::uint8_t>(vga >> 8), static_cast<std::uint8_t>(vga)}))
+          << "entry " << ansi;
     }
     switch (c.end) {
       case End::kEscape:

@@ -39,38 +39,132 @@ struct Ansi {
          << want.bg << (want.bold ? " bold" : "");
 }
 
-// Eight colours: PC colour n is ANSI colour n with blue and red swapped,
-// and the bright half is the same colour in bold.
-TEST_F(TerminalTypes, EightColourTerminalsShowBrightColoursInBold) {
-  for (const char* term : {"xterm", "screen", "linux"}) {
-    SCOPED_TRACE(term);
+// Eight colours: PC colour n is ANSI colour n with blue and red swapped.
+// The bright half is sent as the aixterm SGRs (entries 8-15) where the
+// terminal takes xterm's control strings or is GNU screen, and as the same
+// colour in bold only where bold is all there is (the Linux console, which
+// paints bold with entries 8-15).
+TEST_F(TerminalTypes, EightColourTerminalsShowBrightColours) {
+  struct Case {
+    const char* term;
+    bool bold;
+  };
+  for (const Case& c : {Case{"xterm", false}, Case{"screen", false}, Case{"linux", true}}) {
+    SCOPED_TRACE(c.term);
     pty::Options options = EditorOptions();
-    options.env["TERM"] = term;
+    options.env["TERM"] = c.term;
     pty::Session& s = Start(options);
     ASSERT_TRUE(Eventually(
         s, [&] { return RowsAsAtStartup(s); }, "the start-up rows"))
         << StartupDiff(s);
     s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(50));
-    EXPECT_TRUE(CellIsAnsi(s, 1, 1, {7, 7, true}));    // white on light grey
-    EXPECT_TRUE(CellIsAnsi(s, 1, 3, {0, 7, false}));   // black on light grey
-    EXPECT_TRUE(CellIsAnsi(s, 73, 8, {3, 0, true}));   // bar: yellow on black
-    EXPECT_TRUE(CellIsAnsi(s, 59, 8, {3, 6, true}));   // partner: yellow on cyan
-    EXPECT_TRUE(CellIsAnsi(s, 59, 9, {7, 6, true}));   // normal: white on cyan
-    EXPECT_TRUE(CellIsAnsi(s, 8, 43, {4, 0, false}));  // palette 1, blue
-    EXPECT_TRUE(CellIsAnsi(s, 35, 43, {2, 0, true}));  // palette 10, light green
-    EXPECT_TRUE(CellIsAnsi(s, 41, 43, {1, 0, true}));  // palette 12, light red
+    // A bright colour: entry 8 + n, or entry n in bold.
+    const auto bright = [&](int ansi) { return c.bold ? ansi : ansi + 8; };
+    EXPECT_TRUE(CellIsAnsi(s, 1, 1, {bright(7), 7, c.bold}));    // white on light grey
+    EXPECT_TRUE(CellIsAnsi(s, 1, 3, {0, 7, false}));             // black on light grey
+    EXPECT_TRUE(CellIsAnsi(s, 73, 8, {bright(3), 0, c.bold}));   // bar: yellow on black
+    EXPECT_TRUE(CellIsAnsi(s, 59, 8, {bright(3), 6, c.bold}));   // partner: yellow on cyan
+    EXPECT_TRUE(CellIsAnsi(s, 59, 9, {bright(7), 6, c.bold}));   // normal: white on cyan
+    EXPECT_TRUE(CellIsAnsi(s, 8, 43, {4, 0, false}));            // palette 1, blue
+    EXPECT_TRUE(CellIsAnsi(s, 35, 43, {bright(2), 0, c.bold}));  // palette 10, light green
+    EXPECT_TRUE(CellIsAnsi(s, 41, 43, {bright(1), 0, c.bold}));  // palette 12, light red
     s.Key(VTERM_KEY_ENTER);
     EXPECT_TRUE(Eventually(
         s,
         [&] {
-          const auto c = s.CellAt(73, 8);
-          return c.fg_index == 7 && c.bg_index == 4 && c.bold;
+          const auto cell = s.CellAt(73, 8);
+          return cell.fg_index == bright(7) && cell.bg_index == 4 && cell.bold == c.bold;
         },
         "the edit look, white on blue"));
     s.Key(VTERM_KEY_ENTER);
     s.Key(VTERM_KEY_ESCAPE);
     EXPECT_TRUE(Exits(s, 0));
     EXPECT_FALSE(s.alt_screen());
+  }
+}
+
+// PC colour n as the ANSI entry that stands for it: blue and red swapped.
+int AnsiOf(int pc) { return (pc & 0b1010) | (pc & 1) << 2 | (pc >> 2 & 1); }
+
+// The PC colour painted as `rgb`, or -1.
+int PcColourOf(pty::Rgb rgb) {
+  for (int pc = 0; pc < 16; ++pc) {
+    const std::uint32_t vga = VgaColour(pc);
+    if (rgb == pty::Rgb{static_cast<std::uint8_t>(vga >> 16), static_cast<std::uint8_t>(vga >> 8),
+                        static_cast<std::uint8_t>(vga)}) {
+      return pc;
+    }
+  }
+  return -1;
+}
+
+// The start-up screen with the live sample beside it, on 120 columns.
+::testing::AssertionResult ShowsWideStartup(pty::Session& s) {
+  return Eventually(
+      s,
+      [&] {
+        for (int row = 1; row <= 50; ++row) {
+          if (s.Text(1, row, 80) != StartupRows()[static_cast<std::size_t>(row - 1)]) return false;
+        }
+        return s.Text(81, 1, 38) == " Kelvarnstoke's lists in these colours" &&
+               s.CellAt(73, 8).bg != s.CellAt(73, 9).bg;  // the bar is drawn
+      },
+      "the start-up screen and the live sample");
+}
+
+// Every cell of that screen as COLORTERM=truecolor paints it: the exact VGA
+// colours.
+std::vector<pty::Cell> TrueColourStartup(pty::Options options) {
+  options.env["COLORTERM"] = "truecolor";
+  pty::Session s(options);
+  EXPECT_TRUE(ShowsWideStartup(s));
+  s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(50));
+  std::vector<pty::Cell> cells = Snapshot(s);
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+  return cells;
+}
+
+// TERM=xterm, as `docker run -t` and many remote hosts set it, on terminals
+// that paint bold in the same colour (kitty, foot, Alacritty, VTE, Konsole):
+// every cell, the live sample's included, is painted with the entry of its
+// PC colour and never needs bold to look bright. Where the terminal takes
+// the VGA palette, those entries show the VGA colours exactly; where it
+// ignores the palette change (Konsole), its own bright entries.
+TEST_F(TerminalTypes, XtermShowsTheWholeScreenInItsPcColoursWithoutBold) {
+  const std::vector<pty::Cell> vga = TrueColourStartup(EditorOptions(120, 50));
+  for (const pty::PaletteModel model : {pty::PaletteModel::kXterm, pty::PaletteModel::kFixed}) {
+    const bool takes_palette = model == pty::PaletteModel::kXterm;
+    SCOPED_TRACE(takes_palette ? "takes the palette" : "ignores the palette");
+    pty::Options options = EditorOptions(120, 50);
+    options.env["TERM"] = "xterm";
+    options.palette = model;
+    pty::Session& s = Start(options);
+    ASSERT_TRUE(ShowsWideStartup(s));
+    s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(50));
+    const std::vector<pty::Cell> shown = Snapshot(s);
+    ASSERT_EQ(shown.size(), vga.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < shown.size() && wrong < 10; ++i) {
+      const pty::Cell &want = vga[i], &cell = shown[i];
+      const int column = static_cast<int>(i) % 120 + 1, row = static_cast<int>(i) / 120 + 1;
+      const bool ok =
+          cell.ch == want.ch && !cell.bold && cell.default_fg == want.default_fg &&
+          cell.default_bg == want.default_bg &&
+          (want.default_fg || cell.fg_index == AnsiOf(PcColourOf(want.fg))) &&
+          (want.default_bg || cell.bg_index == AnsiOf(PcColourOf(want.bg))) &&
+          (!takes_palette || (cell.fg == want.fg && cell.bg == want.bg));
+      if (ok) continue;
+      ++wrong;
+      ADD_FAILURE() << "cell (" << column << ", " << row << ") \"" << cell.ch << "\" is entry "
+                    << cell.fg_index << " " << pty::ToString(cell.fg) << " on " << cell.bg_index
+                    << " " << pty::ToString(cell.bg) << (cell.bold ? " bold" : "")
+                    << ", expected \"" << want.ch << "\" " << pty::ToString(want.fg) << " on "
+                    << pty::ToString(want.bg);
+    }
+    s.Key(VTERM_KEY_ESCAPE);
+    EXPECT_TRUE(Exits(s, 0));
+    EXPECT_FALSE(s.palette_changed());
   }
 }
 

@@ -41,14 +41,13 @@
 #include "console/pc_colors.h"
 #include "console/side_area.h"
 #include "console/viewport.h"
-#include "platform/colour_depth.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/session_signals.h"
+#include "platform/posix/terminal_traits.h"
 #include "platform/posix/vga_palette.h"
 #include "platform/posix/width_probe.h"
 #include "platform/posix/write_all.h"
 #include "platform/vt/frame_writer.h"
-#include "platform/vt/xterm_strings.h"
 
 namespace {
 
@@ -324,11 +323,21 @@ TerminalStatus TerminalBackend::Session::Open() {
       paste_off = "\033[?2004l";
     }
   }
-  PaletteCapabilities palette{.ccc = tigetflag("ccc") > 0,
+  // GNU screen keeps the palette of the terminal it runs in to itself, and
+  // with mouse reports on it holds a lone Esc until the next byte comes: the
+  // Esc key would end nothing. There the mouse stays off.
+  const bool gnu_screen = IsGnuScreen(name, std::getenv("TMUX") != nullptr);
+  PaletteCapabilities palette{.ccc = tigetflag("ccc") > 0 && !gnu_screen,
                               .initc = RawCapability("initc"),
                               .oc = RawCapability("oc"),
-                              .xt = tigetflag("XT") > 0};
-  if (!RawCapability("kmous").empty()) {
+                              .xt = tigetflag("XT") > 0 && !gnu_screen};
+  const ColourStrings colour_strings =
+      ChooseColourStrings({.colours = colours,
+                           .pairs = pairs,
+                           .setaf = strings.setaf,
+                           .setab = strings.setab,
+                           .bright_sgr = tigetflag("XT") > 0 || gnu_screen});
+  if (!RawCapability("kmous").empty() && !gnu_screen) {
     // 1000: presses, releases and the wheel, no motion; 1006: as SGR. A
     // terminal without 1006 sends the old form, which the decoder reads too.
     mouse_on = "\033[?1000h\033[?1006h";
@@ -353,18 +362,14 @@ TerminalStatus TerminalBackend::Session::Open() {
   }
   move_pattern = strings.cup;
   clear_bytes = TerminfoBytes(strings.clear);
-  // The same test as ncurses' has_colors: colours need both strings and at
-  // least one pair besides the default.
-  ColourDepth depth = ColourDepth::kNone;
-  if (!strings.setaf.empty() && !strings.setab.empty() && pairs >= 2) {
-    depth = TerminalColourDepth(colours);
+  if (gnu_screen && !leave_alternate.empty()) {
+    // Its default (altscreen off) ignores the switch back: the program's
+    // screen would stay under the closing text and the shell.
+    leave_alternate = TerminfoBytes(strings.sgr0) + clear_bytes + leave_alternate;
   }
-  if (depth == ColourDepth::kRgb) {
-    // COLORTERM outranks the entry's own strings: every terminal that
-    // announces 24-bit colour takes the ECMA-48 RGB form.
-    strings.setaf = kRgbForeground;
-    strings.setab = kRgbBackground;
-  }
+  const ColourDepth depth = colour_strings.depth;
+  strings.setaf = colour_strings.setaf;
+  strings.setab = colour_strings.setab;
   shows_colours = depth != ColourDepth::kNone;
   palette.depth = depth;
   const PaletteSwitch vga_palette = VgaPaletteSwitch(palette);

@@ -12,15 +12,15 @@ constexpr char kXtermInitc[] =
     "\033]4;%p1%d;rgb:%p2%{255}%*%{1000}%/%2.2X/%p3%{255}%*%{1000}%/%2.2X/"
     "%p4%{255}%*%{1000}%/%2.2X\033\\";
 
-// Sets ANSI colours 0 to `count` - 1 to the VGA colours of the PC colours
-// they stand for. initc takes each channel as 0-1000 and scales it back to
-// the terminal's range, rounding down: rounding up here gives the exact
-// byte back.
-std::string VgaPaletteBytes(const std::string& initc, int count) {
+// Sets ANSI colours 0-15 to the VGA colours of the PC colours they stand
+// for: also where the entry counts 8, since the bright colours are painted
+// from 8-15 there too (the Linux console takes bold as entry n + 8). initc
+// takes each channel as 0-1000 and scales it back to the terminal's range,
+// rounding down: rounding up here gives the exact byte back.
+std::string VgaPaletteBytes(const std::string& initc) {
   std::string bytes;
   for (int pc = 0; pc < 16; ++pc) {
     const int ansi = kPcToAnsi[pc];
-    if (ansi >= count) continue;
     const Rgb vga = kVgaPalette[pc];
     const auto scaled = [](std::uint8_t channel) { return (channel * 1000 + 254) / 255; };
     bytes += TerminfoBytes(initc, ansi, scaled(vga.r), scaled(vga.g), scaled(vga.b));
@@ -34,12 +34,11 @@ PaletteSwitch VgaPaletteSwitch(const PaletteCapabilities& terminal) {
   if (terminal.depth != ColourDepth::k8 && terminal.depth != ColourDepth::k16) return {};
   const std::string own_palette = TerminfoBytes(terminal.oc);
   if (terminal.ccc && !terminal.initc.empty() && !own_palette.empty()) {
-    return {VgaPaletteBytes(terminal.initc, terminal.depth == ColourDepth::k8 ? 8 : 16),
-            own_palette};
+    return {VgaPaletteBytes(terminal.initc), own_palette};
   }
   if (!terminal.xt) return {};
   std::string reset = "\033]104";
   for (int ansi = 0; ansi < 16; ++ansi) reset += ";" + std::to_string(ansi);
   reset += "\033\\";
-  return {VgaPaletteBytes(kXtermInitc, 16), reset};
+  return {VgaPaletteBytes(kXtermInitc), reset};
 }

@@ -23,8 +23,9 @@ struct PaletteSwitch {
   std::string off;
 };
 
-// With ccc, initc and oc, the entry's own strings. Otherwise, where the
-// entry says the terminal is xterm-like (XT), xterm's OSC 4 sets entries
-// 0-15 (such a terminal paints bold colour n with entry n + 8, also when
-// its entry names 8 colours) and OSC 104 resets just those.
+// Entries 0-15 in every case, also where the entry names 8 colours: the
+// bright colours come from 8-15 (through bold, or the aixterm SGRs). With
+// ccc, initc and oc, the entry's own strings. Otherwise, where the entry
+// says the terminal is xterm-like (XT), xterm's OSC 4 sets them and OSC 104
+// resets just those.
 PaletteSwitch VgaPaletteSwitch(const PaletteCapabilities& terminal);

@@ -45,10 +45,11 @@ TEST(VgaPalette, ChosenFromTheTerminfoEntry) {
        {ColourDepth::k16, true, kXtermInitc, kXtermOc, false},
        XtermEntries(16),
        kXtermOc},
-      {"linux: 8 colours",
+      {"linux: 8 colours, and bold paints with 8-15",
        {ColourDepth::k8, true, kLinuxInitc, kLinuxOc, false},
        "\033]P0000000\033]P40000aa\033]P200aa00\033]P600aaaa\033]P1aa0000\033]P5aa00aa"
-       "\033]P3aa5500\033]P7aaaaaa",
+       "\033]P3aa5500\033]P7aaaaaa\033]P8555555\033]Pc5555ff\033]Pa55ff55\033]Pe55ffff"
+       "\033]P9ff5555\033]Pdff55ff\033]Pbffff55\033]Pfffffff",
        kLinuxOc},
       {"xterm: XT only, all 16 for bold's bright colours",
        {ColourDepth::k8, false, "", "", true},

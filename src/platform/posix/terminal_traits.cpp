@@ -1,0 +1,27 @@
+#include "platform/posix/terminal_traits.h"
+
+#include "platform/colour_depth.h"
+#include "platform/vt/xterm_strings.h"
+
+bool IsGnuScreen(std::string_view term, bool inside_tmux) {
+  if (inside_tmux) return false;
+  return term == "screen" || term.starts_with("screen.") || term.starts_with("screen-");
+}
+
+ColourStrings ChooseColourStrings(const ColourTerminal& terminal) {
+  ColourStrings chosen{ColourDepth::kNone, terminal.setaf, terminal.setab};
+  // The same test as ncurses' has_colors: colours need both strings and at
+  // least one pair besides the default.
+  if (terminal.setaf.empty() || terminal.setab.empty() || terminal.pairs < 2) return chosen;
+  chosen.depth = TerminalColourDepth(terminal.colours);
+  if (chosen.depth == ColourDepth::kRgb) {
+    // Every terminal that announces 24-bit colour takes the ECMA-48 RGB form.
+    chosen.setaf = kRgbForeground;
+    chosen.setab = kRgbBackground;
+  } else if (chosen.depth == ColourDepth::k8 && terminal.bright_sgr) {
+    chosen.depth = ColourDepth::k16;
+    chosen.setaf = kAixtermForeground;
+    chosen.setab = kAixtermBackground;
+  }
+  return chosen;
+}
