@@ -27,18 +27,18 @@ std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t siz
 // simply `path`.
 std::string FindFileIgnoringCase(const char* path);
 
-// Writes `size` bytes to a new file beside `path` (".<name>.XXXXXX"),
-// flushes it to the disk and renames it over `path`, so that a crash, a full
-// disk or a size limit at any moment leaves either the old content or the
-// new, never a mixture or no file at all. On POSIX a symbolic link stays a
-// link: the file it finally points to gets the content, and an existing
-// file keeps its permission bits, extended attributes and ACLs (and its
-// owner where the system allows). Two cases are written in place instead,
-// without that guarantee: a file with other hard links, which stays one
-// file under all its names, and a writable file in a folder where no new
-// file may be created. On Windows names are case-insensitive and an
-// existing file keeps the spelling of its name, its attributes and its
-// security; a read-only file or one that another program holds open is
-// refused. On failure the temporary file is removed and `path` is
-// untouched; `why` is a few words from the system's error text.
+// Writes `size` bytes to a new file beside `path`, flushes it to the disk and
+// renames it over `path`, so that a crash, a full disk or a size limit at any
+// moment leaves either the old content or the new, never a mixture or no file
+// at all. On POSIX a kill leaves no temporary file for good, a symbolic link
+// stays a link: the file it finally points to gets the content, and an existing
+// file keeps its permission bits, extended attributes and ACLs (and its owner
+// where the system allows). Two cases are written in place instead, without
+// that guarantee: a file with other hard links, which stays one file under all
+// its names, and a writable file in a folder where no new file may be created.
+// On Windows names are case-insensitive and an existing file keeps the spelling
+// of its name, its attributes and its security; a read-only file or one that
+// another program holds open is refused. On failure the temporary file is
+// removed and `path` is untouched; `why` is a few words from the system's error
+// text.
 SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size);

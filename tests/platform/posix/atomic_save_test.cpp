@@ -23,6 +23,7 @@
 #include "colorset_tables.h"
 #include "editor_fixture.h"
 #include "file_checks.h"
+#include "platform/posix/replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -319,9 +320,11 @@ TEST_F(AtomicSaveTest, ALinkToACharacterDeviceIsWrittenThrough) {
   EXPECT_FALSE(AnyTemporaryLeft());
 }
 
-// A saver killed at random moments: each time the file holds one complete
-// set or the other.
-TEST_F(AtomicSaveTest, AKillAtAnyMomentLeavesTheOldFileOrTheNew) {
+// A saver killed at random moments, with the new file unnamed until it is
+// complete and, as on a file system without that, named from the start:
+// each time the file holds one complete set or the other, and the next save
+// leaves no temporary file behind.
+TEST_F(AtomicSaveTest, AKillAtAnyMomentLeavesTheOldFileOrTheNewAndNoTemporary) {
   const ColorSet first = DistinctSet(1);
   const ColorSet second = DistinctSet(-1000);
   gColorSet = first;
@@ -332,23 +335,30 @@ TEST_F(AtomicSaveTest, AKillAtAnyMomentLeavesTheOldFileOrTheNew) {
   const Bytes second_bytes = ReadBytes(kColorFileName);
 
   std::mt19937 random(7);
-  for (int round = 0; round < 25; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      alarm(30);
-      for (int i = 0;; ++i) {
-        gColorSet = i % 2 ? first : second;
-        Save(kColorFileName);
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    posix_files::SetUnnamedTemporariesForTesting(unnamed);
+    for (int round = 0; round < 25; ++round) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        alarm(30);
+        for (int i = 0;; ++i) {
+          gColorSet = i % 2 ? first : second;
+          Save(kColorFileName);
+        }
       }
+      usleep(static_cast<useconds_t>(random() % 4000));
+      kill(child, SIGKILL);
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      const Bytes now = ReadBytes(kColorFileName);
+      ASSERT_TRUE(now == first_bytes || now == second_bytes)
+          << "round " << round << ": " << now.size() << " bytes";
     }
-    usleep(static_cast<useconds_t>(random() % 4000));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    const Bytes now = ReadBytes(kColorFileName);
-    ASSERT_TRUE(now == first_bytes || now == second_bytes)
-        << "round " << round << ": " << now.size() << " bytes";
+    posix_files::SetUnnamedTemporariesForTesting(true);
+    ASSERT_TRUE(Save(kColorFileName).ok);
+    EXPECT_FALSE(AnyTemporaryLeft());
   }
 }
 
