@@ -79,6 +79,9 @@ constexpr int kMeta = 8;
 // The largest modifier parameter a terminal sends: 1 + every modifier bit,
 // the lock keys' included. Anything larger is no key.
 constexpr int kMaxModifierParameter = 256;
+// Where a parameter stops growing: past every key number (Unicode's last
+// code point included), short of overflow.
+constexpr int kMaxParameter = 99999999;
 
 int ModifierBits(int parameter) {
   const int bits = parameter > 1 ? parameter - 1 : 0;
@@ -272,6 +275,76 @@ KeyMatch LetterMatch(const FinalKey (&table)[N], std::uint8_t final_byte, const 
   return {};
 }
 
+// The keypad's own codes in the disambiguated form, from 57399.
+constexpr int kKeypadFirst = 57399;
+constexpr char kKeypadText[] = "0123456789./*-+\r=,";  // KP_0 .. KP_SEPARATOR
+constexpr const KeyCodes* kKeypadMoves[] = {&kLeft, &kRight, &kUp,  &kDown, &kPgUp,
+                                            &kPgDn, &kHome,  &kEnd, &kIns,  &kDel};
+
+// CSI code ; modifiers u, with `code` the key's own (unshifted) character or
+// a function key's number: the PC key that the same key with the same
+// modifiers gives, or refused. Lock keys count for nothing; Super and Hyper,
+// which the PC lacks, make any key refused.
+int DisambiguatedKey(const Parameters& p, bool alt_prefix) {
+  if (p.count == 0 || p.count > 2 || p.first < 1) return kRefused;
+  const int parameter = p.count == 2 ? p.second : 1;
+  if (parameter < 1 || parameter > kMaxModifierParameter) return kRefused;
+  const int bits = parameter - 1;
+  if ((bits & (8 | 16)) != 0) return kRefused;  // Super, Hyper
+  const bool shift = (bits & 1) != 0;
+  const bool alt = (bits & (2 | 32)) != 0 || alt_prefix;  // Alt, Meta
+  const bool ctrl = (bits & 4) != 0;
+  const int code = p.first;
+  switch (code) {
+    case kKeyEsc:
+      return alt || ctrl ? kRefused : kKeyEsc;
+    case kKeyEnter:
+      return alt ? kRefused : kKeyEnter;
+    case kKeyTab:  // Shift-Tab is the PC's back tab, with its own Ctrl and Alt forms
+      if (alt) return kBackTab.alt;
+      if (ctrl) return kBackTab.ctrl;
+      return shift ? kBackTab.shift : kKeyTab;
+    case 0x7F:
+      return alt ? kRefused : kKeyBackspace;
+    default:
+      break;
+  }
+  if (code >= kKeypadFirst && code < kKeypadFirst + static_cast<int>(sizeof kKeypadText - 1)) {
+    if (alt || ctrl) return kRefused;
+    const char c = kKeypadText[code - kKeypadFirst];
+    return c == '\r' ? kKeyEnter : c;
+  }
+  const int move = code - kKeypadFirst - static_cast<int>(sizeof kKeypadText - 1);
+  if (move >= 0 && move < static_cast<int>(std::size(kKeypadMoves))) {
+    return Pick(*kKeypadMoves[move], (alt ? kAlt : 0) | (ctrl ? kCtrl : 0) | (shift ? kShift : 0));
+  }
+  if (code < 0x20 || code > 0x7E) return kRefused;  // no PC key of that name
+  if (alt) return AltKey(static_cast<std::uint8_t>(code));
+  if (ctrl) {
+    if (code >= 'a' && code <= 'z') return code & 0x1F;
+    switch (code) {
+      case '@':
+      case ' ':
+      case '2':
+        return Ext(0x03);  // NUL, as the PC gives it
+      case '[':
+        return kKeyEsc;  // Ctrl-[ is Esc on the PC too
+      case '\\':
+        return 0x1C;
+      case ']':
+        return 0x1D;
+      case '6':
+        return 0x1E;
+      case '-':
+        return 0x1F;
+      default:
+        return kRefused;
+    }
+  }
+  if (shift && code >= 'a' && code <= 'z') return code - 'a' + 'A';
+  return code;
+}
+
 }  // namespace
 
 void KeyDecoder::Feed(std::uint8_t byte, std::int64_t earliest_ms, std::int64_t latest_ms,
@@ -338,6 +411,8 @@ void KeyDecoder::Begin(State state, int fallback) {
   params_[0] = params_[1] = 0;
   param_count_ = 0;
   plain_params_ = true;
+  marker_ = 0;
+  numeric_ = true;
   previous_ = 0;
 }
 
@@ -437,13 +512,14 @@ void KeyDecoder::AddParameterByte(std::uint8_t byte) {
     if (param_count_ == 0) param_count_ = 1;
     if (param_count_ <= kMaxParams) {
       int& value = params_[param_count_ - 1];
-      value = value >= 1000 ? 9999 : value * 10 + (byte - '0');
+      value = value > kMaxParameter / 10 ? kMaxParameter : value * 10 + (byte - '0');
     }
   } else if (byte == ';') {
     param_count_ = param_count_ == 0 ? 2 : std::min(param_count_ + 1, kMaxParams + 1);
     if (param_count_ > kMaxParams) plain_params_ = false;
   } else {
     plain_params_ = false;  // private marker, ':' sub-parameter, intermediate
+    numeric_ = false;
   }
 }
 
@@ -468,6 +544,11 @@ bool KeyDecoder::ConsumeCsi(std::uint8_t byte, std::vector<int>& keys) {
     mouse_count_ = 1;
     return true;
   }
+  if (length_ == 1 && (byte == '?' || byte == '>' || byte == '=')) {
+    marker_ = byte;  // an answer to a question, never a key
+    plain_params_ = false;
+    return true;
+  }
   // rxvt's '$' suffix would otherwise be an intermediate byte.
   const bool rxvt_shift = byte == '$' && plain_params_ && param_count_ == 1;
   if (byte < 0x40 && !rxvt_shift) {
@@ -482,7 +563,7 @@ bool KeyDecoder::ConsumeCsi(std::uint8_t byte, std::vector<int>& keys) {
     paste_matched_ = 0;
     return true;
   }
-  if (TakeAsPositionReport(byte, keys)) return true;
+  if (TakeAsPositionReport(byte, keys) || TakeAsAnswer(byte, keys)) return true;
   Finish(CsiKey(byte), keys);
   return true;
 }
@@ -498,6 +579,30 @@ bool KeyDecoder::TakeAsPositionReport(std::uint8_t final_byte, std::vector<int>&
   if (alt_) Emit(kKeyEsc, keys);
   reports_.push_back({params_[0], params_[1]});
   reports_expected_.pop_front();
+  state_ = State::kGround;
+  alt_ = false;
+  return true;
+}
+
+bool KeyDecoder::Awaits(Question question) const {
+  return std::find(questions_.begin(), questions_.end(), question) != questions_.end();
+}
+
+bool KeyDecoder::TakeAsAnswer(std::uint8_t final_byte, std::vector<int>& keys) {
+  if (marker_ != '?' || !numeric_) return false;
+  Question question;
+  if (final_byte == 'u' && param_count_ <= 1) {
+    question = Question::kKeyboardFlags;
+  } else if (final_byte == 'c' && param_count_ >= 1) {
+    question = Question::kDeviceAttributes;
+  } else {
+    return false;
+  }
+  const auto asked = std::find(questions_.begin(), questions_.end(), question);
+  if (asked == questions_.end()) return false;
+  questions_.erase(questions_.begin(), asked + 1);
+  if (alt_) Emit(kKeyEsc, keys);  // typed just before the answer came
+  answers_.push_back({question, question == Question::kKeyboardFlags ? params_[0] : 0});
   state_ = State::kGround;
   alt_ = false;
   return true;
@@ -524,6 +629,8 @@ int KeyDecoder::CsiKey(std::uint8_t final_byte) const {
     case '@':
       match = TildeMatch(p, kCtrl | kShift, false);
       break;
+    case 'u':
+      return disambiguated_ ? DisambiguatedKey(p, alt_) : kRefused;
     default:
       match = LetterMatch(kCsiFinals, final_byte, p);
       break;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "console/pc_keys.h"
@@ -70,6 +71,30 @@ class KeyDecoder {
   // The answers decoded so far, oldest first; each is handed out once.
   std::vector<CursorPosition> TakePositionReports();
 
+  // Other questions asked of the terminal, whose answers are taken out of
+  // the input while they are awaited and are no keys. A terminal answers in
+  // the order asked: an answer to a later question means that the earlier
+  // ones will not be answered, and they are awaited no more. Unawaited, an
+  // answer is read as it always was (one refused key). A new kind of answer
+  // (an OSC reply, say) is a new Question, matched where its sequence ends.
+  enum class Question : std::uint8_t {
+    kKeyboardFlags,     // CSI ? u: the progressive keyboard flags, CSI ? flags u
+    kDeviceAttributes,  // CSI c (primary device attributes): CSI ? attributes c
+  };
+  struct Answer {
+    Question question;
+    int value = 0;  // kKeyboardFlags: the flags
+    bool operator==(const Answer&) const = default;
+  };
+  void Expect(Question question) { questions_.push_back(question); }
+  bool Awaits(Question question) const;
+  std::vector<Answer> TakeAnswers() { return std::exchange(answers_, {}); }
+
+  // The terminal disambiguates its keys (the progressive keyboard
+  // enhancement, flag 1): CSI code ; modifiers u is a key, CSI 27 u the Esc
+  // key at once. Off, such a sequence is one refused key, as always.
+  void DecodeDisambiguatedKeys(bool on) { disambiguated_ = on; }
+
  private:
   // What the bytes received so far, and not yet given as keys, have begun.
   enum class State : std::uint8_t {
@@ -93,6 +118,7 @@ class KeyDecoder {
   bool ConsumeEsc(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeCsi(std::uint8_t byte, std::vector<int>& keys);
   bool TakeAsPositionReport(std::uint8_t final_byte, std::vector<int>& keys);
+  bool TakeAsAnswer(std::uint8_t final_byte, std::vector<int>& keys);
   bool ConsumeLinuxFKey(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeSs3(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeString(std::uint8_t byte, std::vector<int>& keys);
@@ -127,6 +153,8 @@ class KeyDecoder {
   int params_[kMaxParams] = {};
   int param_count_ = 0;
   bool plain_params_ = true;   // only digits and ';' so far: a possible key
+  std::uint8_t marker_ = 0;    // CSI's private marker ('?', '>', '='), or 0
+  bool numeric_ = true;        // only digits and ';' after the marker, however many
   std::uint8_t previous_ = 0;  // string: the byte before (ESC of ESC \, C2 of U+009C)
   int remaining_ = 0;          // mouse report bytes, or a broken character's tail, still to come
   int mouse_[3] = {};          // a mouse report's button, column and row
@@ -138,4 +166,7 @@ class KeyDecoder {
   };
   std::deque<ExpectedReport> reports_expected_;  // in the order asked
   std::vector<CursorPosition> reports_;
+  std::deque<Question> questions_;  // awaited, in the order asked
+  std::vector<Answer> answers_;
+  bool disambiguated_ = false;
 };

@@ -19,6 +19,12 @@ void PrintTo(const CursorPosition& at, std::ostream* out) {
   *out << "(row " << at.row << ", column " << at.column << ")";
 }
 
+void PrintTo(const KeyDecoder::Answer& answer, std::ostream* out) {
+  *out << (answer.question == KeyDecoder::Question::kKeyboardFlags ? "keyboard flags "
+                                                                   : "attributes ")
+       << answer.value;
+}
+
 namespace {
 
 using Keys = std::vector<int>;
@@ -890,6 +896,189 @@ TEST(KeyDecoderPositionReports, AreTakenOnlyWhileExpectedAndNeverForRowOne) {
     EXPECT_EQ(decoder.PositionReportsExpected(), c.expected - static_cast<int>(c.reports.size()))
         << Printable(c.bytes);
     EXPECT_TRUE(decoder.TakePositionReports().empty()) << "handed out twice";
+  }
+}
+
+using Question = KeyDecoder::Question;
+using Answer = KeyDecoder::Answer;
+
+// The keyboard question (CSI ? u) goes out with a device-attributes request
+// (CSI c) behind it: a terminal with the protocol answers both, one without
+// it only the second.
+TEST(KeyDecoderKeyboardProtocol, AnswersAreTakenOnlyWhileAwaited) {
+  struct Case {
+    const char* what;
+    std::vector<Question> asked;
+    std::string bytes;
+    Keys keys;
+    std::vector<Answer> answers;
+    bool still_awaits_flags;
+  };
+  const std::vector<Question> both = {Question::kKeyboardFlags, Question::kDeviceAttributes};
+  const Case cases[] = {
+      {"nothing asked: refused as always",
+       {},
+       "\033[?1u\033[?62;22c",
+       kRefused + kRefused,
+       {},
+       false},
+      {"a terminal with the protocol",
+       both,
+       "\033[?0u\033[?62;22c",
+       {},
+       {{Question::kKeyboardFlags, 0}, {Question::kDeviceAttributes, 0}},
+       false},
+      {"flags set already", both, "\033[?15u", {}, {{Question::kKeyboardFlags, 15}}, false},
+      {"a terminal without it answers only the second",
+       both,
+       "\033[?1;2c\033[?1u",
+       kRefused,
+       {{Question::kDeviceAttributes, 0}},
+       false},
+      {"keys around the answers",
+       both,
+       "a\033[?1u\033[Bb\033[?6c",
+       Keys{'a'} + kDown + Keys{'b'},
+       {{Question::kKeyboardFlags, 1}, {Question::kDeviceAttributes, 0}},
+       false},
+      {"an Esc typed just before an answer is the Esc key",
+       both,
+       "\033\033[?0u",
+       Keys{27},
+       {{Question::kKeyboardFlags, 0}},
+       false},
+      {"forms no answer takes",
+       both,
+       "\033[?1;2u\033[?1:2u\033[>1u\033[?c\033[1u",
+       kRefused + kRefused + kRefused + kRefused + kRefused,
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    for (const Question q : c.asked) decoder.Expect(q);
+    Keys keys;
+    for (char byte : c.bytes) decoder.Feed(static_cast<std::uint8_t>(byte), 1000, keys);
+    decoder.Expire(5000, keys);
+    EXPECT_EQ(keys, c.keys) << c.what;
+    EXPECT_EQ(decoder.TakeAnswers(), c.answers) << c.what;
+    EXPECT_TRUE(decoder.TakeAnswers().empty()) << "handed out twice: " << c.what;
+    EXPECT_EQ(decoder.Awaits(Question::kKeyboardFlags), c.still_awaits_flags) << c.what;
+  }
+}
+
+// Once the terminal disambiguates its keys: CSI code ; modifiers u gives the
+// PC key of the same key and modifiers, CSI 27 u is the Esc key at once,
+// and the legacy forms that stay decode as before.
+TEST(KeyDecoderKeyboardProtocol, DisambiguatedKeysGiveThePcKeys) {
+  const std::vector<Row> rows = {
+      {"\033[27u", {27}},
+      {"\033[27;1u", {27}},
+      {"\033[27;2u", {27}},
+      {"\033[27;129u", {27}},  // Num Lock on
+      {"\033[27;65u", {27}},   // Caps Lock on
+      {"\033[27;3u", kRefused},
+      {"\033[27;5u", kRefused},
+      {"\033[97;5u", {1}},
+      {"\033[115;5u", {19}},
+      {"\033[99;5u", {3}},
+      {"\033[122;5u", {26}},
+      {"\033[97;6u", {1}},
+      {"\033[97;133u", {1}},
+      {"\033[32;5u", Ext(0x03)},
+      {"\033[50;5u", Ext(0x03)},
+      {"\033[91;5u", {27}},
+      {"\033[92;5u", {28}},
+      {"\033[93;5u", {29}},
+      {"\033[59;5u", kRefused},
+      {"\033[97;3u", Ext(0x1E)},
+      {"\033[108;3u", Ext(0x26)},
+      {"\033[115;4u", Ext(0x1F)},
+      {"\033[97;7u", Ext(0x1E)},
+      {"\033[97;33u", Ext(0x1E)},  // Meta
+      {"\033[49;3u", Ext(0x78)},
+      {"\033[61;3u", Ext(0x83)},
+      {"\033[59;3u", kRefused},
+      {"\033[97;9u", kRefused},   // Super
+      {"\033[97;17u", kRefused},  // Hyper
+      {"\033[97u", {'a'}},
+      {"\033[97;2u", {'A'}},
+      {"\033[13u", {13}},
+      {"\033[13;5u", {13}},
+      {"\033[13;3u", kRefused},
+      {"\033[9u", {9}},
+      {"\033[9;2u", Ext(0x0F)},
+      {"\033[9;5u", Ext(0x94)},
+      {"\033[9;3u", Ext(0xA5)},
+      {"\033[127u", {8}},
+      {"\033[127;5u", {8}},
+      {"\033[127;3u", kRefused},
+      // the keypad's own codes
+      {"\033[57399u", {'0'}},
+      {"\033[57408u", {'9'}},
+      {"\033[57413u", {'+'}},
+      {"\033[57414u", {13}},
+      {"\033[57417u", kLeft},
+      {"\033[57419u", kUp},
+      {"\033[57419;5u", Ext(0x8D)},
+      {"\033[57423u", kHome},
+      {"\033[57426u", kDel},
+      {"\033[57427u", kRefused},  // KP_BEGIN
+      {"\033[57376u", kRefused},  // F13
+      {"\033[57441u", kRefused},  // a modifier key alone
+      {"\033[1114111u", kRefused},
+      {"\033[" + std::string(10000, '9') + "u", kRefused},
+      {"\033[97;" + std::string(10000, '9') + "u", kRefused},
+      // forms with more than flag 1 asks for, or none
+      {"\033[97:65;5u", kRefused},
+      {"\033[97;5:1u", kRefused},
+      {"\033[97;5;97u", kRefused},
+      {"\033[u", kRefused},
+      {"\033[0u", kRefused},
+      // an ESC prefix is Alt
+      {"\033\033[97u", Ext(0x1E)},
+      {"\033\033[27u", kRefused},
+      // the legacy forms that stay
+      {"\033[A", kUp},
+      {"\033[1;5B", Ext(0x91)},
+      {"\033[P", F(1)},
+      {"\033[13~", F(3)},
+      {"\033[1;5P", Ext(0x5E)},
+      {"\033[200~S\033[201~", kRefused},
+  };
+  for (const Row& row : rows) {
+    for (const bool then_key : {false, true}) {
+      KeyDecoder decoder;
+      decoder.DecodeDisambiguatedKeys(true);
+      Keys keys;
+      for (char byte : row.bytes + (then_key ? "x" : "")) {
+        decoder.Feed(static_cast<std::uint8_t>(byte), 1000, keys);
+      }
+      decoder.Expire(5000, keys);
+      EXPECT_EQ(keys, then_key ? row.keys + Keys{'x'} : row.keys) << Printable(row.bytes);
+    }
+  }
+  // Off, as on every terminal that has not said it takes the protocol.
+  EXPECT_EQ(Decode("\033[27u\033[97;5u"), kRefused + kRefused);
+}
+
+TEST(KeyDecoderKeyboardProtocol, EscIsGivenAtOnceAndSplitsAnywhereStayWhole) {
+  KeyDecoder decoder;
+  decoder.DecodeDisambiguatedKeys(true);
+  Keys keys;
+  for (char byte : std::string("\033[27u")) decoder.Feed(static_cast<std::uint8_t>(byte), 0, keys);
+  EXPECT_EQ(keys, Keys{27}) << "no timeout";
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(0), -1);
+  const std::string esc = "\033[27u";
+  for (std::size_t at = 1; at < esc.size(); ++at) {
+    KeyDecoder split;
+    split.DecodeDisambiguatedKeys(true);
+    Keys got;
+    const std::int64_t gap = at == 1 ? 49 : 999;
+    for (std::size_t i = 0; i < esc.size(); ++i) {
+      split.Feed(static_cast<std::uint8_t>(esc[i]), i < at ? 0 : gap, got);
+    }
+    EXPECT_EQ(got, Keys{27}) << "split after byte " << at;
   }
 }
 
