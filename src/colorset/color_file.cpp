@@ -5,7 +5,7 @@
 #include "platform/files.h"
 
 ColorOrigin gColorOrigin;
-ColorFileRead gColorFileRead;
+LoadedFileName gLoadedFileName;
 
 SaveResult SaveColorSet(const ColorSet& set, const char* path) {
   const ColorFileBytes bytes = EncodeColorFile(set);
@@ -13,15 +13,15 @@ SaveResult SaveColorSet(const ColorSet& set, const char* path) {
 }
 
 SaveResult Save(const char* Path) {
-  const bool read_before = Path != nullptr && gColorFileRead.asked == Path;
-  return SaveColorSet(gColorSet, read_before ? gColorFileRead.found.c_str() : Path);
+  const bool read_before = Path != nullptr && gLoadedFileName.asked == Path;
+  return SaveColorSet(gColorSet, read_before ? gLoadedFileName.found.c_str() : Path);
 }
 
 void Load(const char* Path) {
-  gColorFileRead = {Path != nullptr ? Path : "", FindFileIgnoringCase(Path)};
+  gLoadedFileName = {Path != nullptr ? Path : "", FindFileIgnoringCase(Path)};
   ColorFileBytes bytes{};
-  const std::size_t count = ReadFileStart(gColorFileRead.found.c_str(), bytes.data(), bytes.size());
+  const std::size_t count = ReadFileStart(gLoadedFileName.found.c_str(), bytes.data(), bytes.size());
   if (DecodeColorFile(bytes.data(), count, gColorSet)) {
-    gColorOrigin = {true, gColorSet, gColorFileRead.found};
+    gColorOrigin = {true, gColorSet, gLoadedFileName.found};
   }
 }

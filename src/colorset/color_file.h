@@ -28,11 +28,11 @@ void Load(const char* Path);
 
 // The file that the last Load read for a name: "KELVAR.COL" when it looked
 // for "Kelvar.Col" and found only that spelling.
-struct ColorFileRead {
+struct LoadedFileName {
   std::string asked;
   std::string found;
 };
-extern ColorFileRead gColorFileRead;
+extern LoadedFileName gLoadedFileName;
 
 // Where the colour set of this run came from: the colours of the last Load
 // that found a colour file, or the built-in defaults while none has.

@@ -12,7 +12,7 @@
 #include "console/pc_keys.h"
 #include "console/side_area.h"
 
-int _wscroll = 1;
+int conio::_wscroll = 1;
 
 namespace {
 
@@ -60,7 +60,7 @@ void textmode(int mode) {
 ScreenFocus GetFocus() { return screen.Focus(); }
 void SetFocus(const ScreenFocus& focus) { screen.SetFocus(focus); }
 
-void _setcursortype(int type) { screen.SetCursorVisible(type != _NOCURSOR); }
+void conio::_setcursortype(int type) { screen.SetCursorVisible(type != kNoCursor); }
 
 void textattr(int attribute) { screen.SetAttribute(static_cast<std::uint8_t>(attribute)); }
 

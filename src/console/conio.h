@@ -4,14 +4,23 @@
 #pragma once
 
 enum TextMode { C80 = 3, C4350 = 64 };  // 80 x 25, and 80 x 50 with the 8 x 8 font
-enum CursorType { _NOCURSOR = 0, _SOLIDCURSOR = 1, _NORMALCURSOR = 2 };
+enum CursorType { kNoCursor = 0, kSolidCursor = 1, kNormalCursor = 2 };
+
+// The two services whose names begin with an underscore live in a namespace:
+// in the global one such names belong to the compiler and its library. The
+// program calls them by their plain names all the same.
+namespace conio {
 
 // 1 at start: output past column 80 goes on in the next row, scrolling at the
 // bottom. 0: it goes on in column 1 of the same row.
 extern int _wscroll;
 
-void textmode(int mode);
 void _setcursortype(int type);
+
+}  // namespace conio
+using namespace conio;
+
+void textmode(int mode);
 void textattr(int attribute);
 void textcolor(int color);
 void textbackground(int color);

@@ -155,7 +155,7 @@ void GetKey() {
       case kExtendedKey:
         ch = static_cast<std::int16_t>(getch());
         gotoxy(x, y);
-        _setcursortype(_NOCURSOR);
+        _setcursortype(kNoCursor);
         ActOnScanCode(sCol);
         break;
       default:

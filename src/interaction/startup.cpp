@@ -64,10 +64,10 @@ void PrintClosingMessages(const char* pName, const SaveResult& autosaved,
 
 }  // namespace
 
-int main() {
+int RunEditor() {
   const char* pName = kAutoSaveFileName;
 
-  _setcursortype(_NOCURSOR);
+  _setcursortype(kNoCursor);
   textmode(C80);
   textmode(C4350);
   LoadColorSet(kColorFileName);
@@ -89,7 +89,7 @@ int main() {
 
   clrscr();
   textmode(C80);
-  _setcursortype(_NORMALCURSOR);
+  _setcursortype(kNormalCursor);
   if (!endedBy) autosaved = Save(pName);
   PrintClosingMessages(pName, autosaved, endedBy);
   FinishConsole();
@@ -100,7 +100,7 @@ int main() {
 
 int RunGuarded(const std::function<void()>& give_back) {
   try {
-    return main();
+    return RunEditor();
   } catch (const std::exception& error) {
     // Whatever went wrong, the edits of this session must not be lost.
     const SaveResult autosaved = Save(kAutoSaveFileName);

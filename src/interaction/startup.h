@@ -15,9 +15,10 @@ inline constexpr int kExitCannotStart = 2;
 // autosave and the closing messages. Returns the exit status: kExitOk,
 // kExitAutoSaveFailed, or 128 + the signal number when a signal or a lost
 // terminal ended the session (the colour set is autosaved all the same).
-int main();
+// The process entry of each platform runs it through RunGuarded.
+int RunEditor();
 
-// Runs main as a process entry does: an unexpected failure still autosaves
+// Runs RunEditor as a process entry does: an unexpected failure still autosaves
 // the colour set, then `give_back` returns the console to the user before
 // the failure is told on standard error, and the status is
 // kExitAutoSaveFailed.

@@ -41,7 +41,7 @@ void ValueBoxesRowEnd() {
 void DrawFrame() {
   textbackground(kLightGrey);
   _wscroll = 0;
-  _setcursortype(_NOCURSOR);
+  _setcursortype(kNoCursor);
   clrscr();
   gotoxy(1, 1);
   piece_colour = -1;

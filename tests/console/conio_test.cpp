@@ -217,7 +217,7 @@ TEST_F(ConsoleTest, GettextAndPuttextCopyTwoByteCellsRowByRow) {
 
 TEST_F(ConsoleTest, TextmodeResetsTheConsole) {
   textattr(0x1F);
-  _setcursortype(_NOCURSOR);
+  _setcursortype(kNoCursor);
   gotoxy(40, 45);
   cprintf("x");
   textmode(C80);
@@ -231,9 +231,9 @@ TEST_F(ConsoleTest, TextmodeResetsTheConsole) {
 
   textmode(C4350);
   EXPECT_EQ(Screen().Rows(), 50);
-  _setcursortype(_NOCURSOR);
+  _setcursortype(kNoCursor);
   EXPECT_FALSE(Screen().CursorVisible());
-  _setcursortype(_NORMALCURSOR);
+  _setcursortype(kNormalCursor);
   EXPECT_TRUE(Screen().CursorVisible());
 }
 

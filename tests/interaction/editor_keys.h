@@ -51,7 +51,7 @@ inline HeadlessBackend& Press(HeadlessBackend& console, const Key& key, int time
 // normally with every key read.
 inline void QuitAndExpectOk(HeadlessBackend& console) {
   Press(console, Plain(kKeyEsc, "Esc"));
-  EXPECT_EQ(huecrafterium::main(), huecrafterium::kExitOk);
+  EXPECT_EQ(huecrafterium::RunEditor(), huecrafterium::kExitOk);
   EXPECT_TRUE(console.ScriptDone()) << "keys left unread";
 }
 

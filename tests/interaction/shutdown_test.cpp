@@ -142,7 +142,7 @@ TEST_F(Shutdown, SaveThatCannotGrowTheFileKeepsTheOldOne) {
 TEST_F(Shutdown, FailedAutoSaveSaysSoAndExitsWithStatus1) {
   fs::create_directory("AutoSave.Col");
   Press(console, kEsc);
-  EXPECT_EQ(huecrafterium::main(), huecrafterium::kExitAutoSaveFailed);
+  EXPECT_EQ(huecrafterium::RunEditor(), huecrafterium::kExitAutoSaveFailed);
   EXPECT_TRUE(console.ScriptDone());
   EXPECT_TRUE(console.Finished());
   ExpectFailedAutoSaveScreen(Screen(), {""});
@@ -156,7 +156,7 @@ TEST_F(Shutdown, AutoSaveThatCannotGrowKeepsTheOldCopy) {
   NoFileGrowth limit;
   console.Check([&limit](const TextScreen&) { ASSERT_TRUE(limit.Apply()); });
   Press(console, kEsc);
-  const int status = huecrafterium::main();
+  const int status = huecrafterium::RunEditor();
   limit.Restore();
   EXPECT_EQ(status, huecrafterium::kExitAutoSaveFailed);
   EXPECT_EQ(ReadBytes("AutoSave.Col"), earlier);
@@ -192,7 +192,7 @@ TEST_P(SessionEnded, AutoSavesTheEditsRestoresTheConsoleAndReportsTheSignal) {
   } else {
     console.Signal(c.signal);
   }
-  EXPECT_EQ(huecrafterium::main(), 128 + c.signal);
+  EXPECT_EQ(huecrafterium::RunEditor(), 128 + c.signal);
   EXPECT_TRUE(console.ScriptDone());
   EXPECT_TRUE(console.Finished()) << "the console was not given back";
   EXPECT_EQ(ReadBytes("AutoSave.Col"), ColorFileWith({{44, 11}}));
@@ -238,7 +238,7 @@ TEST_F(Shutdown, SignalWithFailedAutoSaveSaysSo) {
   WriteBytes("Kelvar.Col", earlier);
   Press(console, kDown);
   console.Signal(session_end::kTerminate);
-  EXPECT_EQ(huecrafterium::main(), 128 + session_end::kTerminate);
+  EXPECT_EQ(huecrafterium::RunEditor(), 128 + session_end::kTerminate);
   EXPECT_TRUE(console.Finished());
   ExpectFailedAutoSaveScreen(Screen(), {"", "Session ended by SIGTERM."});
   EXPECT_EQ(ReadBytes("Kelvar.Col"), earlier);
@@ -246,7 +246,7 @@ TEST_F(Shutdown, SignalWithFailedAutoSaveSaysSo) {
 
 TEST_F(Shutdown, AnExhaustedTestScriptIsNotTakenForAnEnd) {
   Press(console, kDown);
-  EXPECT_THROW(huecrafterium::main(), ScriptExhausted);
+  EXPECT_THROW(huecrafterium::RunEditor(), ScriptExhausted);
   EXPECT_FALSE(Exists("AutoSave.Col"));
 }
 

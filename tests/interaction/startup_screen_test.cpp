@@ -30,7 +30,7 @@ TEST_F(HeadlessStartupScreen, WithoutColorFileShowsFrameDefaultsPaletteAndBar) {
         EXPECT_FALSE(screen.CursorVisible());
       })
       .Keys({kKeyEsc});
-  EXPECT_EQ(huecrafterium::main(), huecrafterium::kExitOk);
+  EXPECT_EQ(huecrafterium::RunEditor(), huecrafterium::kExitOk);
   EXPECT_TRUE(console.ScriptDone());
   EXPECT_EQ(console.Beeps(), 0);
 }

@@ -97,7 +97,7 @@ TEST_F(TypicalEdit, KeyByKeyToSavedAndAutoSavedFiles) {
   }
   Press(console, kEsc);
 
-  EXPECT_EQ(huecrafterium::main(), huecrafterium::kExitOk);
+  EXPECT_EQ(huecrafterium::RunEditor(), huecrafterium::kExitOk);
   EXPECT_TRUE(console.ScriptDone());
   EXPECT_EQ(console.Beeps(), 0);
   EXPECT_TRUE(console.Finished()) << "the console was not given back";

@@ -114,7 +114,7 @@ TEST_F(FrameTest, EveryRowShowsItsTextInItsColours) {
 }
 
 TEST_F(FrameTest, LeavesCursorOnLastRowUnscrolledAndWrapOff) {
-  _setcursortype(_NORMALCURSOR);
+  _setcursortype(kNormalCursor);
   DrawFrame();
   EXPECT_EQ(Screen().CursorColumn(), 1);
   EXPECT_EQ(Screen().CursorRow(), 50);

@@ -21,7 +21,7 @@ class HelpWindowTest : public EditorTest {
     EditorTest::SetUp();
     textmode(C4350);
     _wscroll = 0;
-    _setcursortype(_NOCURSOR);
+    _setcursortype(kNoCursor);
     // Every character code in many attributes, so a cell put back from the
     // wrong place, or half of one, shows.
     std::vector<unsigned char> cells(80 * 50 * 2);

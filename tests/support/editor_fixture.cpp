@@ -39,7 +39,7 @@ void EditorTest::SetUp() {
   fs::current_path(directory);
   gColorSet = ColorSet{};
   gColorOrigin = ColorOrigin{};
-  gColorFileRead = ColorFileRead{};
+  gLoadedFileName = LoadedFileName{};
   InstallConsoleBackend(&console);
 }
 

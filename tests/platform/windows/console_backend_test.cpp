@@ -200,7 +200,7 @@ TEST_P(ControlEventEnd, EndsTheEditorWithItsEditsAutosaved) {
   // The handler of a closing console never returns: the process ends first.
   system_thread.detach();
   InstallConsoleBackend(&backend_);
-  const int status = huecrafterium::main();
+  const int status = huecrafterium::RunEditor();
   InstallConsoleBackend(nullptr);
   const int expected = event == CTRL_BREAK_EVENT   ? session_end::kInterrupt
                        : event == CTRL_CLOSE_EVENT ? session_end::kHangUp

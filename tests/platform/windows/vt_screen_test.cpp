@@ -177,7 +177,7 @@ TEST_F(VtScreenEditor, StartUpFrameAndADownStepShowEveryCellInTheVgaColours) {
   console.Keys({0, 0x50});
   console.Check([&](const TextScreen& s) { after_down = s; });
   console.Keys({27});
-  ASSERT_EQ(huecrafterium::main(), huecrafterium::kExitOk);
+  ASSERT_EQ(huecrafterium::RunEditor(), huecrafterium::kExitOk);
 
   VtScreen vt;
   VtWindow window(50, 80);
