@@ -113,7 +113,10 @@ void OnCrash(int sig) {
     posix_io::WriteAll(STDOUT_FILENO, leave_bytes, leave_length);
   if (state != static_cast<int>(TerminalState::kGivenBack)) {
     posix_io::WriteAll(STDOUT_FILENO, reset_bytes, reset_length);
-    if (have_modes) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+    if (have_modes) {
+      // A refusal cannot be told or mended here, on the way out.
+      [[maybe_unused]] const int refused = tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+    }
   }
   // SA_RESETHAND has put back the default action; the signal is blocked
   // until this handler returns, then it kills the process (a fault re-runs
@@ -121,15 +124,18 @@ void OnCrash(int sig) {
   raise(sig);
 }
 
-void Handle(int sig, void (*handler)(int), int flags, const sigset_t& mask) {
+bool Handle(int sig, void (*handler)(int), int flags, const sigset_t& mask) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_mask = mask;
   action.sa_flags = flags;
-  sigaction(sig, &action, nullptr);
+  return sigaction(sig, &action, nullptr) == 0;
 }
 
-void HandleAll() {
+// False (errno set) when a handler could not be installed: a session
+// without one would lose the edits to that signal.
+bool HandleAll() {
+  bool all_set = true;
   sigset_t none;
   sigemptyset(&none);
   // SA_RESTART: reads and writes on the terminal and the files are not cut
@@ -137,13 +143,16 @@ void HandleAll() {
   ForEachEndingSignal([&](int sig) {
     // As for any Unix program (a lost terminal still ends the session, by EOF).
     const bool ignored = previous[sig].sa_handler == SIG_IGN;
-    Handle(sig, ignored ? SIG_IGN : OnSessionSignal, SA_RESTART, none);
+    all_set = Handle(sig, ignored ? SIG_IGN : OnSessionSignal, SA_RESTART, none) && all_set;
   });
-  for (int sig : kSessionEvents) Handle(sig, OnSessionSignal, SA_RESTART, none);
+  for (int sig : kSessionEvents) all_set = Handle(sig, OnSessionSignal, SA_RESTART, none) && all_set;
   // Nothing else runs while the terminal is given back.
   sigset_t all;
   sigfillset(&all);
-  for (int sig : kCrashSignals) Handle(sig, OnCrash, SA_RESETHAND | SA_ONSTACK, all);
+  for (int sig : kCrashSignals) {
+    all_set = Handle(sig, OnCrash, SA_RESETHAND | SA_ONSTACK, all) && all_set;
+  }
+  return all_set;
 }
 
 sigset_t HandledSignals() {
@@ -158,13 +167,24 @@ sigset_t HandledSignals() {
 bool Install() {
   if (!installed) {
     if (pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
-    ForEachHandledSignal([](int sig) { sigaction(sig, nullptr, &previous[sig]); });
+    bool found = true;
+    ForEachHandledSignal(
+        [&](int sig) { found = sigaction(sig, nullptr, &previous[sig]) == 0 && found; });
+    // Without its own stack the crash handler cannot run after a stack
+    // overflow, and the crash save would be lost without a word.
     stack_t stack{};
     stack.ss_sp = crash_stack;
     stack.ss_size = sizeof crash_stack;
-    sigaltstack(&stack, nullptr);
+    if (!found || sigaltstack(&stack, nullptr) != 0) {
+      const int cause = errno;
+      close(pipe_fds[0]);
+      close(pipe_fds[1]);
+      pipe_fds[0] = pipe_fds[1] = -1;
+      errno = cause;
+      return false;
+    }
   }
-  HandleAll();
+  if (!HandleAll()) return false;
   const sigset_t handled = HandledSignals();
   sigprocmask(SIG_UNBLOCK, &handled, installed ? nullptr : &previous_mask);
   installed = true;

@@ -21,7 +21,8 @@ namespace session_signals {
 // Creates the self-pipe, installs every handler and unblocks the signals it
 // handles (a launcher may have left them blocked). Called again, it installs
 // them once more and keeps the dispositions and the mask found the first
-// time. False (with errno set) when the pipe cannot be made.
+// time. False (with errno set) when the pipe, a handler or the crash
+// handler's own stack cannot be set up.
 bool Install();
 // Puts back the signal mask found by Install. The handlers stay until the
 // process ends, so that a signal after the session (while the closing text is

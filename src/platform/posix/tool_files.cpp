@@ -58,7 +58,15 @@ FileContent ReadFileHead(const char* path, std::size_t count) {
     return content;
   }
   // Opened without waiting for a writer; the reads themselves may wait.
-  if (!standard_input) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!standard_input) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+      content.ok = false;
+      content.why = std::strerror(errno);
+      close(fd);
+      return content;
+    }
+  }
   // One byte more than asked tells whether the file goes on.
   content.bytes.resize(count + 1);
   std::size_t got = 0;

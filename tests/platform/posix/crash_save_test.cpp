@@ -106,7 +106,7 @@ TEST_F(CrashSave, TheImageFollowsEveryChange) {
       .Keys({kKeyEnter, 'L'})
       .Check([&](const TextScreen&) { EXPECT_EQ(image(), ColorFileOf(DistinctSet(7))); })
       .Keys({kKeyEsc});
-  EXPECT_EQ(huecrafterium::main(), huecrafterium::kExitOk);
+  EXPECT_EQ(huecrafterium::RunEditor(), huecrafterium::kExitOk);
   EXPECT_TRUE(console.ScriptDone());
 
   WriteBytes(kColorFileName, ColorFileOf(DistinctSet(5)));
@@ -114,13 +114,37 @@ TEST_F(CrashSave, TheImageFollowsEveryChange) {
     console.Keys({kKeyEnter, kExtendedKey, kScanDown}).Check([](const TextScreen&) {
       std::abort();
     });
-    huecrafterium::main();
+    huecrafterium::RunEditor();
   });
   EXPECT_TRUE(WIFSIGNALED(crashed.status) && WTERMSIG(crashed.status) == SIGABRT)
       << "status " << crashed.status;
   ColorSet down = DistinctSet(5);
   --down.sGLOBBCName;
   EXPECT_EQ(ReadBytes(kAutoSaveFileName), ColorFileOf(down));
+}
+
+// Without a stack of its own the crash handler could not save after a stack
+// overflow: Install says so rather than going on without one. The kernel
+// refuses a new alternate stack while the old one is in use.
+TEST(CrashStack, InstallFailsWhenTheCrashHandlersStackCannotBeSet) {
+  if (session_signals::PipeFd() >= 0) GTEST_SKIP() << "signals already installed in this process";
+  const pid_t child = fork();
+  if (child == 0) {
+    static char own_stack[64 * 1024];
+    stack_t stack{};
+    stack.ss_sp = own_stack;
+    stack.ss_size = sizeof own_stack;
+    if (sigaltstack(&stack, nullptr) != 0) _exit(3);
+    struct sigaction action {};
+    action.sa_handler = [](int) { _exit(session_signals::Install() ? 1 : 0); };
+    action.sa_flags = SA_ONSTACK;
+    sigaction(SIGUSR2, &action, nullptr);
+    raise(SIGUSR2);
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 }  // namespace
