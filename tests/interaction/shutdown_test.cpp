@@ -250,4 +250,40 @@ TEST_F(Shutdown, AnExhaustedTestScriptIsNotTakenForAnEnd) {
   EXPECT_FALSE(Exists("AutoSave.Col"));
 }
 
+// A failure that the session does not expect (here the script running out
+// in edit mode) still autosaves the edits, before the console is given back
+// and the failure told; the status says the session did not end well.
+TEST_F(Shutdown, AnUnexpectedFailureStillAutoSavesTheEdits) {
+  struct Case {
+    bool autosave_possible;
+    const char* told;
+  };
+  for (const Case c : {Case{true, "the colour set was autosaved as \"AutoSave.Col\""},
+                       Case{false, "could not autosave as \"AutoSave.Col\": "}}) {
+    SCOPED_TRACE(c.told);
+    fs::remove_all("AutoSave.Col");
+    if (!c.autosave_possible) fs::create_directory("AutoSave.Col");
+    gColorSet = ColorSet{};
+    InstallConsoleBackend(&console);
+    GoTo(console, 15, 0);  // Status PaidName, 10 by default
+    Press(console, kEnter);
+    Press(console, kDown);
+    int given_back = 0;
+    bool saved_first = false;
+    ::testing::internal::CaptureStderr();
+    const int status = huecrafterium::RunGuarded([&] {
+      ++given_back;
+      saved_first = fs::is_regular_file("AutoSave.Col");
+    });
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, huecrafterium::kExitAutoSaveFailed);
+    EXPECT_EQ(given_back, 1);
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    if (c.autosave_possible) {
+      EXPECT_TRUE(saved_first);
+      EXPECT_EQ(ReadBytes("AutoSave.Col"), ColorFileWith({{60, 9}}));
+    }
+  }
+}
+
 }  // namespace
