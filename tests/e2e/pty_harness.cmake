@@ -6,6 +6,7 @@ add_library(huepty STATIC ${CMAKE_CURRENT_LIST_DIR}/pty_harness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_screens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output_marks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/palette_sequences.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../support/east_asian_width.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../support/east_asian_width.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../support/pty_spawn.cpp)
 target_include_directories(huepty PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/../support)
-target_link_libraries(huepty PUBLIC PkgConfig::VTERM util)
+target_link_libraries(huepty PUBLIC PkgConfig::VTERM)

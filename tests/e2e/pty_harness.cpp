@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -22,6 +21,7 @@
 #include <thread>
 
 #include "east_asian_width.h"
+#include "pty_spawn.h"
 
 namespace pty {
 namespace {
@@ -229,12 +229,7 @@ void Session::Spawn(const Options& options) {
     Fail("pipe");
   }
 
-  winsize size{};
-  size.ws_col = static_cast<unsigned short>(columns_);
-  size.ws_row = static_cast<unsigned short>(rows_);
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) Fail("forkpty");
-  if (pid_ == 0) {
+  const PtyProcess process = SpawnOnPty({rows_, columns_, true}, [&] {
     if (options.job_control) {
       int ready[2];
       if (pipe2(ready, O_CLOEXEC) != 0) _exit(127);
@@ -268,7 +263,10 @@ void Session::Spawn(const Options& options) {
     if (options.before_exec) options.before_exec();
     execve(options.program.c_str(), argv.data(), envp.data());
     _exit(127);
-  }
+  });
+  master_ = process.master;
+  pid_ = process.pid;
+  if (pid_ < 0) Fail("cannot start the program on a pseudo-terminal");
   SetNonBlocking(master_);
   program_pid_ = pid_;
   if (options.job_control) {

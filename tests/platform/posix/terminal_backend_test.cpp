@@ -30,6 +30,7 @@
 #include "console/pc_keys.h"
 #include "console/text_screen.h"
 #include "platform/posix/terminal_backend.h"
+#include "pty_spawn.h"
 
 namespace {
 
@@ -54,29 +55,20 @@ class PtyChild {
   // Runs `body` in a child on a new pty of `rows` x `columns` with TERM set
   // to `term` (unset when null); its return value is the exit status.
   PtyChild(const char* term, std::function<int()> body, int rows = 50, int columns = 80) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    Resize(rows, columns);
-    const std::string slave_name = ptsname(master_);
-    tcgetattr(master_, &modes_before_);
-    pid_ = fork();
-    if (pid_ != 0) return;
-    setsid();
-    const int slave = open(slave_name.c_str(), O_RDWR);
-    ioctl(slave, TIOCSCTTY, 0);
-    dup2(slave, STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    close(slave);
-    close(master_);
-    term ? setenv("TERM", term, 1) : unsetenv("TERM");
-    std::setlocale(LC_ALL, "C.UTF-8");
-    std::fflush(stdout);
-    int code = 99;  // an exception must not run on into the parent's test
-    try {
-      code = body();
-    } catch (...) {
-    }
-    _exit(code);
+    const PtyProcess process = SpawnOnPty({rows, columns, false}, [&] {
+      term ? setenv("TERM", term, 1) : unsetenv("TERM");
+      std::setlocale(LC_ALL, "C.UTF-8");
+      std::fflush(stdout);
+      int code = 99;  // an exception must not run on into the parent's test
+      try {
+        code = body();
+      } catch (...) {
+      }
+      _exit(code);
+    });
+    master_ = process.master;
+    pid_ = process.pid;
+    modes_before_ = process.modes;
   }
   ~PtyChild() {
     if (pid_ > 0 && !reaped_) {

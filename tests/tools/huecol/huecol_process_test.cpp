@@ -2,7 +2,6 @@
 // prints, writes and exits with, including a directory, a FIFO and a missing
 // file where a colour file is expected.
 #include <fcntl.h>
-#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "colorset/presets.h"
 #include "console/escaped_text.h"
 #include "editor_fixture.h"
+#include "pty_spawn.h"
 
 namespace {
 
@@ -83,11 +83,9 @@ class HuecolTest : public EditorTest {
   // huecol on a pseudo-terminal, so that standard output is a terminal.
   static std::string OnTerminal(const std::vector<std::string>& args,
                                 const std::vector<std::string>& environment) {
-    int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-      Exec(args, environment);
-    }
+    const PtyProcess process = SpawnOnPty({}, [&] { Exec(args, environment); });
+    const int master = process.master;
+    const pid_t pid = process.pid;
     const std::string text = ReadAll(master);  // ends with EIO when the program has gone
     waitpid(pid, nullptr, 0);
     close(master);
