@@ -112,7 +112,7 @@ ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>
   fs::current_path(copy.path());
   gColorSet = ColorSet{};
   gColorOrigin = ColorOrigin{};
-  gColorFileRead = ColorFileRead{};
+  gLoadedFileName = LoadedFileName{};
 
   ModelRun run;
   HeadlessBackend console;
@@ -126,7 +126,7 @@ ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>
   }
   InstallConsoleBackend(&console);
   try {
-    run.exit_status = huecrafterium::main();
+    run.exit_status = huecrafterium::RunEditor();
   } catch (...) {
     InstallConsoleBackend(nullptr);
     fs::current_path(previous);
