@@ -82,6 +82,83 @@ TEST(ConsoleKeys, RecordsGiveThePcCodes) {
   }
 }
 
+// Every extended key the console names by its virtual key, alone and with
+// each modifier (left and right), against the PC BIOS's own scan codes,
+// written out here rather than taken from the program's table: two rows
+// swapped there (PgUp and PgDn, say) must show.
+TEST(ConsoleKeys, EveryExtendedKeyWithEveryModifierGivesThePcScanCode) {
+  struct Row {
+    const char* name;
+    WORD vk, scan;
+    int plain, shift, ctrl, alt;
+  };
+  const Row rows[] = {
+      {"Up", VK_UP, 0x48, 0x48, 0x48, 0x8D, 0x98},
+      {"Down", VK_DOWN, 0x50, 0x50, 0x50, 0x91, 0xA0},
+      {"Left", VK_LEFT, 0x4B, 0x4B, 0x4B, 0x73, 0x9B},
+      {"Right", VK_RIGHT, 0x4D, 0x4D, 0x4D, 0x74, 0x9D},
+      {"Home", VK_HOME, 0x47, 0x47, 0x47, 0x77, 0x97},
+      {"End", VK_END, 0x4F, 0x4F, 0x4F, 0x75, 0x9F},
+      {"PgUp", VK_PRIOR, 0x49, 0x49, 0x49, 0x84, 0x99},
+      {"PgDn", VK_NEXT, 0x51, 0x51, 0x51, 0x76, 0xA1},
+      {"Ins", VK_INSERT, 0x52, 0x52, 0x52, 0x92, 0xA2},
+      {"Del", VK_DELETE, 0x53, 0x53, 0x53, 0x93, 0xA3},
+      {"F1", VK_F1, 0x3B, 0x3B, 0x54, 0x5E, 0x68},
+      {"F2", VK_F2, 0x3C, 0x3C, 0x55, 0x5F, 0x69},
+      {"F3", VK_F3, 0x3D, 0x3D, 0x56, 0x60, 0x6A},
+      {"F4", VK_F4, 0x3E, 0x3E, 0x57, 0x61, 0x6B},
+      {"F5", VK_F5, 0x3F, 0x3F, 0x58, 0x62, 0x6C},
+      {"F6", VK_F6, 0x40, 0x40, 0x59, 0x63, 0x6D},
+      {"F7", VK_F7, 0x41, 0x41, 0x5A, 0x64, 0x6E},
+      {"F8", VK_F8, 0x42, 0x42, 0x5B, 0x65, 0x6F},
+      {"F9", VK_F9, 0x43, 0x43, 0x5C, 0x66, 0x70},
+      {"F10", VK_F10, 0x44, 0x44, 0x5D, 0x67, 0x71},
+      {"F11", VK_F11, 0x57, 0x85, 0x87, 0x89, 0x8B},
+      {"F12", VK_F12, 0x58, 0x86, 0x88, 0x8A, 0x8C},
+  };
+  struct Held {
+    const char* name;
+    DWORD state;
+    int Row::*scan;
+  };
+  const Held held[] = {
+      {"", 0, &Row::plain},
+      {"Shift-", SHIFT_PRESSED, &Row::shift},
+      {"Ctrl-", LEFT_CTRL_PRESSED, &Row::ctrl},
+      {"right Ctrl-", RIGHT_CTRL_PRESSED, &Row::ctrl},
+      {"Alt-", LEFT_ALT_PRESSED, &Row::alt},
+      {"right Alt-", RIGHT_ALT_PRESSED, &Row::alt},
+  };
+  for (const Row& row : rows) {
+    for (const Held& h : held) {
+      // The grey keys come with ENHANCED_KEY, the keypad's without Num Lock
+      // without it: the same key to the program.
+      for (const DWORD enhanced : {DWORD{0}, DWORD{ENHANCED_KEY}}) {
+        std::vector<int> codes;
+        AppendPcKeyCodes(Key(row.vk, row.scan, 0, h.state | enhanced), codes);
+        EXPECT_EQ(codes, (std::vector<int>{0, row.*h.scan}))
+            << h.name << row.name << (enhanced ? " (enhanced)" : "");
+      }
+    }
+  }
+}
+
+// The keys outside that table that still give a scan code: Tab with a
+// modifier and the keypad's 5 without Num Lock.
+TEST(ConsoleKeys, TabWithAModifierAndTheKeypadCentreGiveScanCodes) {
+  const KeyCase cases[] = {
+      {"Shift-Tab", Key(VK_TAB, 0x0F, L'\t', kShift), {0, 0x0F}},
+      {"Ctrl-Tab", Key(VK_TAB, 0x0F, 0, kCtrl), {0, 0x94}},
+      {"Alt-Tab", Key(VK_TAB, 0x0F, 0, kAlt), {0, 0xA5}},
+      {"keypad 5 without Num Lock", Key(VK_CLEAR, 0x4C, 0), {0, 0x4C}},
+  };
+  for (const KeyCase& c : cases) {
+    std::vector<int> codes;
+    AppendPcKeyCodes(c.record, codes);
+    EXPECT_EQ(codes, c.codes) << c.name;
+  }
+}
+
 TEST(ConsoleKeys, ReleasesModifiersMouseFocusAndSizeAreNoKeys) {
   std::vector<INPUT_RECORD> none = {
       Key(VK_DOWN, 0x50, 0, 0, false), Key('A', 0x1E, L'a', 0, false),
