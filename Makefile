@@ -4,11 +4,12 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 WIN_BUILD  ?= build-windows
+WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 DEPS       := sh scripts/setup-deps.sh
 
-.PHONY: all build run test test-asan bench fuzz package windows test-windows bench-windows format clean help
+.PHONY: all build run test test-asan bench fuzz package windows test-windows bench-windows web format clean help
 
 all: build ## the same as build: what plain `make` does
 
@@ -27,21 +28,24 @@ run: ## builds the editor alone and starts it in this directory
 	cmake --build $(BUILD) -j $(JOBS) --target huecrafterium
 	./$(BUILD)/huecrafterium
 
-test: ## builds everything and runs every test
+# The browser tests drive the web page, so it is built first.
+WEB_PAGE = -DHUE_WEB_PAGE=$(CURDIR)/$(WEB_BUILD)/huecrafterium.html
+
+test: web ## builds everything and runs every test
 	@$(DEPS) test
-	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release -DHUE_REQUIRE_TESTS=ON)
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release -DHUE_REQUIRE_TESTS=ON $(WEB_PAGE))
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-asan: ## the tests again under AddressSanitizer and UBSan
+test-asan: web ## the tests again under AddressSanitizer and UBSan
 	@$(DEPS) test-asan
-	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DHUE_SANITIZE=ON -DHUE_WERROR=ON -DHUE_REQUIRE_TESTS=ON)
+	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DHUE_SANITIZE=ON -DHUE_WERROR=ON -DHUE_REQUIRE_TESTS=ON $(WEB_PAGE))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-bench: ## runs the benchmarks (BENCH_ARGS=--quick for a short run)
+bench: web ## runs the benchmarks (BENCH_ARGS=--quick for a short run)
 	@$(DEPS) bench
-	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release -DHUE_BENCH=ON)
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release -DHUE_BENCH=ON $(WEB_PAGE))
 	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/bench/huebench $(BENCH_ARGS)
 
@@ -57,6 +61,15 @@ package: ## builds the .deb of both programs in build/
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(BUILD) -j $(JOBS) --target huecrafterium huecol
 	cd $(BUILD) && cpack -G DEB
+
+# The editor as one web page, built with emscripten: $(WEB_BUILD)/huecrafterium.html.
+# Debian's emcc finds its JavaScript modules only through NODE_PATH when the
+# machine's first node is not Debian's own.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+web: ## builds the editor as one web page, build-web/huecrafterium.html
+	@$(DEPS) web
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DHUE_TESTS=OFF $(CMAKE_ARGS)
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The Windows console program, cross-built with MinGW-w64: one static .exe.
 windows: ## cross-builds build-windows/huecrafterium.exe (MinGW-w64)
@@ -89,7 +102,7 @@ format: ## formats the sources with clang-format
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean: ## removes the build folders
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz $(WIN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz $(WIN_BUILD) $(WEB_BUILD)
 
 help: ## lists the targets, one line each
 	@sh scripts/targets.sh Makefile

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes sure the Debian packages that make targets need are present:
 #   setup-deps.sh [TARGET...]    (run, build, test, fuzz, package, windows,
-#                                 all; no target: test)
+#                                 web, all; no target: test)
 # As root it installs the missing ones; otherwise it prints the command to
 # run and fails.
 set -eu
@@ -20,18 +20,23 @@ package="dpkg-dev lintian"
 # Wine (the 64-bit Wine alone: the program is a 64-bit one, so Debian's i386
 # multiarch for wine32 is not needed).
 windows="g++-mingw-w64-x86-64 googletest wine wine64"
+# The web page: emscripten (which brings node and python3) and the screen
+# font that the page embeds. The tests and benchmarks build it and drive it
+# in Chromium, so they need it too.
+web="emscripten nodejs python3 fonts-dejavu-core"
 
 [ $# -eq 0 ] && set -- test
 packages=""
 for target in "$@"; do
   case "$target" in
-    test | test-asan | bench) packages="$packages $build $test" ;;
+    test | test-asan | bench) packages="$packages $build $test $web" ;;
     fuzz) packages="$packages $build $fuzz" ;;
     package) packages="$packages $build $package" ;;
     windows) packages="$packages $build $windows" ;;
+    web) packages="$packages $build $web" ;;
     # The end-to-end tests of the .exe are built natively, on the harness.
     test-windows) packages="$packages $build $test $windows" ;;
-    all) packages="$packages $build $test $fuzz $package $windows" ;;
+    all) packages="$packages $build $test $fuzz $package $windows $web" ;;
     *) packages="$packages $build" ;;
   esac
 done

@@ -2,7 +2,6 @@
 // screenshot of the page, and the palette and the sample's fields must show
 // the exact VGA colours where the page's layout puts them.
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/chromium.h"
 #include "colorset/color_variables.h"
 #include "console/pc_colors.h"  // Rgb
 #include "editor_fixture.h"
@@ -44,28 +44,10 @@ constexpr Rgb kVga[16] = {
 
 constexpr int kWindowWidth = 700;
 constexpr int kWindowHeight = 1100;
-constexpr int kBrowserSeconds = 120;  // a shared, busy machine
 constexpr int kScreenshots = 3;
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-  Rgb At(int x, int y) const {
-    const std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-bool ReadPng(const std::string& path, Image& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.rgb.resize(PNG_IMAGE_SIZE(png));
-  return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
-}
+using browser::Image;
+using browser::kBrowserSeconds;
+using browser::ReadPng;
 
 // Runs the browser on the page until it has written the screenshot; what it
 // says goes to `log`.
@@ -76,27 +58,9 @@ int Screenshot(const std::string& page, const std::string& png, const std::strin
     const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 1);
     dup2(fd, 2);
-    std::vector<std::string> args = {
-        "timeout",
-        "-k",
-        "10",
-        std::to_string(kBrowserSeconds),
-        HUE_CHROMIUM,
-        "--headless",
-        "--disable-gpu",
-        "--disable-quic",
-        "--no-first-run",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-        "--hide-scrollbars",
-        "--force-device-scale-factor=1",
-        "--user-data-dir=" + profile,
-        "--window-size=" + std::to_string(kWindowWidth) + "," + std::to_string(kWindowHeight),
-        "--screenshot=" + png,
-        "file://" + page};
-    // Chromium's sandbox refuses to start as root; it is kept for everyone else.
-    if (geteuid() == 0) args.insert(args.begin() + 5, "--no-sandbox");
+    std::vector<std::string> args = browser::HeadlessCommand(profile, kWindowWidth, kWindowHeight);
+    args.push_back("--screenshot=" + png);
+    args.push_back("file://" + page);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -1,0 +1,47 @@
+# The editor as one web page, with emscripten: the program is linked to
+# JavaScript with its WebAssembly inside (emcc's own HTML step is not used),
+# and make_page.py puts it, the page's scripts and the screen font into
+# huecrafterium.html.
+set(HUE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
+set(HUE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf CACHE FILEPATH
+  "The screen font embedded in the page (Debian: fonts-dejavu-core)")
+if(NOT EXISTS ${HUE_WEB_FONT})
+  message(FATAL_ERROR "The web page needs ${HUE_WEB_FONT} (Debian: fonts-dejavu-core)")
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# Asyncify lets the key wait return to the browser; exceptions are on, as
+# in the compile (CMakeLists.txt).
+set_target_properties(huecrafterium PROPERTIES OUTPUT_NAME huecrafterium-program SUFFIX .js)
+target_link_options(huecrafterium PRIVATE
+  -fexceptions
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['hue_wait_for_input']"
+  -sASYNCIFY_STACK_SIZE=65536
+  -sSINGLE_FILE=1
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sINITIAL_MEMORY=16777216)
+
+# The page's scripts, in the order they depend on each other; page.js last.
+set(HUE_WEB_SCRIPTS
+  ${HUE_WEB_DIR}/keys.js
+  ${HUE_WEB_DIR}/layout.js
+  ${HUE_WEB_DIR}/mouse.js
+  ${HUE_WEB_DIR}/session_store.js
+  ${HUE_WEB_DIR}/page_files.js
+  ${HUE_WEB_DIR}/screen_view.js
+  ${HUE_WEB_DIR}/page.js)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/huecrafterium.html
+  COMMAND Python3::Interpreter ${HUE_WEB_DIR}/make_page.py
+    --template ${HUE_WEB_DIR}/page.html
+    --font ${HUE_WEB_FONT}
+    --font-licence ${HUE_WEB_DIR}/FONT-LICENCE.txt
+    --program $<TARGET_FILE:huecrafterium>
+    --output ${CMAKE_BINARY_DIR}/huecrafterium.html
+    ${HUE_WEB_SCRIPTS}
+  DEPENDS huecrafterium ${HUE_WEB_DIR}/make_page.py ${HUE_WEB_DIR}/page.html
+    ${HUE_WEB_DIR}/FONT-LICENCE.txt ${HUE_WEB_FONT} ${HUE_WEB_SCRIPTS}
+  COMMENT "Writing the web page huecrafterium.html"
+  VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/huecrafterium.html)

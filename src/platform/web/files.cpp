@@ -1,0 +1,72 @@
+// files.h on the web. The page's script keeps the opened colour file; reads
+// and writes wait for it (a file on disk is read and written through the
+// browser's promises) while the program's stack is put aside by Asyncify.
+#include "platform/files.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "colorset/color_file.h"
+#include "platform/web/web_files.h"
+
+// The bytes of the page's file `name`, at most `size`, into `bytes`; the
+// count read, 0 when there is none or it cannot be read.
+EM_ASYNC_JS(int, hue_read_file, (const char* name, std::uint8_t* bytes, int size), {
+  const got = await HuePage.files.read(UTF8ToString(name), size);
+  if (!got) return 0;
+  const count = Math.min(got.length, size);
+  HEAPU8.set(got.subarray(0, count), bytes);
+  return count;
+});
+
+// Hands `size` bytes for `name` to the page: 0 when they were written or
+// given as a download, else the length of the reason, kept for
+// hue_write_error.
+EM_ASYNC_JS(int, hue_write_file, (const char* name, const std::uint8_t* bytes, int size), {
+  const data = HEAPU8.slice(bytes, bytes + size);
+  const why = await HuePage.files.write(UTF8ToString(name), data);
+  HuePage.files.lastError = why || "";
+  return why ? lengthBytesUTF8(why) : 0;
+});
+
+EM_JS(void, hue_write_error, (char* text, int size), {
+  stringToUTF8(HuePage.files.lastError, text, size);
+});
+
+namespace {
+
+bool settled = false;
+
+bool IsColourFile(const char* path) { return std::strcmp(path, kColorFileName) == 0; }
+
+}  // namespace
+
+namespace web_files {
+
+bool TakeSettled() { return std::exchange(settled, false); }
+
+}  // namespace web_files
+
+std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
+  const int count = hue_read_file(path, bytes, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
+  if (IsColourFile(path)) settled = true;
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+// The page has one file of each name, so there is no other spelling.
+std::string FindFileIgnoringCase(const char* path) { return path; }
+
+SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size) {
+  const int why_length = hue_write_file(path, bytes, static_cast<int>(size));
+  if (why_length == 0) {
+    if (IsColourFile(path)) settled = true;
+    return {};
+  }
+  // The hint line and the closing messages have room for a few words only.
+  char why[64] = {};
+  hue_write_error(why, sizeof why);
+  return {false, std::string(why).substr(0, 36)};
+}

@@ -1,0 +1,338 @@
+// The page around the program: the console's view, its keys, mouse and
+// beep, the colour file, and the session's colours in local storage. The
+// program's half (web_backend.cpp, files.cpp) calls into HuePage.
+const HuePage = (() => {
+  const doc = document;
+  const byId = (id) => doc.getElementById(id);
+  const status = byId('status');
+  const consoleArea = byId('console');
+  const screenElement = byId('screen');
+  const sideElement = byId('side');
+  const cursorElement = byId('cursor');
+  const screen = HueScreenView.createGrid(doc, screenElement, 50);
+  const side = HueScreenView.createGrid(doc, sideElement, 50);
+  let ended = false;
+  let unsaved = false;
+  // A restored set matches no file: it is unsaved until S writes it.
+  let restoredUnsaved = false;
+  let firstWait = true;
+  const stats = { startupMs: null, keyToScreenMs: [] };
+
+  function say(text) {
+    status.textContent = text;
+  }
+
+  // Keys and mouse actions wait here until the program asks for them.
+  const input = {
+    queue: [],
+    waiter: null,
+    push(...codes) {
+      if (ended) return;
+      this.queue.push(...codes);
+      if (this.waiter && this.queue.length) {
+        const wakeUp = this.waiter;
+        this.waiter = null;
+        wakeUp(this.queue.shift());
+      }
+    },
+    take() {
+      return this.queue.length ? this.queue.shift() : -1;
+    },
+    wait(wakeUp) {
+      if (firstWait) {
+        firstWait = false;
+        requestAnimationFrame(() => {
+          stats.startupMs = performance.now();
+        });
+        offerKeptColours();
+      }
+      if (this.queue.length) {
+        wakeUp(this.queue.shift());
+        return;
+      }
+      this.waiter = wakeUp;
+    },
+  };
+
+  // The console's view.
+  const view = {
+    rows: 50,
+    sideInUse: false,
+    fitted: null,
+    cursor: { visible: false, column: 1, row: 1 },
+    usePalette(rgbBytes) {
+      const style = doc.createElement('style');
+      style.textContent = HueScreenView.paletteCss(rgbBytes);
+      doc.head.appendChild(style);
+    },
+    setLayout(rows, sideInUse) {
+      this.rows = rows;
+      this.sideInUse = sideInUse;
+      screen.showRows(rows);
+      this.fit();
+    },
+    fit() {
+      const f = HueLayout.fit(consoleArea.clientWidth, consoleArea.clientHeight, this.rows, this.sideInUse);
+      this.fitted = f;
+      consoleArea.style.setProperty('--cell-height', `${f.cellHeight}px`);
+      consoleArea.style.setProperty('--font-size', `${f.fontSize}px`);
+      consoleArea.style.setProperty('--cell-width', `${f.cellWidth}px`);
+      sideElement.hidden = !f.showSide;
+      this.placeCursor();
+    },
+    drawRow(isSide, row, cells) {
+      (isSide ? side : screen).drawRow(row, cells, isSide);
+    },
+    setCursor(visible, column, row) {
+      this.cursor = { visible, column, row };
+      this.placeCursor();
+    },
+    placeCursor() {
+      const { visible, column, row } = this.cursor;
+      cursorElement.hidden = !visible;
+      if (!this.fitted) return;
+      cursorElement.style.left = `${(column - 1) * this.fitted.cellWidth}px`;
+      cursorElement.style.top = `${row * this.fitted.cellHeight - Math.max(2, this.fitted.cellHeight / 8)}px`;
+    },
+  };
+  // The window, and the bar above the console (the offer of kept colours
+  // comes and goes), change the room for the cells.
+  new ResizeObserver(() => view.fit()).observe(consoleArea);
+
+  // The beep: Web Audio, which a browser lets sound only once the page has
+  // been clicked or typed into. Until then it is silent; every beep is
+  // counted either way.
+  const beeper = {
+    context: null,
+    oscillator: null,
+    startedAt: 0,
+    frequency: 0,
+    played: [],
+    unlock() {
+      try {
+        if (!this.context) this.context = new AudioContext();
+        if (this.context.state === 'suspended') this.context.resume();
+      } catch (error) {
+        this.context = null;
+      }
+    },
+    start(frequency) {
+      this.frequency = frequency;
+      const context = this.context;
+      if (!context || context.state !== 'running') return;
+      const gain = context.createGain();
+      gain.gain.value = 0.1;
+      gain.connect(context.destination);
+      this.oscillator = context.createOscillator();
+      this.oscillator.type = 'square';
+      this.oscillator.frequency.value = frequency;
+      this.oscillator.connect(gain);
+      this.startedAt = context.currentTime;
+      this.oscillator.start(this.startedAt);
+    },
+    stop(afterMs) {
+      const sounded = this.oscillator !== null;
+      if (sounded) this.oscillator.stop(this.startedAt + afterMs / 1000);
+      this.oscillator = null;
+      this.played.push({ frequency: this.frequency, ms: afterMs, sounded });
+    },
+  };
+
+  function download(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const link = doc.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    doc.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+  const files = HuePageFiles.create(download);
+
+  // A file the user opened becomes the page's Kelvar.Col, loaded by the
+  // L command as the editor loads one.
+  function openColourFile(file, handle) {
+    if (ended) return;
+    files.open('Kelvar.Col', { file, handle, label: file.name });
+    restoredUnsaved = false;
+    say(`Kelvar.Col is now "${file.name}". L loads it again; S writes it back or downloads it.`);
+    input.push('L'.charCodeAt(0));
+  }
+
+  const picker = byId('file');
+  byId('open').addEventListener('click', async (event) => {
+    event.currentTarget.blur();
+    if (!window.showOpenFilePicker) {
+      picker.click();
+      return;
+    }
+    try {
+      const [handle] = await window.showOpenFilePicker();
+      openColourFile(await handle.getFile(), handle);
+    } catch (error) {
+      // The chooser was closed without a file.
+    }
+  });
+  picker.addEventListener('change', () => {
+    if (picker.files.length > 0) openColourFile(picker.files[0], null);
+    picker.value = '';
+    picker.blur();
+  });
+
+  doc.addEventListener('dragover', (event) => event.preventDefault());
+  doc.addEventListener('drop', async (event) => {
+    event.preventDefault();
+    const transfer = event.dataTransfer;
+    if (!transfer || transfer.files.length === 0) return;
+    const file = transfer.files[0];
+    let handle = null;
+    const item = transfer.items && transfer.items[0];
+    if (item && item.getAsFileSystemHandle) {
+      // Asked at once: the transfer is emptied once the event is over.
+      const pending = item.getAsFileSystemHandle();
+      try {
+        const got = await pending;
+        if (got && got.kind === 'file') handle = got;
+      } catch (error) {
+        handle = null;
+      }
+    }
+    openColourFile(file, handle);
+  });
+
+  // The colours of an earlier session, as the page found them.
+  const keptAtStart = HueSessionStore.kept(localStorage);
+  let offerOpen = false;
+
+  function offerKeptColours() {
+    if (!keptAtStart) return;
+    offerOpen = true;
+    const when = keptAtStart.time ? new Date(keptAtStart.time).toLocaleString() : 'an earlier session';
+    byId('kept-when').textContent = when;
+    byId('offer').hidden = false;
+  }
+  function closeOffer() {
+    offerOpen = false;
+    byId('offer').hidden = true;
+  }
+  byId('restore').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    closeOffer();
+    if (ended) return;
+    files.open('Kelvar.Col', { bytes: keptAtStart.bytes, label: 'the kept colours' });
+    restoredUnsaved = true;
+    say('The kept colours are loaded. S saves them (as a download of Kelvar.Col).');
+    input.push('L'.charCodeAt(0));
+  });
+  byId('discard').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    closeOffer();
+    HueSessionStore.forget(localStorage);
+  });
+
+  let lastKept = null;
+  // Called at every wait with the colours as they stand.
+  function keepColours(bytes, nowUnsaved) {
+    unsaved = nowUnsaved;
+    if (!nowUnsaved && lastKept === null) {
+      // The start-up colours are no edit: keep the earlier session's until
+      // the user has chosen.
+      lastKept = bytes;
+      if (offerOpen) return;
+    }
+    if (lastKept && HueSessionStore.same(lastKept, bytes) && !nowUnsaved) return;
+    if (offerOpen && nowUnsaved) closeOffer();
+    lastKept = bytes;
+    HueSessionStore.keep(localStorage, bytes, Date.now());
+  }
+  function noteSaved(name) {
+    if (name === 'Kelvar.Col') restoredUnsaved = false;
+  }
+  const write = files.write;
+  files.write = async (name, bytes) => {
+    const why = await write(name, bytes);
+    if (!why) noteSaved(name);
+    return why;
+  };
+
+  window.addEventListener('beforeunload', (event) => {
+    if (ended || !(unsaved || restoredUnsaved)) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
+
+  function sessionEnded() {
+    ended = true;
+    input.waiter = null;
+    closeOffer();
+    say('The session has ended; AutoSave.Col came as a download. Reload the page to start again.');
+  }
+
+  function isControl(target) {
+    return target && ['BUTTON', 'INPUT', 'SUMMARY', 'A'].includes(target.tagName);
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (ended) return;
+    if (isControl(event.target) && ['Enter', ' ', 'Tab'].includes(event.key)) return;
+    const codes = HueKeys.codesFor(event);
+    if (!codes) return;
+    event.preventDefault();
+    beeper.unlock();
+    const pressed = event.timeStamp;
+    input.push(...codes);
+    requestAnimationFrame(() => {
+      if (stats.keyToScreenMs.length < 10000) stats.keyToScreenMs.push(performance.now() - pressed);
+    });
+  });
+
+  let wheelRest = 0;
+  function pointerAt(event) {
+    if (!view.fitted) return null;
+    for (const [element, first, columns] of [
+      [screenElement, 0, HueLayout.kScreenColumns],
+      [sideElement, HueLayout.kScreenColumns, HueLayout.kSideColumns],
+    ]) {
+      if (element.hidden) continue;
+      const box = element.getBoundingClientRect();
+      const cell = HueMouse.cellAt(event.clientX - box.left, event.clientY - box.top,
+        view.fitted.cellWidth, view.fitted.cellHeight, columns, view.rows);
+      if (cell) return { column: cell.column + first, row: cell.row };
+    }
+    return null;
+  }
+  consoleArea.addEventListener('mousedown', (event) => {
+    beeper.unlock();
+    // Shift and a drag select text, as on a terminal.
+    if (ended || event.button !== 0 || event.shiftKey) return;
+    const at = pointerAt(event);
+    if (!at) return;
+    event.preventDefault();
+    input.push(HueMouse.encode(HueMouse.kClick, at.column, at.row));
+  });
+  consoleArea.addEventListener('wheel', (event) => {
+    if (ended || event.ctrlKey) return;  // Ctrl and the wheel zoom
+    const at = pointerAt(event);
+    if (!at) return;
+    event.preventDefault();
+    const turned = HueMouse.wheelNotches(wheelRest, event.deltaY, event.deltaMode);
+    wheelRest = turned.rest;
+    const action = turned.notches < 0 ? HueMouse.kWheelUp : HueMouse.kWheelDown;
+    for (let i = 0; i < Math.abs(turned.notches); ++i) input.push(HueMouse.encode(action, at.column, at.row));
+  }, { passive: false });
+
+  return {
+    input, view, beeper, files, stats, keepColours, sessionEnded, say,
+    get unsaved() { return unsaved || restoredUnsaved; },
+  };
+})();
+
+var Module = {
+  print: (text) => console.log(text),
+  printErr: (text) => {
+    console.error(text);
+    HuePage.say(text);
+  },
+};

@@ -1,0 +1,85 @@
+// The page's files. There is no current folder in a browser: "Kelvar.Col"
+// is the file that the user opened (the file chooser, or a file dropped on
+// the page), read again from disk on every read where the browser gave a
+// handle to it. A write goes back to that file through the File System
+// Access API where the browser allows it, and is otherwise given as a
+// download under the program's name for the file.
+const HuePageFiles = (() => {
+  // A read that the browser never finishes (a device, a file on a stalled
+  // network share) ends as no bytes, so the editor never hangs on it.
+  const kReadTimeoutMs = 3000;
+
+  function withTimeout(promise, ms) {
+    return Promise.race([promise, new Promise((resolve) => setTimeout(() => resolve(null), ms))]);
+  }
+
+  async function readBlobStart(blob, max) {
+    // Only the start is read, whatever the size of the file.
+    return new Uint8Array(await blob.slice(0, max).arrayBuffer());
+  }
+
+  // `download(name, bytes)` gives bytes as a download.
+  function create(download, readTimeoutMs = kReadTimeoutMs) {
+    const entries = new Map();
+
+    async function readEntry(entry, max) {
+      if (entry.handle) return readBlobStart(await entry.handle.getFile(), max);
+      if (entry.bytes) return entry.bytes.slice(0, max);
+      return readBlobStart(entry.file, max);
+    }
+
+    // The first `max` bytes of the file, or null when there is none or it
+    // cannot be read.
+    async function read(name, max) {
+      const entry = entries.get(name);
+      if (!entry) return null;
+      try {
+        return await withTimeout(readEntry(entry, max), readTimeoutMs);
+      } catch (error) {
+        return null;
+      }
+    }
+
+    async function writeToHandle(handle, bytes) {
+      if (handle.requestPermission) {
+        const permission = await handle.requestPermission({ mode: 'readwrite' });
+        if (permission !== 'granted') return false;
+      }
+      const writable = await handle.createWritable();
+      await writable.write(bytes);
+      await writable.close();
+      return true;
+    }
+
+    // Null when written back or given as a download; a reason otherwise.
+    async function write(name, bytes) {
+      const entry = entries.get(name);
+      if (entry && entry.handle && entry.handle.createWritable) {
+        try {
+          if (await writeToHandle(entry.handle, bytes)) return null;
+        } catch (error) {
+          // Refused or failed: the bytes come as a download instead.
+        }
+      }
+      download(name, bytes);
+      // As a file on disk would: L reads what S wrote.
+      entries.set(name, { bytes: bytes.slice(), label: entry ? entry.label : name });
+      return null;
+    }
+
+    // `source`: { file, handle, bytes, label }; any may be missing.
+    function open(name, source) {
+      entries.set(name, source);
+    }
+
+    function label(name) {
+      const entry = entries.get(name);
+      return entry ? entry.label : null;
+    }
+
+    return { read, write, open, label, lastError: '' };
+  }
+
+  return { create };
+})();
+if (typeof module !== 'undefined') module.exports = HuePageFiles;

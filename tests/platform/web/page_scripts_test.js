@@ -1,0 +1,224 @@
+// The web page's pure scripts, run by node: keys, layout, mouse, the kept
+// colours, the page's files and the view's runs of cells.
+// Usage: node page_scripts_test.js DIRECTORY-OF-THE-SCRIPTS
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+
+const dir = process.argv[2] || path.join(__dirname, '../../../src/platform/web');
+const HueKeys = require(path.join(dir, 'keys.js'));
+const HueLayout = require(path.join(dir, 'layout.js'));
+const HueMouse = require(path.join(dir, 'mouse.js'));
+const HueSessionStore = require(path.join(dir, 'session_store.js'));
+const HuePageFiles = require(path.join(dir, 'page_files.js'));
+const HueScreenView = require(path.join(dir, 'screen_view.js'));
+
+function keyEvent(key, modifiers = {}) {
+  return {
+    key,
+    ctrlKey: false, altKey: false, metaKey: false, isComposing: false,
+    getModifierState: (name) => name === 'AltGraph' && Boolean(modifiers.altGraph),
+    ...modifiers,
+  };
+}
+
+test('keys: the editor\'s keys as PC codes, the rest left to the browser', () => {
+  const cases = [
+    [keyEvent('ArrowUp'), [0, 0x48]],
+    [keyEvent('ArrowDown'), [0, 0x50]],
+    [keyEvent('ArrowLeft'), [0, 0x4b]],
+    [keyEvent('ArrowRight'), [0, 0x4d]],
+    [keyEvent('Enter'), [0x0d]],
+    [keyEvent('Escape'), [0x1b]],
+    [keyEvent('Backspace'), [0x08]],
+    [keyEvent('s'), [0x73]],
+    [keyEvent('S', { shiftKey: true }), [0x53]],
+    [keyEvent('h'), [0x68]],
+    [keyEvent(' '), [0x20]],
+    [keyEvent('~'), [0x7e]],
+    // AltGr gives characters with Ctrl and Alt set on some systems.
+    [keyEvent('@', { ctrlKey: true, altKey: true, altGraph: true }), [0x40]],
+    // The browser's own keys.
+    [keyEvent('r', { ctrlKey: true }), null],
+    [keyEvent('+', { ctrlKey: true }), null],
+    [keyEvent('Tab'), null],
+    [keyEvent('Tab', { ctrlKey: true }), null],
+    [keyEvent('F5'), null],
+    [keyEvent('ArrowLeft', { altKey: true }), null],
+    [keyEvent('l', { metaKey: true }), null],
+    [keyEvent('Shift', { shiftKey: true }), null],
+    // Characters the PC keyboard has not, and text still being composed.
+    [keyEvent('é'), null],
+    [keyEvent('€'), null],
+    [keyEvent('a', { isComposing: true }), null],
+  ];
+  for (const [event, codes] of cases) {
+    assert.deepEqual(HueKeys.codesFor(event), codes, JSON.stringify(event));
+  }
+});
+
+test('layout: cells keep their shape and the sample stands beside the screen where there is room', () => {
+  const ratio = (f) => f.cellWidth / f.cellHeight;
+  const shape = 1233 / (1901 + 483);
+  const cases = [
+    // width, height, rows, side in use -> cell height, side shown
+    [1400, 1000, 50, true, 20, true],
+    [1400, 1000, 50, false, 20, false],
+    [900, 1200, 50, true, 21, false],   // width limits: the sample stays out
+    [900, 1000, 25, false, 21, false],
+    [1400, 1000, 25, true, 33, false],  // the closing screen has no sample
+    [100, 100, 50, true, 4, false],     // never below 4 pixels
+  ];
+  for (const [width, height, rows, side, cellHeight, shown] of cases) {
+    const f = HueLayout.fit(width, height, rows, side);
+    const label = `${width}x${height} ${rows} rows`;
+    assert.equal(f.cellHeight, cellHeight, label);
+    assert.equal(f.showSide, shown, label);
+    assert.ok(Math.abs(ratio(f) - shape) < 1e-9, label);
+    const columns = shown ? 120 : 80;
+    if (cellHeight > 4) {
+      assert.ok(f.cellWidth * columns <= width && f.cellHeight * rows <= height, label);
+    }
+  }
+});
+
+test('mouse: cells under the pointer, the encoding the program reads, wheel notches', () => {
+  assert.deepEqual(HueMouse.cellAt(0, 0, 10, 20, 80, 50), { column: 1, row: 1 });
+  assert.deepEqual(HueMouse.cellAt(799.9, 999.9, 10, 20, 80, 50), { column: 80, row: 50 });
+  assert.deepEqual(HueMouse.cellAt(15, 45, 10, 20, 80, 50), { column: 2, row: 3 });
+  assert.equal(HueMouse.cellAt(800, 10, 10, 20, 80, 50), null);
+  assert.equal(HueMouse.cellAt(10, 1000, 10, 20, 80, 50), null);
+  assert.equal(HueMouse.cellAt(-1, 10, 10, 20, 80, 50), null);
+
+  // console/mouse.h: flag bit 29, action in bits 20-27, column 10-19, row 0-9.
+  const code = HueMouse.encode(HueMouse.kClick, 120, 50);
+  assert.equal(code, (1 << 29) | (1 << 20) | (120 << 10) | 50);
+  assert.equal((code >> 20) & 0xff, 1);
+  assert.equal((code >> 10) & 0x3ff, 120);
+  assert.equal(code & 0x3ff, 50);
+
+  assert.deepEqual(HueMouse.wheelNotches(0, 100, 0), { notches: 1, rest: 0 });
+  assert.deepEqual(HueMouse.wheelNotches(0, -300, 0), { notches: -3, rest: 0 });
+  assert.deepEqual(HueMouse.wheelNotches(0, 3, 1), { notches: 1, rest: 0 });
+  assert.deepEqual(HueMouse.wheelNotches(0, 1, 2), { notches: 1, rest: 0 });
+  // A trackpad's small steps add up.
+  let turned = { notches: 0, rest: 0 };
+  let notches = 0;
+  for (let i = 0; i < 10; ++i) {
+    turned = HueMouse.wheelNotches(turned.rest, 25, 0);
+    notches += turned.notches;
+  }
+  assert.equal(notches, 2);
+});
+
+function fakeStorage(full = false) {
+  const items = new Map();
+  return {
+    items,
+    getItem: (key) => (items.has(key) ? items.get(key) : null),
+    setItem: (key, value) => {
+      if (full) throw new Error('QuotaExceededError');
+      items.set(key, String(value));
+    },
+    removeItem: (key) => items.delete(key),
+  };
+}
+
+test('session store: the colours come back as kept; anything else stored is no colours', () => {
+  const storage = fakeStorage();
+  const bytes = Uint8Array.from({ length: 116 }, (_, i) => (i * 37) & 0xff);
+  assert.equal(HueSessionStore.kept(storage), null);
+  assert.ok(HueSessionStore.keep(storage, bytes, 1234));
+  const kept = HueSessionStore.kept(storage);
+  assert.deepEqual(Array.from(kept.bytes), Array.from(bytes));
+  assert.equal(kept.time, 1234);
+  HueSessionStore.forget(storage);
+  assert.equal(HueSessionStore.kept(storage), null);
+
+  const bad = [
+    'not json', 'null', '{}', '{"colours": 5}', '{"colours": "zz"}',
+    JSON.stringify({ colours: '00'.repeat(115) }),
+    JSON.stringify({ colours: '00'.repeat(117) }),
+    JSON.stringify({ colours: '<img src=x onerror=alert(1)>' }),
+  ];
+  for (const text of bad) {
+    storage.items.set(HueSessionStore.kKey, text);
+    assert.equal(HueSessionStore.kept(storage), null, text);
+  }
+  // A full or refused storage is no failure of the page.
+  assert.equal(HueSessionStore.keep(fakeStorage(true), bytes, 1), false);
+});
+
+function blobOf(bytes) {
+  return new Blob([Uint8Array.from(bytes)]);
+}
+
+test('page files: reads give the start of the file, writes go back or come as downloads', async () => {
+  const downloads = [];
+  const files = HuePageFiles.create((name, bytes) => downloads.push([name, Array.from(bytes)]), 50);
+  assert.equal(await files.read('Kelvar.Col', 116), null);
+
+  // Only the start of a large file is read.
+  const big = new Uint8Array(5 * 1024 * 1024).fill(7);
+  files.open('Kelvar.Col', { file: new Blob([big]), label: 'big.bin' });
+  const start = await files.read('Kelvar.Col', 116);
+  assert.equal(start.length, 116);
+  assert.equal(files.label('Kelvar.Col'), 'big.bin');
+
+  // A file that cannot be read, or never answers, is no bytes.
+  files.open('Kelvar.Col', { file: { slice: () => ({ arrayBuffer: () => Promise.reject(new Error('gone')) }) } });
+  assert.equal(await files.read('Kelvar.Col', 116), null);
+  files.open('Kelvar.Col', { file: { slice: () => ({ arrayBuffer: () => new Promise(() => {}) }) } });
+  assert.equal(await files.read('Kelvar.Col', 116), null);
+
+  // Without a handle: a download, and L then reads what S wrote.
+  files.open('Kelvar.Col', { file: blobOf([1, 2, 3]), label: 'mine.col' });
+  assert.equal(await files.write('Kelvar.Col', Uint8Array.from([9, 8, 7])), null);
+  assert.deepEqual(downloads, [['Kelvar.Col', [9, 8, 7]]]);
+  assert.deepEqual(Array.from(await files.read('Kelvar.Col', 116)), [9, 8, 7]);
+
+  // With a handle that may be written: back to the file, no download.
+  let onDisk = [1, 2, 3];
+  const handle = {
+    permission: 'granted',
+    getFile: async () => blobOf(onDisk),
+    requestPermission: async () => handle.permission,
+    createWritable: async () => {
+      let written = [];
+      return { write: async (b) => { written = Array.from(b); }, close: async () => { onDisk = written; } };
+    },
+  };
+  downloads.length = 0;
+  files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
+  assert.equal(await files.write('Kelvar.Col', Uint8Array.from([4, 5])), null);
+  assert.deepEqual(onDisk, [4, 5]);
+  assert.deepEqual(downloads, []);
+  onDisk = [6];  // changed on disk since: L reads the disk
+  assert.deepEqual(Array.from(await files.read('Kelvar.Col', 116)), [6]);
+
+  // Permission refused: a download instead.
+  handle.permission = 'denied';
+  assert.equal(await files.write('Kelvar.Col', Uint8Array.from([1])), null);
+  assert.deepEqual(downloads, [['Kelvar.Col', [1]]]);
+  assert.deepEqual(onDisk, [6]);
+
+  // The autosave is always a download.
+  downloads.length = 0;
+  assert.equal(await files.write('AutoSave.Col', Uint8Array.from([3])), null);
+  assert.deepEqual(downloads, [['AutoSave.Col', [3]]]);
+});
+
+test('screen view: runs of cells in one colour, the two areas\' attributes, the palette', () => {
+  const cell = (ch, attr) => (ch.codePointAt(0) << 8) | attr;
+  const runs = HueScreenView.runsOf([cell('┌', 0x7f), cell('─', 0x7f), cell('A', 0x0e), cell('▒', 0x8e)], false);
+  // Bit 7 of the screen's attribute is blink, which is not shown.
+  assert.deepEqual(runs, [
+    { fg: 15, bg: 7, text: '┌─' },
+    { fg: 14, bg: 0, text: 'A▒' },
+  ]);
+  // In the side area bit 7 is a bright background.
+  assert.deepEqual(HueScreenView.runsOf([cell('x', 0xf1)], true), [{ fg: 1, bg: 15, text: 'x' }]);
+  const css = HueScreenView.paletteCss(Uint8Array.from({ length: 48 }, (_, i) => (i === 18 ? 0xaa : i === 19 ? 0x55 : 0)));
+  assert.match(css, /\.f6\{color:rgb\(170, 85, 0\)\}\.b6\{background-color:rgb\(170, 85, 0\)\}/);
+  assert.match(css, /\.f0\{color:rgb\(0, 0, 0\)\}/);
+});

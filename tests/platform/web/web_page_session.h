@@ -1,0 +1,83 @@
+// The web page in headless Chromium, next to the same run of the program on
+// the headless console: every cell the page shows (the glyph, its
+// foreground, and the pixel at the centre of its background) is compared
+// with the headless back end's screen after the same input.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/devtools.h"
+#include "console/mouse.h"
+#include "console/text_screen.h"
+#include "editor_fixture.h"
+
+namespace web_test {
+
+// One input, as the browser gets it and as the headless console does.
+struct Input {
+  enum class Kind { kKey, kPointer, kFile } kind = Kind::kKey;
+  // A key: the DevTools key event and the PC codes it gives.
+  std::string key, code, text;
+  int virtual_key = 0;
+  std::vector<int> pc;
+  // A mouse action at a console position; a double click is two clicks.
+  MouseAction action = MouseAction::kNone;
+  int column = 0, row = 0;
+  // A colour file opened in the page (the file input) and the L that
+  // follows, which the headless run gets as a file and an L.
+  std::string file_name;
+  Bytes file_bytes;
+};
+
+Input Down();
+Input Up();
+Input Left();
+Input Right();
+Input Enter();
+Input Esc();
+Input Char(char c);  // a plain character key
+Input Click(int column, int row);
+Input Wheel(MouseAction action, int column, int row);
+Input OpenFile(const std::string& name, const Bytes& bytes);
+
+// The headless screens of a run: the start-up screen, then the screen after
+// each input, and, when the inputs end the session, the closing screen.
+// The files that the run writes stay in the test's folder.
+std::vector<TextScreen> HeadlessRun(HeadlessBackend& console, const std::vector<Input>& inputs);
+
+// The typical edit: Down x7, Left, Enter, Up, Up, Enter, S, Esc.
+std::vector<Input> TypicalEdit();
+
+// The page in a browser, with its downloads in `downloads`.
+class WebPage {
+ public:
+  WebPage(const std::string& folder, int width = 1400, int height = 1100);
+  // Opens the page from disk and waits until its start-up screen is up.
+  void Open();
+  // Reloads it, accepting the warning about unsaved colours when one comes:
+  // whether it came.
+  bool Reload();
+  void Send(const Input& input);
+  // Drops the file `path` onto the page.
+  void Drop(const std::string& path);
+  // Waits until the page shows `expected` cell for cell; the differences
+  // when it never does.
+  ::testing::AssertionResult Shows(const TextScreen& expected);
+  // The downloaded file `name`, waited for; empty when none came.
+  Bytes Download(const std::string& name);
+  browser::Json Evaluate(const std::string& expression);
+
+ private:
+  std::string Differences(const TextScreen& expected);
+  void WaitUntilStarted();
+
+  std::string folder_, downloads_;
+  int width_, height_;
+  std::unique_ptr<browser::DevTools> devtools_;
+  std::string session_;
+};
+
+}  // namespace web_test

@@ -1,0 +1,175 @@
+// The editor as a web page, opened from disk in headless Chromium: every
+// screen is compared cell for cell with the headless back end's after the
+// same input, and the files the page gives are compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "colorset/color_file.h"
+#include "colorset/color_set.h"
+#include "web_page_session.h"
+
+namespace web_test {
+namespace {
+
+class WebPageTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    browser_folder = directory + "/browser";
+    std::filesystem::create_directories(browser_folder);
+  }
+
+  // Runs `inputs` on the headless console and in the page, comparing every
+  // screen; the headless screens.
+  std::vector<TextScreen> RunBoth(WebPage& page, const std::vector<Input>& inputs) {
+    const std::vector<TextScreen> expected = HeadlessRun(console, inputs);
+    EXPECT_TRUE(page.Shows(expected[0])) << "the start-up screen";
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      page.Send(inputs[i]);
+      if (i + 1 < expected.size()) {
+        EXPECT_TRUE(page.Shows(expected[i + 1])) << "after input " << i + 1;
+      }
+    }
+    return expected;
+  }
+
+  std::string browser_folder;
+};
+
+Bytes WithWord(Bytes file, std::size_t offset, int value) {
+  file[offset] = static_cast<std::uint8_t>(value & 0xFF);
+  file[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+  return file;
+}
+
+constexpr std::size_t kTaggedAmountOffset = 44;
+
+TEST_F(WebPageTest, TypicalEditShowsEveryScreenAndGivesBothFiles) {
+  WebPage page(browser_folder);
+  page.Open();
+  const std::vector<Input> inputs = TypicalEdit();
+  const std::vector<TextScreen> expected = RunBoth(page, inputs);
+  ASSERT_EQ(expected.size(), inputs.size() + 1) << "the headless run ends with Esc";
+  EXPECT_EQ(expected.back().Rows(), 25);
+  EXPECT_TRUE(page.Shows(expected.back())) << "the closing screen";
+
+  const Bytes saved = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 11);
+  ASSERT_EQ(ReadBytes(kColorFileName), saved);
+  EXPECT_EQ(page.Download("Kelvar.Col"), saved);
+  EXPECT_EQ(page.Download("AutoSave.Col"), saved);
+  // No beep, and nothing left to lose.
+  EXPECT_EQ(page.Evaluate("HuePage.beeper.played.length"), 0);
+  EXPECT_EQ(page.Evaluate("HuePage.unsaved"), false);
+  // Keys after the end change nothing.
+  page.Send(Down());
+  EXPECT_TRUE(page.Shows(expected.back()));
+}
+
+TEST_F(WebPageTest, HelpWindowOpensAndAnyKeyCloses) {
+  WebPage page(browser_folder);
+  page.Open();
+  RunBoth(page, {Char('h'), Char('x'), Char('H'), Enter()});
+}
+
+// A refused key beeps 300 Hz for 50 ms; keys of the browser's own (Ctrl
+// with a key) never reach the editor.
+TEST_F(WebPageTest, RefusedKeysBeepAndBrowserKeysAreLeftAlone) {
+  WebPage page(browser_folder);
+  page.Open();
+  RunBoth(page, {Char('x'), Down(), Char('q')});
+  EXPECT_EQ(console.Beeps(), 2);
+  EXPECT_EQ(page.Evaluate("JSON.stringify(HuePage.beeper.played.map((b) => [b.frequency, b.ms]))"),
+            "[[300,50],[300,50]]");
+  const std::size_t before = page.Evaluate("HuePage.input.queue.length");
+  page.Evaluate(
+      "window.dispatchEvent(new KeyboardEvent('keydown', {key: 'r', ctrlKey: true})), true");
+  EXPECT_EQ(page.Evaluate("HuePage.input.queue.length"), before);
+  EXPECT_EQ(page.Evaluate("HuePage.beeper.played.length"), 2);
+}
+
+TEST_F(WebPageTest, OpenedFileIsLoadedAndLLoadsItAgain) {
+  Bytes mine = DefaultColorFileBytes();
+  mine = WithWord(mine, 32, 4);   // Income Name foreground: red
+  mine = WithWord(mine, 102, 1);  // its background: blue
+  WebPage page(browser_folder);
+  page.Open();
+  // L again after an edit brings the file's colours back.
+  const std::vector<TextScreen> expected =
+      RunBoth(page, {OpenFile("Mine.col", mine), Enter(), Up(), Enter(), Char('l')});
+  EXPECT_TRUE(page.Shows(expected.back()));
+  EXPECT_EQ(page.Evaluate("document.getElementById('status').textContent.includes('\"Mine.col\"')"),
+            true);
+  // S without a handle to the file: a download of the colours as they stand.
+  page.Send(Char('s'));
+  EXPECT_EQ(page.Download("Kelvar.Col"), mine);
+}
+
+TEST_F(WebPageTest, DroppedForeignFileChangesNoColourAndNothingOfItBecomesMarkup) {
+  WebPage page(browser_folder);
+  page.Open();
+  const std::vector<TextScreen> expected = HeadlessRun(
+      console, {Down(), OpenFile("x", Bytes(200, 'A')), Down()});
+  page.Send(Down());
+  ASSERT_TRUE(page.Shows(expected[1]));
+  // A name that would be markup, and a large file: only its start is read.
+  const std::string path = browser_folder + "/<img src=x onerror=window.hacked=1>.col";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << std::string(200, 'A');
+  }
+  std::filesystem::resize_file(path, 64 << 20);
+  page.Drop(path);
+  EXPECT_TRUE(page.Shows(expected[2])) << "the L hint after the drop";
+  page.Send(Down());
+  EXPECT_TRUE(page.Shows(expected[3]));
+  EXPECT_EQ(page.Evaluate("document.querySelectorAll('img').length"), 0);
+  EXPECT_EQ(page.Evaluate("typeof window.hacked"), "undefined");
+  EXPECT_EQ(page.Evaluate("document.getElementById('status').textContent.includes('<img src=x')"),
+            true);
+}
+
+// The mouse as on a terminal: a click moves the bar, a double click starts
+// edit mode, the wheel steps, a click on the live sample selects the cell
+// that paints what was clicked.
+TEST_F(WebPageTest, MouseClicksDoubleClicksWheelAndTheSample) {
+  WebPage page(browser_folder);
+  page.Open();
+  RunBoth(page, {Click(59, 20), Click(73, 12), Click(73, 12), Wheel(MouseAction::kWheelUp, 73, 12),
+                 Click(73, 12), Wheel(MouseAction::kWheelDown, 40, 30), Click(83, 13),
+                 Click(5, 2)});
+}
+
+// The colours are kept at every key: a reload warns first, then offers them,
+// and restoring them is as good as a file of them; S gives them.
+TEST_F(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
+  WebPage page(browser_folder);
+  page.Open();
+  const std::vector<Input> edit = {Down(), Down(), Down(), Down(), Down(), Down(), Down(),
+                                   Left(), Enter(), Up(), Enter()};
+  const std::vector<TextScreen> edited = RunBoth(page, edit);
+  EXPECT_EQ(page.Evaluate("HuePage.unsaved"), true);
+  EXPECT_TRUE(page.Reload()) << "no warning before the reload";
+  EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false);
+
+  const Bytes kept = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 10);
+  // A fresh headless run of a page that opens a file of the kept colours.
+  gColorSet = ColorSet{};
+  gColorOrigin = ColorOrigin{};
+  gColorFileRead = ColorFileRead{};
+  std::filesystem::remove(kColorFileName);
+  HeadlessBackend fresh;
+  InstallConsoleBackend(&fresh);
+  const std::vector<TextScreen> restored = HeadlessRun(fresh, {OpenFile("kept", kept)});
+  EXPECT_TRUE(page.Shows(restored[0]));
+  page.Evaluate("document.getElementById('restore').click(), true");
+  EXPECT_TRUE(page.Shows(restored[1]));
+  EXPECT_EQ(page.Evaluate("HuePage.unsaved"), true) << "restored colours are in no file yet";
+  page.Send(Char('S'));
+  EXPECT_EQ(page.Download("Kelvar.Col"), kept);
+  EXPECT_EQ(page.Evaluate("HuePage.unsaved"), false);
+}
+
+}  // namespace
+}  // namespace web_test

@@ -1,0 +1,35 @@
+// Headless Chromium for the tests that look at a page as a browser draws
+// it: the command line, and the PNG screenshots it takes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/pc_colors.h"  // Rgb
+
+namespace browser {
+
+// A shared, busy machine: what a browser may take before a test gives up.
+inline constexpr int kBrowserSeconds = 120;
+
+// `timeout`, the browser and its options for a headless run with the
+// profile `profile` and a window of `width` x `height`: no network of its
+// own (updates, sync, QUIC), no GPU, one device pixel to the CSS pixel and
+// pixels in the exact sRGB colours of the page. Chromium's sandbox refuses
+// to start as root; it is kept for everyone else.
+std::vector<std::string> HeadlessCommand(const std::string& profile, int width, int height);
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  Rgb At(int x, int y) const {
+    const std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+bool ReadPng(const std::string& path, Image& image);
+bool ReadPngBytes(const std::string& png, Image& image);
+
+}  // namespace browser
