@@ -16,7 +16,7 @@ const HuePage = (() => {
   // A restored set matches no file: it is unsaved until S writes it.
   let restoredUnsaved = false;
   let firstWait = true;
-  const stats = { startupMs: null, keyToScreenMs: [] };
+  const stats = { startupMs: null, keyToScreenMs: [], keyHandledMs: [] };
 
   function say(text) {
     status.textContent = text;
@@ -41,9 +41,11 @@ const HuePage = (() => {
     wait(wakeUp) {
       if (firstWait) {
         firstWait = false;
-        requestAnimationFrame(() => {
+        // The start-up screen is complete in the first frame drawn once
+        // the font is ready.
+        doc.fonts.ready.then(() => requestAnimationFrame(() => {
           stats.startupMs = performance.now();
-        });
+        }));
         offerKeptColours();
       }
       if (this.queue.length) {
@@ -281,11 +283,13 @@ const HuePage = (() => {
     if (!codes) return;
     event.preventDefault();
     beeper.unlock();
+    // From the key to the frame that shows what it did, and to the end of
+    // the program's answer (the page's cells drawn).
     const pressed = event.timeStamp;
     input.push(...codes);
-    requestAnimationFrame(() => {
-      if (stats.keyToScreenMs.length < 10000) stats.keyToScreenMs.push(performance.now() - pressed);
-    });
+    if (stats.keyToScreenMs.length >= 10000) return;
+    stats.keyHandledMs.push(performance.now() - pressed);
+    requestAnimationFrame(() => stats.keyToScreenMs.push(performance.now() - pressed));
   });
 
   let wheelRest = 0;
