@@ -32,8 +32,8 @@ int RunCheck(const std::vector<std::string>& files) {
     const std::string problem = Problem(ReadColorFile(file));
     if (!problem.empty()) report += Shown(file) + ": " + problem + "\n";
   }
-  if (!report.empty() && !WriteText(report, "-")) return kExitFailure;
-  return report.empty() ? kExitOk : kExitFailure;
+  if (!report.empty() && !WriteText(report, "-")) return kExitWriteFailed;
+  return report.empty() ? kExitOk : kExitRefused;
 }
 
 }  // namespace

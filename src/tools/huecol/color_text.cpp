@@ -14,16 +14,16 @@
 
 namespace huecol {
 
-namespace {
-
-constexpr std::size_t kCommentColumn = 28;
-
 std::string_view Trimmed(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r\n\f\v";
   const auto first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
+
+namespace {
+
+constexpr std::size_t kCommentColumn = 28;
 
 std::string_view WithoutByteOrderMark(std::string_view input) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";
@@ -325,7 +325,9 @@ ImportResult FromJson(std::string_view input, ValueRules rules) {
 
 ImportResult FromEitherForm(std::string_view input, ValueRules rules) {
   const std::string_view content = Trimmed(WithoutByteOrderMark(input));
-  return !content.empty() && content[0] == '{' ? FromJson(input, rules) : FromText(input, rules);
+  // A JSON array, or any other JSON value, is JSON too, and its error says so.
+  const bool json = !content.empty() && (content[0] == '{' || content[0] == '[');
+  return json ? FromJson(input, rules) : FromText(input, rules);
 }
 
 }  // namespace huecol

@@ -43,6 +43,9 @@ struct ParsedValue {
 };
 ParsedValue ParseValue(std::string_view text, ValueRules rules);
 
+// `text` without the blanks (spaces, tabs, line ends) around it.
+std::string_view Trimmed(std::string_view text);
+
 struct ImportProblem {
   int line;  // 1-based
   std::string message;
@@ -56,7 +59,7 @@ struct ImportResult {
 
 ImportResult FromText(std::string_view input, ValueRules rules);
 ImportResult FromJson(std::string_view input, ValueRules rules);
-// Either form: JSON when the first thing in it is "{".
+// Either form: JSON when the first thing in it is "{" or "[".
 ImportResult FromEitherForm(std::string_view input, ValueRules rules);
 
 }  // namespace huecol

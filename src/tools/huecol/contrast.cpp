@@ -1,5 +1,6 @@
 // huecol contrast: whether the text a colour file paints can be read.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <memory>
 #include <string>
 
@@ -13,36 +14,41 @@ namespace huecol {
 
 namespace {
 
-// 0 every pair reaches the bar, 1 some do not, 2 trouble.
-constexpr int kExitBelowBar = 1;
-constexpr int kExitTrouble = 2;
-
 struct ContrastOptions {
   std::string file = kColorFileName;
-  double bar = kAaContrast;
+  std::string bar = "4.5";
 };
+
+// The ratio, read the same in every locale ("4.5", never "4,5"); "nan",
+// "inf" and anything outside 1-21 are refused: "nan" would pass every pair.
+double Bar(const std::string& text) {
+  double bar = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bar);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !(bar >= 1 && bar <= 21)) {
+    throw UsageError("--min: \"" + text + "\" is not a contrast ratio from 1 to 21");
+  }
+  return bar;
+}
 
 int RunContrast(const ContrastOptions& options) {
   const std::string file = AsTheEditorNamesIt(options.file);
-  // The range check lets "nan" through, which would pass every pair.
-  if (!(options.bar >= 1 && options.bar <= 21)) {
-    throw UsageError("--min: a contrast ratio from 1 to 21");
-  }
+  const double bar = Bar(options.bar);
   const ColorFileRead read = ReadColorFile(file);
   using Outcome = ColorFileRead::Outcome;
   // A file cut short or longer than a colour file is checked as the editor
   // loads it; one it would not load at all is not checked.
   if (!read.loaded()) {
     Complain(Shown(file) + ": " + DescribeOutcome(read));
-    return kExitTrouble;
+    return kExitRefused;
   }
   std::string text = Shown(file) + ": " + DescribeOutcome(read);
   if (read.outcome == Outcome::kCut) text += "; the colours past its end are the built-in ones";
   if (read.outcome == Outcome::kLonger) text += "; the bytes past 116 are ignored";
   text += "\nContrast of each pair it paints, worst first (WCAG 2; AA is 4.5:1, AAA 7:1):\n";
-  text += ContrastText(read.set, options.bar) + "\n" + StatusColoursText(read.set);
-  if (!WriteText(text, "-")) return kExitTrouble;
-  return PairsBelow(read.set, options.bar) == 0 ? kExitOk : kExitBelowBar;
+  text += ContrastText(read.set, bar) + "\n" + StatusColoursText(read.set);
+  if (!WriteText(text, "-")) return kExitWriteFailed;
+  return PairsBelow(read.set, bar) == 0 ? kExitOk : kExitRefused;
 }
 
 }  // namespace
@@ -54,13 +60,12 @@ Command AddContrastCommand(CLI::App& app) {
       "Lists the contrast of every foreground on every background the colour file paints, worst "
       "first, and whether the colours of unpaid, paid, on-hold and tagged entries stay apart "
       "with protanopia, deuteranopia and tritanopia. Exit 0 when every pair reaches the bar, 1 "
-      "when some do not, 2 on trouble.");
+      "when some do not or the file is refused.");
   command->add_option("FILE", options->file, "the colour file, \"-\" for standard input")
       ->capture_default_str();
   command
       ->add_option("--min", options->bar,
                    "the contrast every pair must reach, 1 to 21 (AA for text is 4.5)")
-      ->check(CLI::Range(1.0, 21.0))
       ->capture_default_str();
   return {command, [options] { return RunContrast(*options); }};
 }

@@ -17,7 +17,8 @@ Command AddDefaultsCommand(CLI::App& app) {
   command->add_option("-o,--output", *output, "the colour file to write, \"-\" for standard output")
       ->required();
   return {command, [output] {
-            return WriteColorFile(ColorSet{}, AsTheEditorNamesIt(*output)) ? kExitOk : kExitFailure;
+            return WriteColorFile(ColorSet{}, AsTheEditorNamesIt(*output)) ? kExitOk
+                                                                           : kExitWriteFailed;
           }};
 }
 

@@ -12,10 +12,6 @@ namespace huecol {
 
 namespace {
 
-// As diff(1): 0 the same, 1 different, 2 trouble.
-constexpr int kExitDifferent = 1;
-constexpr int kExitTrouble = 2;
-
 struct DiffOptions {
   std::string first;
   std::string second;
@@ -29,7 +25,7 @@ int RunDiff(const DiffOptions& options) {
   }
   const auto first = ReadExactColorFile(AsTheEditorNamesIt(options.first));
   const auto second = ReadExactColorFile(AsTheEditorNamesIt(options.second));
-  if (!first || !second) return kExitTrouble;
+  if (!first || !second) return kExitRefused;
   std::string out;
   for (const ColorVariable variable : kColorFileOrder) {
     const int a = ValueOf(*first, variable);
@@ -39,7 +35,7 @@ int RunDiff(const DiffOptions& options) {
           std::string(VariableName(variable)) + ": " + ValueText(a) + " -> " + ValueText(b) + "\n";
   }
   if (out.empty()) return kExitOk;
-  return WriteText(out, "-") ? kExitDifferent : kExitTrouble;
+  return WriteText(out, "-") ? kExitRefused : kExitWriteFailed;
 }
 
 }  // namespace
@@ -49,7 +45,7 @@ Command AddDiffCommand(CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "diff",
       "Lists the variables whose values differ between two colour files, with both values. "
-      "Exit 0 when they are the same, 1 when they differ, 2 on trouble.");
+      "Exit 0 when they are the same, 1 when they differ or a file is refused.");
   command->add_option("A", options->first, "the first colour file, \"-\" for standard input")
       ->required();
   command->add_option("B", options->second, "the second colour file")->required();

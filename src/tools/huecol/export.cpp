@@ -23,9 +23,9 @@ int RunExport(const ExportOptions& options) {
   const std::string output = AsTheEditorNamesIt(options.output);
   RefuseOutputOverInput(file, output);
   const auto set = ReadExactColorFile(file);
-  if (!set) return kExitFailure;
+  if (!set) return kExitRefused;
   const std::string text = options.format == "json" ? ToJson(*set) : ToText(*set);
-  return WriteText(text, output) ? kExitOk : kExitFailure;
+  return WriteText(text, output) ? kExitOk : kExitWriteFailed;
 }
 
 }  // namespace

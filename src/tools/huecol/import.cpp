@@ -23,7 +23,7 @@ int RunImport(const ImportOptions& options) {
   const std::string output = AsTheEditorNamesIt(options.output);
   RefuseOutputOverInput(input, output);
   const auto text = ReadText(input);
-  if (!text) return kExitFailure;
+  if (!text) return kExitRefused;
   const ImportResult result = FromEitherForm(*text, options.rules);
   const std::string where = Shown(input);
   for (const ImportProblem& problem : result.errors) {
@@ -36,7 +36,7 @@ int RunImport(const ImportOptions& options) {
   }
   if (!result.errors.empty() || result.left_out.size() == kColorVariableCount) {
     Complain(ShownOutput(output) + " is not written");
-    return kExitFailure;
+    return kExitRefused;
   }
   if (!result.left_out.empty()) {
     std::string names;
@@ -44,7 +44,7 @@ int RunImport(const ImportOptions& options) {
     Warn(where + ": " + std::to_string(result.left_out.size()) +
          " variables not given keep their built-in defaults: " + names);
   }
-  return WriteColorFile(result.set, output) ? kExitOk : kExitFailure;
+  return WriteColorFile(result.set, output) ? kExitOk : kExitWriteFailed;
 }
 
 }  // namespace

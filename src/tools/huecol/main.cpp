@@ -28,13 +28,21 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string(huecol::kProgramName) + " " HUE_VERSION);
   app.require_subcommand(1);
   app.footer(
-      "A FILE of \"-\" is standard input (or standard output for -o). Exit status: 0 "
-      "success, 1 failure, 2 usage error; see huecol(1).");
+      "A FILE of \"-\" is standard input (or standard output for -o). Exit status, the same for "
+      "every command: 0 success (or yes), 1 the input is refused (or no), 2 usage error, 3 an "
+      "output could not be written; see huecol(1).");
 
   std::vector<huecol::Command> commands;
   for (const auto add : huecol::kCommands) commands.push_back(add(app));
 
-  // Otherwise an unknown command would only be reported as a missing one.
+  // Otherwise an unknown option or command before the command would only be
+  // reported as a missing command.
+  for (int i = 1; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; ++i) {
+    const std::string option = argv[i];
+    if (option != "-h" && option != "--help" && option != "--version") {
+      return Usage("unknown option \"" + option + "\"");
+    }
+  }
   if (argc > 1 && argv[1][0] != '-' &&
       std::none_of(commands.begin(), commands.end(), [&](const huecol::Command& command) {
         return command.subcommand->get_name() == argv[1];
@@ -59,9 +67,12 @@ int main(int argc, char** argv) {
     }
   } catch (const huecol::UsageError& error) {
     return Usage(error.what());
+  } catch (const huecol::InputRefused& error) {
+    huecol::Complain(error.what());
+    return huecol::kExitRefused;
   } catch (const std::exception& error) {
     huecol::Complain(error.what());
-    return huecol::kExitFailure;
+    return huecol::kExitRefused;
   }
   return Usage("no command given");
 }

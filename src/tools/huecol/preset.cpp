@@ -27,13 +27,13 @@ std::string Names() {
 int RunPreset(const PresetOptions& options) {
   if (options.name == "list") {
     if (!options.output.empty()) throw UsageError("preset list writes no file: leave out -o");
-    return WriteText(PresetListText(), "-") ? kExitOk : kExitFailure;
+    return WriteText(PresetListText(), "-") ? kExitOk : kExitWriteFailed;
   }
   const Preset* preset = FindPreset(options.name);
   if (!preset) throw UsageError("no preset \"" + options.name + "\"; there are " + Names());
   if (options.output.empty()) throw UsageError("give -o FILE for the colour file to write");
   return WriteColorFile(preset->colours, AsTheEditorNamesIt(options.output)) ? kExitOk
-                                                                             : kExitFailure;
+                                                                             : kExitWriteFailed;
 }
 
 }  // namespace

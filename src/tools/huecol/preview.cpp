@@ -27,8 +27,8 @@ int RunPreview(const PreviewOptions& options) {
   const ColorFileRead read = ReadColorFile(file);
   const PreviewSource source{Shown(file), read.loaded(), DescribeColoursShown(read)};
   if (!read.complete()) Warn(source.name + ": " + source.summary);
-  if (!WriteText(PreviewHtml(read.set, source), output)) return kExitFailure;
-  return read.complete() ? kExitOk : kExitFailure;
+  if (!WriteText(PreviewHtml(read.set, source), output)) return kExitWriteFailed;
+  return read.complete() ? kExitOk : kExitRefused;
 }
 
 }  // namespace

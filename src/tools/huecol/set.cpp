@@ -24,16 +24,17 @@ ColorSet Assigned(ColorSet set, const SetOptions& options) {
   std::vector<bool> given(kColorVariableCount, false);
   for (const std::string& assignment : options.assignments) {
     const auto equals = assignment.find('=');
-    if (equals == std::string::npos || equals == 0) {
+    if (equals == std::string::npos || Trimmed(assignment.substr(0, equals)).empty()) {
       throw UsageError("expected NAME=VALUE, found \"" + assignment + "\"");
     }
-    const std::string name = assignment.substr(0, equals);
+    // Blanks around the name are no part of it, as in the text form.
+    const std::string name(Trimmed(std::string_view(assignment).substr(0, equals)));
     const ColorVariable variable = VariableNamed(name);
-    if (variable == ColorVariable::kNone) throw UsageError("unknown variable \"" + name + "\"");
-    if (given[IndexOf(variable)]) throw UsageError(name + " is given twice");
+    if (variable == ColorVariable::kNone) throw InputRefused("unknown variable \"" + name + "\"");
+    if (given[IndexOf(variable)]) throw InputRefused(name + " is given twice");
     given[IndexOf(variable)] = true;
     const ParsedValue parsed = ParseValue(assignment.substr(equals + 1), options.rules);
-    if (!parsed.value) throw UsageError(name + ": " + parsed.error);
+    if (!parsed.value) throw InputRefused(name + ": " + parsed.error);
     ValueIn(set, variable) = static_cast<std::int16_t>(*parsed.value);
   }
   return set;
@@ -43,9 +44,9 @@ int RunSet(const SetOptions& options) {
   // Read and written back under the spelling that exists, as the editor does.
   const std::string file = AsTheEditorNamesIt(options.file);
   const auto set = ReadExactColorFile(file);
-  if (!set) return kExitFailure;
+  if (!set) return kExitRefused;
   const ColorSet changed = Assigned(*set, options);
-  return WriteColorFile(changed, file) ? kExitOk : kExitFailure;
+  return WriteColorFile(changed, file) ? kExitOk : kExitWriteFailed;
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ int RunShow(const ShowOptions& options) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
   }
-  if (!WriteText(out, "-")) return kExitFailure;
-  return read.complete() ? kExitOk : kExitFailure;
+  if (!WriteText(out, "-")) return kExitWriteFailed;
+  return read.complete() ? kExitOk : kExitRefused;
 }
 
 }  // namespace

@@ -13,9 +13,15 @@
 namespace huecol {
 
 inline constexpr char kProgramName[] = "huecol";
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
+// The exit statuses, one table for every command (huecol(1) lists it).
+inline constexpr int kExitOk = 0;  // done, or the answer is yes
+// The input is refused (missing, unreadable, not a whole colour file, a
+// text with mistakes, a value refused), or the answer is no (check: a bad
+// file; diff: the files differ; contrast: a pair below the bar; show and
+// preview: the built-in defaults stand in).
+inline constexpr int kExitRefused = 1;
+inline constexpr int kExitUsage = 2;        // the command line is wrong
+inline constexpr int kExitWriteFailed = 3;  // an output could not be written
 
 // A mistake on the command line found after parsing (a malformed NAME=VALUE,
 // say); the program says so and exits with kExitUsage.
@@ -77,6 +83,12 @@ std::string DescribeColoursShown(const ColorFileRead& read);
 // The set in a file that holds exactly one whole colour set; otherwise says
 // why and gives none.
 std::optional<ColorSet> ReadExactColorFile(const std::string& path);
+
+// A value refused, as a mistake in the input is (an unknown name, a value
+// out of range); the program says so and exits with kExitRefused.
+struct InputRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // Writes the 116 bytes with the editor's atomic save, or straight through
 // to a pipe or device, or to standard output for "-" (refused on a

@@ -59,7 +59,7 @@ class HuecolTest : public EditorTest {
     const pid_t pid = fork();
     if (pid == 0) {
       const int in = open(".stdin", O_RDONLY);
-      const int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int out = open(stdout_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(in, 0);
       dup2(out, 1);
@@ -70,7 +70,7 @@ class HuecolTest : public EditorTest {
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    const Bytes out = ReadBytes(".stdout");
+    const Bytes out = stdout_to == ".stdout" ? ReadBytes(".stdout") : Bytes();
     const Bytes err = ReadBytes(".stderr");
     run.out.assign(out.begin(), out.end());
     run.err.assign(err.begin(), err.end());
@@ -79,6 +79,8 @@ class HuecolTest : public EditorTest {
     unlink(".stderr");
     return run;
   }
+
+  std::string stdout_to = ".stdout";  // where Huecol sends standard output
 
   // huecol on a pseudo-terminal, so that standard output is a terminal.
   static std::string OnTerminal(const std::vector<std::string>& args,
@@ -147,9 +149,7 @@ TEST_F(HuecolTest, HelpVersionAndUsageErrors) {
       {"import", "in.txt"},
       {"set", "good.Col"},
       {"set", "good.Col", "sGLOBFCName"},
-      {"set", "good.Col", "nope=1"},
-      {"set", "good.Col", "sGLOBFCName=16"},
-      {"set", "good.Col", "sGLOBFCName=1", "sGLOBFCName=2"},
+      {"set", "good.Col", " =1"},
       {"diff", "good.Col"},
       {"diff", "-", "-"},
       {"defaults"},
@@ -359,7 +359,7 @@ TEST_F(HuecolTest, ImportWritesNothingOnAnErrorAndWarnsOfLeftOutNames) {
   EXPECT_EQ(Huecol({"import", "folder", "-o", "x.Col"}).status, 1);
   EXPECT_EQ(Huecol({"import", "missing.txt", "-o", "x.Col"}).status, 1);
   const Outcome into_folder = Huecol({"import", "-", "-o", "folder"}, "sGLOBFCAcc = 1\n");
-  EXPECT_EQ(into_folder.status, 1);
+  EXPECT_EQ(into_folder.status, 3);
   EXPECT_NE(into_folder.err.find("huecol: folder: cannot save: Is a directory"), std::string::npos)
       << into_folder.err;
   EXPECT_FALSE(Exists("x.Col"));
@@ -381,7 +381,7 @@ TEST_F(HuecolTest, SetChangesTheFileInPlaceAllOrNothing) {
   EXPECT_TRUE(S_ISLNK(link.st_mode));
   EXPECT_EQ(file.st_mode & 0777, 0640u);
 
-  EXPECT_EQ(Huecol({"set", "Kelvar.Col", "sGLOBFCName=1", "sGLOBFCAmt=x"}).status, 2);
+  EXPECT_EQ(Huecol({"set", "Kelvar.Col", "sGLOBFCName=1", "sGLOBFCAmt=x"}).status, 1);
   EXPECT_EQ(ReadBytes("Kelvar.Col"), expected);
 
   const Outcome filter = Huecol({"set", "-", "sGLOBFCName=-5", "--allow-out-of-range"},
@@ -418,7 +418,7 @@ TEST_F(HuecolTest, DiffListsTheDifferencesAsDiffWould) {
   mkdir("folder", 0755);
   for (const char* bad : {"missing.Col", "folder"}) {
     const Outcome trouble = Huecol({"diff", "a.Col", bad});
-    EXPECT_EQ(trouble.status, 2) << bad;
+    EXPECT_EQ(trouble.status, 1) << bad;
     EXPECT_EQ(trouble.err.rfind(std::string("huecol: ") + bad + ": ", 0), 0u) << trouble.err;
   }
 }
@@ -430,7 +430,7 @@ TEST_F(HuecolTest, DefaultsWritesTheBuiltInSet) {
   EXPECT_EQ(Bytes(piped.out.begin(), piped.out.end()), DefaultColorFileBytes());
   mkdir("folder", 0755);
   const Outcome folder = Huecol({"defaults", "-o", "folder"});
-  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.status, 3);
   EXPECT_EQ(folder.err, "huecol: folder: cannot save: Is a directory\n");
   EXPECT_NE(OnTerminal({"defaults", "-o", "-"}, {}).find("huecol: the colour file is binary"),
             std::string::npos);
@@ -472,7 +472,7 @@ TEST_F(HuecolTest, ContrastExitsByTheBarAndTwoOnTrouble) {
 
   for (const char* bad : {"tiny.Col", "header.Col", "missing.Col", "folder", "fifo"}) {
     const Outcome trouble = Huecol({"contrast", bad});
-    EXPECT_EQ(trouble.status, 2) << bad;
+    EXPECT_EQ(trouble.status, 1) << bad;
     EXPECT_EQ(trouble.out, "") << bad;
     EXPECT_EQ(trouble.err.rfind(std::string("huecol: ") + bad + ": ", 0), 0u) << trouble.err;
   }
@@ -505,9 +505,9 @@ TEST_F(HuecolTest, PresetsAreWrittenWholeAndKeepTheirPromise) {
 
   mkdir("folder", 0755);
   const Outcome folder = Huecol({"preset", "monochrome", "-o", "folder"});
-  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.status, 3);
   EXPECT_EQ(folder.err, "huecol: folder: cannot save: Is a directory\n");
-  EXPECT_EQ(Huecol({"preset", "monochrome", "-o", "nowhere/x.Col"}).status, 1);
+  EXPECT_EQ(Huecol({"preset", "monochrome", "-o", "nowhere/x.Col"}).status, 3);
   const Outcome unknown = Huecol({"preset", "sepia", "-o", "sepia.Col"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(FirstLine(unknown.err),
@@ -560,7 +560,7 @@ TEST_F(HuecolTest, PreviewWritesOnePageAndSaysWhenTheDefaultsStandIn) {
 
   mkdir("folder", 0755);
   const Outcome into_folder = Huecol({"preview", "--html", "-o", "folder"});
-  EXPECT_EQ(into_folder.status, 1);
+  EXPECT_EQ(into_folder.status, 3);
   EXPECT_EQ(into_folder.err, "huecol: folder: cannot save: Is a directory\n");
 }
 
@@ -582,10 +582,10 @@ TEST_F(HuecolTest, EveryCommandRefusesAFifoAFolderAndAMissingFile) {
       {{"export", "@"}, 1},
       {{"import", "@", "-o", "out.Col"}, 1},
       {{"set", "@", "sGLOBFCName=1"}, 1},
-      {{"diff", "good.Col", "@"}, 2},
-      {{"diff", "@", "good.Col"}, 2},
+      {{"diff", "good.Col", "@"}, 1},
+      {{"diff", "@", "good.Col"}, 1},
       {{"preview", "@", "--html", "-o", "out.html"}, 1},
-      {{"defaults", "-o", "@"}, 1},
+      {{"defaults", "-o", "@"}, 3},
   };
   for (const char* odd : {"fifo", "folder", "missing.Col"}) {
     for (const auto& c : kCases) {
@@ -823,7 +823,7 @@ TEST_F(HuecolTest, PipesDevicesAndStandardStreamsAreWrittenStraightThrough) {
   EXPECT_EQ(Bytes(from_fifo.begin(), from_fifo.end()), DefaultColorFileBytes());
 
   const Outcome full = Huecol({"export", "good.Col", "-o", "/dev/full"});
-  EXPECT_NE(full.status, 0);
+  EXPECT_EQ(full.status, 3);
   EXPECT_EQ(full.err, "huecol: /dev/full: cannot save: No space left on device\n");
   EXPECT_NE(OnTerminal({"defaults", "-o", "/dev/stdout"}, {}).find("is a terminal"),
             std::string::npos);
@@ -884,6 +884,145 @@ TEST_F(HuecolTest, ALargeFileGetsTheEditorsVerdictAndIsNotReadWhole) {
   EXPECT_EQ(FirstLine(piped.out),
             "standard input: too long: more than 116 bytes, a colour file has 116; its first 116 "
             "bytes are shown");
+}
+
+}  // namespace
+
+namespace {
+
+// One table of exit statuses for every command: 0 success (or yes), 1 the
+// input refused (or no), 2 a usage error, 3 an output not written.
+TEST_F(HuecolTest, OneTableOfExitStatusesForEveryCommand) {
+  MakeOddFiles();
+  WriteBytes("a.Col", FileWith(0, 4));
+  const ColorFileBytes high = EncodeColorFile(FindPreset("high-contrast")->colours);
+  WriteBytes("high.Col", Bytes(high.begin(), high.end()));
+  for (const auto& [name, text] :
+       {std::pair<const char*, std::string>{"ok.txt", "sGLOBFCName = 3\n"},
+        {"bad.txt", "sGLOBFCName = 16\n"},
+        {"array.json", "[1, 2]\n"}}) {
+    WriteBytes(name, Bytes(text.begin(), text.end()));
+  }
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } kCases[] = {
+      {{"show", "good.Col"}, 0},
+      {{"check", "good.Col"}, 0},
+      {{"diff", "good.Col", "good.Col"}, 0},
+      {{"contrast", "high.Col"}, 0},
+      {{"export", "good.Col"}, 0},
+      {{"import", "ok.txt", "-o", "o.Col"}, 0},
+      {{"set", "o.Col", "sGLOBFCName=5"}, 0},
+      {{"defaults", "-o", "d.Col"}, 0},
+      {{"preset", "list"}, 0},
+      {{"preset", "monochrome", "-o", "m.Col"}, 0},
+      {{"preview", "good.Col", "--html", "-o", "o.html"}, 0},
+
+      {{"show", "missing.Col"}, 1},
+      {{"check", "header.Col"}, 1},
+      {{"diff", "good.Col", "a.Col"}, 1},
+      {{"diff", "good.Col", "header.Col"}, 1},
+      {{"contrast", "good.Col"}, 1},
+      {{"contrast", "header.Col"}, 1},
+      {{"export", "short.Col"}, 1},
+      {{"import", "bad.txt", "-o", "o.Col"}, 1},
+      {{"import", "array.json", "-o", "o.Col"}, 1},
+      {{"import", "missing.txt", "-o", "o.Col"}, 1},
+      {{"set", "good.Col", "sGLOBFCName=16"}, 1},
+      {{"set", "good.Col", "nope=1"}, 1},
+      {{"set", "good.Col", "sGLOBFCName=1", "sGLOBFCName=2"}, 1},
+      {{"set", "missing.Col", "sGLOBFCName=1"}, 1},
+      {{"preview", "missing.Col", "--html", "-o", "o.html"}, 1},
+
+      {{"--bogus"}, 2},
+      {{"bogus"}, 2},
+      {{"show", "--color=blue"}, 2},
+      {{"set", "good.Col", "sGLOBFCName"}, 2},
+      {{"contrast", "--min", "abc"}, 2},
+      {{"export", "good.Col", "-o", "good.Col"}, 2},
+
+      {{"defaults", "-o", "folder"}, 3},
+      {{"export", "good.Col", "-o", "/dev/full"}, 3},
+      {{"import", "ok.txt", "-o", "nowhere/x.Col"}, 3},
+      {{"preset", "defaults", "-o", "folder"}, 3},
+  };
+  for (const auto& c : kCases) {
+    std::string line;
+    for (const auto& arg : c.args) line += arg + " ";
+    const Outcome run = Huecol(c.args);
+    EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
+  }
+  EXPECT_EQ(ReadBytes("good.Col"), DefaultColorFileBytes());
+
+  // A failed write to standard output is an output not written, in every
+  // command that writes there.
+  stdout_to = "/dev/full";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"show", "good.Col"},
+           {"check", "header.Col"},
+           {"diff", "good.Col", "a.Col"},
+           {"contrast", "good.Col"},
+           {"export", "good.Col"},
+           {"preset", "list"},
+           {"preset", "defaults", "-o", "-"},
+           {"defaults", "-o", "-"},
+           {"import", "ok.txt", "-o", "-"},
+           {"set", "-", "sGLOBFCName=1"},
+           {"preview", "good.Col", "--html"},
+       }) {
+    const Bytes good = DefaultColorFileBytes();
+    const Outcome run = Huecol(args, std::string(good.begin(), good.end()));
+    EXPECT_EQ(run.status, 3) << args[0] << " " << args[1];
+    EXPECT_NE(run.err.find("huecol: cannot write to standard output"), std::string::npos)
+        << args[0] << ": " << run.err;
+  }
+}
+
+TEST_F(HuecolTest, MessagesSayPlainlyWhatIsWrong) {
+  WriteBytes("good.Col", DefaultColorFileBytes());
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    const char* first_line;
+  } kCases[] = {
+      {{"--bogus"}, "", "huecol: unknown option \"--bogus\""},
+      {{"--bogus", "show"}, "", "huecol: unknown option \"--bogus\""},
+      {{"contrast", "--min", "abc"},
+       "",
+       "huecol: --min: \"abc\" is not a contrast ratio from 1 to 21"},
+      {{"contrast", "--min", "4,5"},
+       "",
+       "huecol: --min: \"4,5\" is not a contrast ratio from 1 to 21"},
+      {{"import", "-", "-o", "x.Col"},
+       "[1, 2]",
+       "huecol: standard input:1: expected an object of names and colours"},
+      {{"import", "-", "-o", "x.Col"},
+       "  [\"sGLOBFCName\"]",
+       "huecol: standard input:1: expected an object of names and colours"},
+      // The same refusal in set as in import.
+      {{"set", "good.Col", "sGLOBFCName=16"},
+       "",
+       "huecol: sGLOBFCName: 16 is outside 0-15 (--allow-out-of-range keeps such values)"},
+      {{"import", "-", "-o", "x.Col"},
+       "sGLOBFCName=16",
+       "huecol: standard input:1: sGLOBFCName: 16 is outside 0-15 (--allow-out-of-range keeps such "
+       "values)"},
+  };
+  for (const auto& c : kCases) {
+    const Outcome run = Huecol(c.args, c.input);
+    EXPECT_EQ(FirstLine(run.err), c.first_line);
+  }
+  EXPECT_FALSE(Exists("x.Col"));
+
+  // Blanks around the name and the value are no part of them, as in the
+  // text form.
+  const Outcome spaced =
+      Huecol({"set", "good.Col", "sGLOBFCName = 5", " sGLOBBCTot\t= light red "});
+  EXPECT_EQ(spaced.status, 0) << spaced.err;
+  Bytes expected = FileWith(0, 5);
+  expected[32 + 2 * 41] = 12;
+  EXPECT_EQ(ReadBytes("good.Col"), expected);
 }
 
 }  // namespace
