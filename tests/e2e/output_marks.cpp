@@ -1,9 +1,11 @@
 #include "output_marks.h"
 
+#include <string_view>
+
 namespace pty {
 
-void OutputMarks::Close(std::vector<Piece>& pieces, Mark mark) {
-  pieces.push_back({std::move(current_), mark});
+void OutputMarks::Close(std::vector<Piece>& pieces, Mark mark, std::string sequence) {
+  pieces.push_back({std::move(current_), mark, std::move(sequence)});
   current_.clear();
 }
 
@@ -45,6 +47,12 @@ std::vector<OutputMarks::Piece> OutputMarks::Split(std::string_view input) {
         if (pending_ == "\x1b[6n") {
           pending_.clear();
           Close(pieces, Mark::kPositionRequest);
+          continue;
+        }
+        if (c == 'u' && pending_.size() >= 4 &&
+            std::string_view("?<>=").find(pending_[2]) != std::string_view::npos) {
+          Close(pieces, Mark::kKeyboard, std::move(pending_));
+          pending_.clear();
           continue;
         }
         current_ += pending_;

@@ -1,7 +1,9 @@
 // Finds, in what a program writes to its terminal, the places where a
 // terminal does something of its own beyond drawing: requests for the
 // cursor position (ESC [ 6 n), and the moves that set the cursor's column
-// outright (CUP, HVP, CHA, HPA, CR). The harness answers the requests
+// outright (CUP, HVP, CHA, HPA, CR), and the keyboard protocol's question,
+// pushes and pops (CSI ? u, CSI > flags u, CSI < n u, CSI = flags ; mode u).
+// The harness answers the requests
 // itself when it plays a terminal that draws ambiguous-width characters two
 // cells wide; libvterm draws them one cell wide, and the two agree again on
 // the column after each such move.
@@ -15,10 +17,11 @@ namespace pty {
 
 class OutputMarks {
  public:
-  enum class Mark { kNone, kColumnSet, kPositionRequest };
+  enum class Mark { kNone, kColumnSet, kPositionRequest, kKeyboard };
   struct Piece {
-    std::string bytes;  // for the terminal; a position request is left out
+    std::string bytes;  // for the terminal; a request or keyboard sequence is left out
     Mark after = Mark::kNone;
+    std::string sequence;  // kKeyboard: the sequence, from its ESC
   };
 
   // `input` cut into pieces, each ending where a mark falls; sequences split
@@ -27,7 +30,7 @@ class OutputMarks {
 
  private:
   enum class State { kGround, kEscape, kCsi };
-  void Close(std::vector<Piece>& pieces, Mark mark);
+  void Close(std::vector<Piece>& pieces, Mark mark, std::string sequence = {});
 
   State state_ = State::kGround;
   std::string pending_;  // the sequence being read, from its ESC

@@ -139,7 +139,8 @@ Session::Session(Options options)
     : columns_(options.columns),
       rows_(options.rows),
       palette_model_(options.palette),
-      cursor_reports_(options.cursor_reports) {
+      cursor_reports_(options.cursor_reports),
+      keyboard_protocol_(options.keyboard_protocol) {
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(
@@ -361,7 +362,44 @@ void Session::Send(std::string_view bytes) {
   }
 }
 
+std::string Session::DisambiguatedBytes(std::uint32_t code, VTermModifier modifiers) const {
+  if (!keyboard_protocol_ || (keyboard_flags(alt_screen_) & 1) == 0) return {};
+  std::string bytes = "\x1b[" + std::to_string(code);
+  if (modifiers != VTERM_MOD_NONE) bytes += ";" + std::to_string(1 + modifiers);
+  return bytes + "u";
+}
+
+void Session::TakeKeyboardSequence(const std::string& sequence) {
+  // ESC [ marker [number [; number]] u
+  const char marker = sequence[2];
+  const std::string body = sequence.substr(3, sequence.size() - 4);
+  const int first = body.empty() || body[0] == ';' ? -1 : std::atoi(body.c_str());
+  std::vector<int>& stack = keyboard_stack_[alt_screen_ ? 1 : 0];
+  switch (marker) {
+    case '?':
+      ++keyboard_questions_;
+      if (keyboard_protocol_) {
+        terminal_output_ += "\x1b[?" + std::to_string(keyboard_flags(alt_screen_)) + "u";
+      }
+      break;
+    case '>':
+      ++keyboard_pushes_;
+      if (keyboard_protocol_) stack.push_back(first < 0 ? 0 : first);
+      break;
+    case '<':
+      ++keyboard_pops_;
+      for (int n = first < 1 ? 1 : first; n > 0 && !stack.empty(); --n) stack.pop_back();
+      break;
+    default:  // '=': set the flags in place
+      if (keyboard_protocol_ && !stack.empty()) stack.back() = first < 0 ? 0 : first;
+      break;
+  }
+}
+
 std::string Session::KeyBytes(VTermKey key, VTermModifier modifiers) {
+  if (key == VTERM_KEY_ESCAPE) {
+    if (std::string bytes = DisambiguatedBytes(27, modifiers); !bytes.empty()) return bytes;
+  }
   FlushTerminalOutput();
   vterm_keyboard_key(vt_, key, modifiers);
   std::string bytes;
@@ -372,6 +410,13 @@ std::string Session::KeyBytes(VTermKey key, VTermModifier modifiers) {
 void Session::Key(VTermKey key, VTermModifier modifiers) { Send(KeyBytes(key, modifiers)); }
 
 void Session::Char(char32_t c, VTermModifier modifiers) {
+  if ((modifiers & (VTERM_MOD_CTRL | VTERM_MOD_ALT)) != 0) {
+    const char32_t key = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+    if (std::string bytes = DisambiguatedBytes(key, modifiers); !bytes.empty()) {
+      Send(bytes);
+      return;
+    }
+  }
   FlushTerminalOutput();
   vterm_keyboard_unichar(vt_, c, modifiers);
   std::string bytes;
@@ -430,6 +475,8 @@ void Session::Feed(const char* bytes, std::size_t size) {
       vterm_state_get_cursorpos(vterm_obtain_state(vt_), &column_set_at_);
     } else if (piece.after == OutputMarks::Mark::kPositionRequest) {
       AnswerPositionRequest();
+    } else if (piece.after == OutputMarks::Mark::kKeyboard) {
+      TakeKeyboardSequence(piece.sequence);
     }
   }
   FlushTerminalOutput();

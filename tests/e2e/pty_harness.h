@@ -91,6 +91,13 @@ struct Options {
   // False: the switch to the alternate screen is ignored, as by GNU screen
   // with its default `altscreen off`.
   bool alternate_screen = true;
+  // Plays a terminal with the progressive keyboard enhancement (kitty, foot,
+  // WezTerm, ...): answers the keyboard question (CSI ? u) with its flags,
+  // keeps a stack of flags for each screen, and while flag 1
+  // ("disambiguate escape codes") is set sends Esc as CSI 27 u and Ctrl or
+  // Alt with a character as CSI code ; modifiers u. Without it the
+  // questions, pushes and pops are only counted, as libvterm ignores them.
+  bool keyboard_protocol = false;
   // Runs in the child after the terminal is set up, right before exec
   // (e.g. setrlimit). Must be async-signal-safe.
   std::function<void()> before_exec;
@@ -187,6 +194,16 @@ class Session {
   std::string Dump() const;  // every row, numbered, for a failing test
 
   int bells() const { return bells_; }
+  // The keyboard protocol: questions, pushes and pops the program sent, and
+  // the flags now set on the normal and the alternate screen.
+  int keyboard_questions() const { return keyboard_questions_; }
+  int keyboard_pushes() const { return keyboard_pushes_; }
+  int keyboard_pops() const { return keyboard_pops_; }
+  int keyboard_flags(bool alternate_screen) const {
+    return keyboard_stack_[alternate_screen ? 1 : 0].empty()
+               ? 0
+               : keyboard_stack_[alternate_screen ? 1 : 0].back();
+  }
   int position_requests() const { return position_requests_; }
   std::uint64_t bytes_read() const { return bytes_read_; }
   const std::string& output() const { return output_; }  // when recording
@@ -215,6 +232,10 @@ class Session {
   void Feed(const char* bytes, std::size_t size);
   void FlushTerminalOutput();
   void AnswerPositionRequest();
+  void TakeKeyboardSequence(const std::string& sequence);
+  // CSI code ; modifiers u, where flag 1 is set and the key needs it; empty
+  // where the legacy bytes stand.
+  std::string DisambiguatedBytes(std::uint32_t code, VTermModifier modifiers) const;
   void Reap(bool block);
   static int OnBell(void* user);
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
@@ -246,6 +267,9 @@ class Session {
   // character of ambiguous width.
   VTermPos column_set_at_{0, 0};
   int position_requests_ = 0;
+  bool keyboard_protocol_ = false;
+  int keyboard_questions_ = 0, keyboard_pushes_ = 0, keyboard_pops_ = 0;
+  std::vector<int> keyboard_stack_[2];  // the normal screen's, the alternate screen's
   bool alt_screen_ = false;
   int mouse_mode_ = 0;  // VTERM_PROP_MOUSE_*
   bool cursor_visible_ = true;

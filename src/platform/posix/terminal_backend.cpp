@@ -52,6 +52,13 @@
 namespace {
 
 constexpr int kProgramRows = TextScreen::kMaxRows;
+
+// The progressive keyboard enhancement: the question, the request sent
+// behind it, and the push and pop of flag 1, "disambiguate escape codes".
+constexpr std::string_view kKeyboardQuestion = "\033[?u";
+constexpr std::string_view kDeviceAttributesRequest = "\033[c";
+constexpr std::string_view kKeyboardPush = "\033[>1u";
+constexpr std::string_view kKeyboardPop = "\033[<u";
 constexpr int kColumns = TextScreen::kColumns;
 
 std::int64_t NowMs() {
@@ -188,6 +195,14 @@ struct TerminalBackend::Session {
   int default_columns = 80;
 
   std::optional<KeyDecoder> decoder;
+  // The progressive keyboard enhancement. Asked about with the first frame,
+  // never waited for; where the terminal answers that it has it, its
+  // "disambiguate escape codes" flag is pushed while the program's screen
+  // is up (Esc then comes as CSI 27 u, at once) and popped at every end.
+  bool keyboard_asked = false;
+  bool keyboard_protocol = false;  // the terminal said it has it
+  bool keyboard_pushed = false;
+  std::string crash_reset;  // what a crash writes to give the terminal back, less the pop
   // The input is watched while the program waits for a key and during its
   // delays and beeps, and each byte is given to the decoder with the time it
   // arrived. Bytes found waiting came some time after the input was last
@@ -261,6 +276,11 @@ struct TerminalBackend::Session {
   // On the canvas of the frame just written, `lines` x `columns`.
   void SendWidthProbe(int lines, int columns, std::string& out);
   void TakeWidthAnswers();
+  // Sends the keyboard question and a device-attributes request behind it:
+  // a terminal without the protocol answers only the second.
+  void AskAboutKeyboard(std::string& out);
+  void TakeKeyboardAnswers();
+  void UpdateCrashRestore();
   // `cell` in its look from `looks_of` (the screen's or the side area's)
   // with its glyph.
   ShownCell ShownAs(const std::array<ShownCell, 256>& looks_of, const Cell& cell) const;
@@ -375,9 +395,9 @@ TerminalStatus TerminalBackend::Session::Open() {
   const PaletteSwitch vga_palette = VgaPaletteSwitch(palette);
   palette_on = vga_palette.on;
   palette_off = vga_palette.off;
-  session_signals::SetCrashRestore(TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) +
-                                       show_cursor + paste_off + palette_off + mouse_off,
-                                   leave_alternate, saved_modes);
+  crash_reset = TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) + show_cursor +
+                paste_off + palette_off + mouse_off;
+  UpdateCrashRestore();
   open = true;
 
   raw_modes = saved_modes;
@@ -475,8 +495,45 @@ void TerminalBackend::Session::SendWidthProbe(int canvas_lines, int canvas_colum
   writer->ForgetCursor();
   writer->ForgetLine(WidthProbe::kLine);
   writer->Write(wanted, out);
-  for (int i = 0; i < probe.questions(); ++i) decoder->ExpectPositionReport(WidthProbe::kLine + 1, columns);
+  for (int i = 0; i < probe.questions(); ++i)
+    decoder->ExpectPositionReport(WidthProbe::kLine + 1, columns);
   width_probe = std::move(probe);
+}
+
+void TerminalBackend::Session::AskAboutKeyboard(std::string& out) {
+  keyboard_asked = true;
+  // Only a terminal that takes ECMA-48 control sequences is asked: any such
+  // terminal passes over a request it does not know.
+  if (!move_pattern.starts_with("\033[")) return;
+  out += kKeyboardQuestion;
+  out += kDeviceAttributesRequest;
+  decoder->Expect(KeyDecoder::Question::kKeyboardFlags);
+  decoder->Expect(KeyDecoder::Question::kDeviceAttributes);
+}
+
+void TerminalBackend::Session::TakeKeyboardAnswers() {
+  for (const KeyDecoder::Answer& answer : decoder->TakeAnswers()) {
+    if (answer.question != KeyDecoder::Question::kKeyboardFlags || keyboard_protocol) continue;
+    keyboard_protocol = true;
+    decoder->DecodeDisambiguatedKeys(true);
+    UpdateCrashRestore();
+    if (entered) {
+      Send(kKeyboardPush);
+      keyboard_pushed = true;
+    }
+  }
+}
+
+void TerminalBackend::Session::UpdateCrashRestore() {
+  // The flag was pushed on the program's screen: popped there, before the
+  // alternate screen is left.
+  const std::string pop(keyboard_protocol ? kKeyboardPop : std::string_view());
+  if (leave_alternate.empty()) {
+    session_signals::SetCrashRestore(pop + crash_reset, leave_alternate, saved_modes);
+  } else {
+    session_signals::SetCrashRestore(crash_reset, pop + leave_alternate, saved_modes);
+  }
+  UpdateCrashState();
 }
 
 void TerminalBackend::Session::TakeWidthAnswers() {
@@ -541,6 +598,8 @@ void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
     out += paste_off;
     out += palette_off;
     out += mouse_off;
+    if (keyboard_pushed) out += kKeyboardPop;
+    keyboard_pushed = false;
     if (!leave_alternate.empty()) {
       out += leave_alternate;
     } else {
@@ -631,6 +690,7 @@ void TerminalBackend::Session::ReadInput(std::int64_t earliest_ms) {
   for (ssize_t i = 0; i < got; ++i) decoder->Feed(bytes[i], earliest_ms, now, decoded);
   keys.insert(keys.end(), decoded.begin(), decoded.end());
   TakeWidthAnswers();
+  TakeKeyboardAnswers();
 }
 
 bool TerminalBackend::Session::TakeWaitingInput(const TextScreen& screen) {
@@ -723,6 +783,8 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     out += paste_on;
     out += palette_on;
     out += mouse_on;
+    if (keyboard_protocol) out += kKeyboardPush;
+    keyboard_pushed = keyboard_protocol;
     entered = true;
     cursor_on = true;
     frame_valid = false;
@@ -786,6 +848,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   side_was_shown = side_shown;
   frame_valid = true;
   repaint = false;
+  if (!keyboard_asked) AskAboutKeyboard(out);
   if (!width_probed) SendWidthProbe(canvas_lines, canvas_columns, out);
 
   if (cursor_shown) {
