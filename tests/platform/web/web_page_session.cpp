@@ -166,7 +166,7 @@ std::vector<TextScreen> HeadlessRun(HeadlessBackend& console, const std::vector<
     console.Check(snap);
   }
   try {
-    huecrafterium::main();
+    huecrafterium::RunEditor();
     screens.push_back(ConsoleScreen());
   } catch (const ScriptExhausted&) {
     // The inputs leave the session running.

@@ -157,7 +157,7 @@ TEST_F(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
   // A fresh headless run of a page that opens a file of the kept colours.
   gColorSet = ColorSet{};
   gColorOrigin = ColorOrigin{};
-  gColorFileRead = ColorFileRead{};
+  gLoadedFileName = LoadedFileName{};
   std::filesystem::remove(kColorFileName);
   HeadlessBackend fresh;
   InstallConsoleBackend(&fresh);
