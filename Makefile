@@ -48,6 +48,7 @@ bench: web ## runs the benchmarks (BENCH_ARGS=--quick for a short run)
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release -DHUE_BENCH=ON $(WEB_PAGE))
 	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/bench/huebench $(BENCH_ARGS)
+	./$(BUILD)/bench/webbench $(BENCH_ARGS)
 
 # The libFuzzer targets, built with clang++.
 fuzz: ## builds the fuzzers with clang++ and runs each for a minute

@@ -206,10 +206,16 @@ const HuePage = (() => {
 
   // The colours of an earlier session, as the page found them.
   const keptAtStart = HueSessionStore.kept(localStorage);
-  let offerOpen = false;
+  // Null until the first wait has decided whether to offer them.
+  let offerOpen = null;
 
+  // Offered until the user chooses or the colours change; kept colours that
+  // are those of the start are no news.
   function offerKeptColours() {
-    if (!keptAtStart) return;
+    if (!keptAtStart || (lastKept && HueSessionStore.same(keptAtStart.bytes, lastKept))) {
+      offerOpen = false;
+      return;
+    }
     offerOpen = true;
     const when = keptAtStart.time ? new Date(keptAtStart.time).toLocaleString() : 'an earlier session';
     byId('kept-when').textContent = when;
@@ -238,15 +244,11 @@ const HuePage = (() => {
   // Called at every wait with the colours as they stand.
   function keepColours(bytes, nowUnsaved) {
     unsaved = nowUnsaved;
-    if (!nowUnsaved && lastKept === null) {
-      // The start-up colours are no edit: keep the earlier session's until
-      // the user has chosen.
-      lastKept = bytes;
-      if (offerOpen) return;
-    }
-    if (lastKept && HueSessionStore.same(lastKept, bytes) && !nowUnsaved) return;
-    if (offerOpen && nowUnsaved) closeOffer();
+    if (lastKept && HueSessionStore.same(lastKept, bytes)) return;
+    const first = lastKept === null;
     lastKept = bytes;
+    if (first && offerOpen !== false) return;  // the start-up colours are no edit
+    if (offerOpen) closeOffer();
     HueSessionStore.keep(localStorage, bytes, Date.now());
   }
   function noteSaved(name) {

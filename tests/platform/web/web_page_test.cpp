@@ -70,7 +70,10 @@ TEST_F(WebPageTest, TypicalEditShowsEveryScreenAndGivesBothFiles) {
 TEST_F(WebPageTest, HelpWindowOpensAndAnyKeyCloses) {
   WebPage page(browser_folder);
   page.Open();
+  EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), true)
+      << "a new browser has no kept colours to offer";
   RunBoth(page, {Char('h'), Char('x'), Char('H'), Enter()});
+  EXPECT_EQ(page.Evaluate("HuePage.unsaved"), false);
 }
 
 // A refused key beeps 300 Hz for 50 ms; keys of the browser's own (Ctrl
