@@ -24,19 +24,6 @@ constexpr std::string_view kAmbiguousWidth =
     "AAAA..AAA.AAAAA.";  // F0 ≡±≥≤⌠⌡÷≈°∙·√ⁿ²■
 static_assert(kAmbiguousWidth.size() == 256);
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 bool Cp437AmbiguousWidth(std::uint8_t code) { return kAmbiguousWidth[code] == 'A'; }

@@ -1,9 +1,25 @@
-// The one UTF-8 decoder: program texts while compiling, failure reasons for
-// the hint line, and typed characters all go through it. Strict: overlong
-// forms, surrogates and code points above U+10FFFF are not characters.
+// The one UTF-8 decoder and encoder: program texts while compiling, failure
+// reasons for the hint line, typed characters and the glyphs sent to a
+// terminal all go through them. Strict: overlong forms, surrogates and code
+// points above U+10FFFF are not characters.
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+// Appends the UTF-8 form of `c`, a code point up to U+10FFFF.
+inline void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  const int continuation = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+  constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
+  out += static_cast<char>(kLead[continuation] | (c >> (6 * continuation)));
+  for (int shift = 6 * (continuation - 1); shift >= 0; shift -= 6) {
+    out += static_cast<char>(0x80 | ((c >> shift) & 0x3F));
+  }
+}
 
 class Utf8Decoder {
  public:

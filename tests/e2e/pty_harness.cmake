@@ -8,5 +8,8 @@ add_library(huepty STATIC ${CMAKE_CURRENT_LIST_DIR}/pty_harness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/palette_sequences.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../support/east_asian_width.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../support/pty_spawn.cpp)
-target_include_directories(huepty PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/../support)
+# The harness reads the terminal's cells back as UTF-8 with the console's
+# own encoder (src/console/utf8.h, header only).
+target_include_directories(huepty PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/../support
+  PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../src)
 target_link_libraries(huepty PUBLIC PkgConfig::VTERM)

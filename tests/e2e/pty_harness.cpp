@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "console/utf8.h"
 #include "east_asian_width.h"
 #include "pty_spawn.h"
 
@@ -33,24 +34,6 @@ namespace {
 int MillisecondsLeft(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
   return left < 0 ? 0 : static_cast<int>(left);
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // Entries 16-255 as xterm paints them: a 6 x 6 x 6 cube, then 24 greys.
@@ -719,7 +702,7 @@ Cell Session::CellAt(int column, int row) const {
     cell.ch = " ";
   } else if (raw.chars[0] != static_cast<std::uint32_t>(-1)) {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
-      AppendUtf8(cell.ch, raw.chars[i]);
+      AppendUtf8(raw.chars[i], cell.ch);
     }
   }
   cell.default_fg = VTERM_COLOR_IS_DEFAULT_FG(&raw.fg);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "console/utf8.h"
+
 namespace unicode_data {
 namespace {
 
@@ -52,16 +54,13 @@ std::string EastAsianWidth(char32_t c) {
 }
 
 bool HasAmbiguousWidth(std::string_view utf8) {
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+  Utf8Decoder decoder;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto result = decoder.Feed(static_cast<std::uint8_t>(utf8[i]));
+    if (result == Utf8Decoder::Result::kCutShort) --i;  // the byte starts afresh
+    if (result == Utf8Decoder::Result::kCharacter && EastAsianWidth(decoder.Character()) == "A") {
+      return true;
     }
-    i += 1 + static_cast<std::size_t>(extra);
-    if (EastAsianWidth(c) == "A") return true;
   }
   return false;
 }
