@@ -63,6 +63,20 @@ const std::array<PaintedPair, kPaintedPairCount> kPaintedPairs = {{
     {"Totals, alternate row", V::sGLOBFCTot, V::sGLOBALTBCTot},
 }};
 
+const std::array<PaintedField, kExpenseFieldCount> kExpenseFields = {{
+    {"name", V::sGLOBFCName, V::sGLOBBCName, V::sGLOBALTBCName},
+    {"amount", V::sGLOBFCAmt, V::sGLOBBCAmt, V::sGLOBALTBCAmt},
+    {"status", V::sGLOBStatusFC, V::sGLOBBCStat, V::sGLOBALTBCStat},
+    {"date", V::sGLOBFCDate, V::sGLOBBCDate, V::sGLOBALTBCDate},
+    {"comment", V::sGLOBFCAcc, V::sGLOBBCACC, V::sGLOBALTBCACC},
+}};
+
+const std::array<PaintedField, kIncomeFieldCount> kIncomeFields = {{
+    {"name", V::sGLOBFCName, V::sGLOBBCName, V::sGLOBALTBCName},
+    {"payday", V::sGLOBFCPDs, V::sGLOBBCPDs, V::sGLOBALTBCPDs},
+    {"total", V::sGLOBFCTot, V::sGLOBBCTot, V::sGLOBALTBCTot},
+}};
+
 const std::array<StatusForegrounds, kStatusFieldCount> kStatusForegrounds = {{
     {"name", V::sGLOBTAGFCName, V::sGLOBUnPaidFCName, V::sGLOBPaidFCName, V::sGLOBHOLDFCName},
     {"amount", V::sGLOBTAGFCAmt, V::sGLOBUnPaidFCAmt, V::sGLOBPaidFCAmt, V::sGLOBHOLDFCAmt},

@@ -25,6 +25,22 @@ extern const std::array<PaintedPair, kPaintedPairCount> kPaintedPairs;
 // finance product never paints one on the other.
 const PaintedPair* FindPaintedPair(ColorVariable foreground, ColorVariable background);
 
+// A field of the lists as a plain entry paints it: its foreground on its
+// background, and on the alternate background of every other row.
+struct PaintedField {
+  const char* field;  // "name"
+  ColorVariable foreground;
+  ColorVariable background;
+  ColorVariable alternate_background;
+};
+// The expense list: name, amount, status, date, comment.
+inline constexpr std::size_t kExpenseFieldCount = 5;
+extern const std::array<PaintedField, kExpenseFieldCount> kExpenseFields;
+// The income list: name, payday, total. Income names are name fields too:
+// they share the expense list's name colours.
+inline constexpr std::size_t kIncomeFieldCount = 3;
+extern const std::array<PaintedField, kIncomeFieldCount> kIncomeFields;
+
 // The foregrounds of one field by the state of its entry; `tagged` is
 // kNone for the status field, which has no tagged colour.
 struct StatusForegrounds {
@@ -34,7 +50,8 @@ struct StatusForegrounds {
   ColorVariable paid;
   ColorVariable hold;
 };
-inline constexpr std::size_t kStatusFieldCount = 5;
+// In the order of kExpenseFields.
+inline constexpr std::size_t kStatusFieldCount = kExpenseFieldCount;
 extern const std::array<StatusForegrounds, kStatusFieldCount> kStatusForegrounds;
 
 // The PC colour (0-15) that a colour number paints: a number outside 0-15,

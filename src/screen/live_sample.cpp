@@ -79,29 +79,27 @@ constexpr ExpenseEntry kExpenses[kExpenseRows] = {
     {Kind::kPlain, {"Travel", "120.00", "Due", "20/12", "train"}},
 };
 
-// Foregrounds of the five expense fields by the kind of entry. A tagged
-// entry has no status colour of its own and keeps the plain one.
-constexpr V kExpenseForegrounds[6][5] = {
-    {V::sGLOBFCName, V::sGLOBFCAmt, V::sGLOBStatusFC, V::sGLOBFCDate, V::sGLOBFCAcc},
-    {V::sGLOBTAGFCName, V::sGLOBTAGFCAmt, V::sGLOBStatusFC, V::sGLOBTAGFCDate, V::sGLOBTAGFCAcc},
-    {V::sGLOBUnPaidFCName, V::sGLOBUnPaidFCAmt, V::sGLOBUnPaidFCStat, V::sGLOBUnPaidFCDate,
-     V::sGLOBUnPaidFCAcc},
-    {V::sGLOBPaidFCName, V::sGLOBPaidFCAmt, V::sGLOBPaidFCStat, V::sGLOBPaidFCDate,
-     V::sGLOBPaidFCAcc},
-    {V::sGLOBHOLDFCName, V::sGLOBHOLDFCAmt, V::sGLOBHOLDFCStat, V::sGLOBHOLDFCDate,
-     V::sGLOBHOLDFCAcc},
-    {V::sGLOBFCCursor, V::sGLOBFCCursor, V::sGLOBFCCursor, V::sGLOBFCCursor, V::sGLOBFCCursor},
-};
-constexpr V kExpenseBackgrounds[5] = {V::sGLOBBCName, V::sGLOBBCAmt, V::sGLOBBCStat, V::sGLOBBCDate,
-                                      V::sGLOBBCACC};
-constexpr V kExpenseAltBackgrounds[5] = {V::sGLOBALTBCName, V::sGLOBALTBCAmt, V::sGLOBALTBCStat,
-                                         V::sGLOBALTBCDate, V::sGLOBALTBCACC};
-
-// Income names are name fields too: they share the expense list's name
-// colours, its alternate name background included.
-constexpr V kIncomeForegrounds[3] = {V::sGLOBFCName, V::sGLOBFCPDs, V::sGLOBFCTot};
-constexpr V kIncomeBackgrounds[3] = {V::sGLOBBCName, V::sGLOBBCPDs, V::sGLOBBCTot};
-constexpr V kIncomeAltBackgrounds[3] = {V::sGLOBALTBCName, V::sGLOBALTBCPDs, V::sGLOBALTBCTot};
+// The foreground of an expense field by the kind of entry. A tagged entry
+// has no status colour of its own and keeps the plain one.
+V ExpenseForeground(Kind kind, int field) {
+  const StatusForegrounds& states = kStatusForegrounds[static_cast<std::size_t>(field)];
+  const V plain = kExpenseFields[static_cast<std::size_t>(field)].foreground;
+  switch (kind) {
+    case Kind::kPlain:
+      return plain;
+    case Kind::kTagged:
+      return states.tagged == V::kNone ? plain : states.tagged;
+    case Kind::kUnpaid:
+      return states.unpaid;
+    case Kind::kPaid:
+      return states.paid;
+    case Kind::kHold:
+      return states.hold;
+    case Kind::kCursor:
+      return V::sGLOBFCCursor;
+  }
+  return plain;
+}
 
 constexpr const char* kIncomeHeadings[3] = {"Income", "Payday", "Total"};
 constexpr const char* kExpenseHeadings[5] = {"Expense", "Amount", "Status", "Date", "Comment"};
@@ -160,9 +158,10 @@ void PaintIncome(Painter& painter) {
     const bool alternate = i % 2 == 1;
     int column = kTextColumn;
     for (int f = 0; f < 3; ++f) {
+      const PaintedField& field = kIncomeFields[static_cast<std::size_t>(f)];
       painter.Field(kFirstIncomeRow + i, column, kIncome[i].fields[f], kIncomeColumns[f], f == 0,
-                    kIncomeForegrounds[f],
-                    alternate ? kIncomeAltBackgrounds[f] : kIncomeBackgrounds[f]);
+                    field.foreground,
+                    alternate ? field.alternate_background : field.background);
     }
   }
 }
@@ -174,11 +173,12 @@ void PaintExpenses(Painter& painter) {
     const bool alternate = i % 2 == 1;
     int column = kTextColumn;
     for (int f = 0; f < 5; ++f) {
+      const PaintedField& field = kExpenseFields[static_cast<std::size_t>(f)];
       const V background = entry.kind == Kind::kCursor ? V::sGLOBBCCursor
-                           : alternate                 ? kExpenseAltBackgrounds[f]
-                                                       : kExpenseBackgrounds[f];
+                           : alternate                 ? field.alternate_background
+                                                       : field.background;
       painter.Field(kFirstExpenseRow + i, column, entry.fields[f], kExpenseColumns[f], f == 0,
-                    kExpenseForegrounds[static_cast<int>(entry.kind)][f], background);
+                    ExpenseForeground(entry.kind, f), background);
     }
   }
 }

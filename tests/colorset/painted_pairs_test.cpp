@@ -97,4 +97,42 @@ TEST(PaintedPairs, NumbersOutsideTheRangePaintTheNearestColour) {
   for (const auto& [value, colour] : cases) EXPECT_EQ(PaintedColour(value), colour) << value;
 }
 
+// The fields as a plain entry paints them, by hand; and every pair they make
+// with the status foregrounds is one the table lists.
+TEST(PaintedPairs, FieldsOfBothListsAndThePairsTheyMake) {
+  const char* expense[kExpenseFieldCount][4] = {
+      {"name", "sGLOBFCName", "sGLOBBCName", "sGLOBALTBCName"},
+      {"amount", "sGLOBFCAmt", "sGLOBBCAmt", "sGLOBALTBCAmt"},
+      {"status", "sGLOBStatusFC", "sGLOBBCStat", "sGLOBALTBCStat"},
+      {"date", "sGLOBFCDate", "sGLOBBCDate", "sGLOBALTBCDate"},
+      {"comment", "sGLOBFCAcc", "sGLOBBCACC", "sGLOBALTBCACC"},
+  };
+  const char* income[kIncomeFieldCount][4] = {
+      {"name", "sGLOBFCName", "sGLOBBCName", "sGLOBALTBCName"},
+      {"payday", "sGLOBFCPDs", "sGLOBBCPDs", "sGLOBALTBCPDs"},
+      {"total", "sGLOBFCTot", "sGLOBBCTot", "sGLOBALTBCTot"},
+  };
+  auto check = [](const PaintedField& field, const char* const expected[4]) {
+    EXPECT_STREQ(field.field, expected[0]);
+    EXPECT_EQ(NameOf(field.foreground), expected[1]);
+    EXPECT_EQ(NameOf(field.background), expected[2]);
+    EXPECT_EQ(NameOf(field.alternate_background), expected[3]);
+    for (ColorVariable background : {field.background, field.alternate_background}) {
+      EXPECT_NE(FindPaintedPair(field.foreground, background), nullptr) << field.field;
+    }
+  };
+  for (std::size_t f = 0; f < kExpenseFieldCount; ++f) {
+    check(kExpenseFields[f], expense[f]);
+    const StatusForegrounds& s = kStatusForegrounds[f];
+    for (ColorVariable foreground : {s.tagged, s.unpaid, s.paid, s.hold}) {
+      if (foreground == ColorVariable::kNone) continue;
+      for (ColorVariable background :
+           {kExpenseFields[f].background, kExpenseFields[f].alternate_background}) {
+        EXPECT_NE(FindPaintedPair(foreground, background), nullptr) << NameOf(foreground);
+      }
+    }
+  }
+  for (std::size_t f = 0; f < kIncomeFieldCount; ++f) check(kIncomeFields[f], income[f]);
+}
+
 }  // namespace
