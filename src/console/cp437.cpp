@@ -40,3 +40,23 @@ std::string Cp437ToUtf8(std::string_view codes) {
   for (char code : codes) AppendUtf8(kCp437ToUnicode[static_cast<std::uint8_t>(code)], out);
   return out;
 }
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string codes;
+  Utf8Decoder decoder;
+  for (const char c : utf8) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    Utf8Decoder::Result result = decoder.Feed(byte);
+    if (result == Utf8Decoder::Result::kCutShort) {
+      codes += '?';
+      result = decoder.Feed(byte);
+    }
+    if (result == Utf8Decoder::Result::kInvalid) codes += '?';
+    if (result != Utf8Decoder::Result::kCharacter) continue;
+    const char32_t character = decoder.Character();
+    const int code = character < 0x20 ? -1 : UnicodeToCp437(character);
+    codes += code < 0 ? '?' : static_cast<char>(code);
+  }
+  if (decoder.Pending()) codes += '?';
+  return codes;
+}

@@ -52,6 +52,12 @@ std::string Cp437GlyphUtf8(std::uint8_t code);
 // The UTF-8 text that a row of CP437 codes shows.
 std::string Cp437ToUtf8(std::string_view codes);
 
+// The CP437 codes that show a UTF-8 text from outside (a file name, a
+// system message): a character the font lacks, a C0 control character and
+// each byte of no UTF-8 character become '?', so the text can never move
+// the cursor.
+std::string Utf8ToCp437(std::string_view utf8);
+
 namespace cp437_detail {
 
 // Decodes one UTF-8 character at `i` and advances `i`; used at compile time

@@ -8,6 +8,7 @@
 #include "console/conio.h"
 #include "console/focus.h"
 #include "console/pc_keys.h"
+#include "console/text_fit.h"
 #include "interaction/beep.h"
 #include "interaction/edit_mode.h"
 #include "interaction/mouse_keys.h"

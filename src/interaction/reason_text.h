@@ -10,6 +10,3 @@
 // characters the PC font lacks become '?', so the text can never move the
 // cursor.
 std::string ToScreenCodes(std::string_view utf8);
-
-// `text` cut or padded with blanks to exactly `width` characters.
-std::string FitTo(std::string text, std::size_t width);

@@ -6,6 +6,7 @@
 
 #include "colorset/item_grid.h"
 #include "colorset/painted_pairs.h"
+#include "console/text_fit.h"
 #include "screen/contrast_marks.h"
 
 namespace {
@@ -35,8 +36,6 @@ constexpr int kPurposeRow = 22;
 constexpr int kWeakContrastRow = 23;
 constexpr int kNoColourRow = 24;
 constexpr int kOutOfRangeRow = 25;
-
-enum class Align { kLeft, kRight };
 
 struct Column {
   int width;
@@ -106,13 +105,10 @@ constexpr const char* kExpenseHeadings[5] = {"Expense", "Amount", "Status", "Dat
 
 // `text` within a column of a list, with a blank between it and the column
 // before (where it is not the first).
-std::string Padded(std::string_view text, Column layout, bool first) {
-  std::string shown(static_cast<std::size_t>(layout.width), ' ');
+std::string InColumn(std::string_view text, Column layout, bool first) {
   const std::size_t lead = first ? 0 : 1;
-  text = text.substr(0, shown.size() - lead);
-  const std::size_t start = layout.align == Align::kLeft ? lead : shown.size() - text.size();
-  shown.replace(start, text.size(), text);
-  return shown;
+  return std::string(lead, ' ') +
+         FitTo(text, static_cast<std::size_t>(layout.width) - lead, layout.align);
 }
 
 class Painter {
@@ -132,7 +128,7 @@ class Painter {
   // One field of a list row, painted by its two variables.
   void Field(int row, int& column, std::string_view text, Column layout, bool first, V foreground,
              V background) {
-    for (char c : Padded(text, layout, first)) {
+    for (char c : InColumn(text, layout, first)) {
       block_.At(column++, row) = {
           static_cast<std::uint8_t>(c), ShownColour(ValueOf(input_.colours, foreground)),
           ShownColour(ValueOf(input_.colours, background)), foreground, background};
@@ -142,7 +138,7 @@ class Painter {
   void Headings(int row, const char* const* headings, const Column* columns, int count) {
     int column = kTextColumn;
     for (int i = 0; i < count; ++i) {
-      Text(row, Padded(headings[i], columns[i], i == 0), kTextLook, column);
+      Text(row, InColumn(headings[i], columns[i], i == 0), kTextLook, column);
       column += columns[i].width;
     }
   }

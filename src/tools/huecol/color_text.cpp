@@ -243,11 +243,6 @@ const char* ColourWords(int value) {
   return name ? name : "out of range";
 }
 
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
-}
-
 ParsedValue ParseValue(std::string_view text, ValueRules rules) {
   text = Trimmed(text);
   if (text.empty()) return {std::nullopt, "no value"};

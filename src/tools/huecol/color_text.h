@@ -12,6 +12,7 @@
 
 #include "colorset/color_set.h"
 #include "colorset/color_variables.h"
+#include "console/text_fit.h"
 
 namespace huecol {
 
@@ -24,7 +25,6 @@ std::string ScreenLabelOf(ColorVariable variable);
 const char* ColourWords(int value);
 
 // `text` with blanks after it up to `width` columns, for reports in columns.
-std::string Padded(std::string text, std::size_t width);
 
 std::string ToText(const ColorSet& set);
 std::string ToJson(const ColorSet& set);

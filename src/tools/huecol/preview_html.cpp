@@ -6,7 +6,6 @@
 #include "colorset/color_variables.h"
 #include "console/cp437.h"
 #include "console/pc_colors.h"
-#include "console/utf8.h"
 #include "screen/live_sample.h"
 #include "tools/huecol/color_text.h"
 
@@ -143,34 +142,13 @@ std::string VariableTable(const ColorSet& set) {
   return html + "</table>\n";
 }
 
-// A file name as the sample's PC font shows it: what the font lacks, a
-// control character or a byte of no UTF-8 character is "?".
-std::string InPcFont(std::string_view name) {
-  std::string codes;
-  Utf8Decoder decoder;
-  for (const char c : name) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    Utf8Decoder::Result result = decoder.Feed(byte);
-    if (result == Utf8Decoder::Result::kCutShort) {
-      codes += '?';
-      result = decoder.Feed(byte);
-    }
-    if (result == Utf8Decoder::Result::kInvalid) codes += '?';
-    if (result != Utf8Decoder::Result::kCharacter) continue;
-    const int code = decoder.Character() < 0x20 ? -1 : UnicodeToCp437(decoder.Character());
-    codes += code < 0 ? '?' : static_cast<char>(code);
-  }
-  if (decoder.Pending()) codes += '?';
-  return codes;
-}
-
 }  // namespace
 
 SampleInput PreviewSampleInput(const ColorSet& set, const PreviewSource& source) {
   SampleInput input;
   input.colours = set;
   input.from_file = source.from_file;
-  input.file_name = InPcFont(source.name);
+  input.file_name = Utf8ToCp437(source.name);
   input.as_read = set;
   input.sIndex = 0;
   input.sWhich = 1;

@@ -84,8 +84,7 @@ int RunShow(const ShowOptions& options) {
     const bool named = ColorName(value) != nullptr;
     std::string value_text = std::to_string(value);
     std::string line = Padded(VariableName(variable), 19) + Padded(ScreenLabelOf(variable), 34) +
-                       std::string(value_text.size() < 6 ? 6 - value_text.size() : 0, ' ') +
-                       value_text + "  " + Padded(ColourWords(value), 15);
+                       Padded(value_text, 6, Align::kRight) + "  " + Padded(ColourWords(value), 15);
     if (colour && named) line += Swatch(value, depth);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
