@@ -55,7 +55,6 @@ int main(int argc, char** argv) {
       startup.push_back(Ms(Clock::now() - start));
       first_bytes.push_back(static_cast<double>(s.bytes_read()));
     }
-    s.MakeInputRaw();
     s.Key(VTERM_KEY_ESCAPE);
     s.WaitExit(e2e::kWineDeadline);
   }
@@ -67,7 +66,6 @@ int main(int argc, char** argv) {
     pty::TempDir dir;
     pty::Session s(Options(dir.path()));
     s.WaitFor([&] { return e2e::StartupCellDiff(s, true).empty(); }, e2e::kWineDeadline);
-    s.MakeInputRaw();
     for (int step = 1; step <= steps && step <= 34; ++step) {
       const std::uint64_t before = s.bytes_read();
       s.Key(VTERM_KEY_DOWN);
@@ -84,6 +82,35 @@ int main(int argc, char** argv) {
     s.WaitExit(e2e::kWineDeadline);
   }
 
+  // The console window closed after an edit (the test build's '#' calls the
+  // control handler as the system does): from then until the process has
+  // ended with AutoSave.Col written. Windows ends a program that takes
+  // longer than 5 s.
+  std::vector<double> close_ms;
+  for (int run = 0; run < runs; ++run) {
+    pty::TempDir dir;
+    pty::Options options = Options(dir.path());
+    options.args = {HUE_WINDOWS_PLANTED_EDITOR};
+    pty::Session s(options);
+    s.WaitFor([&] { return e2e::StartupCellDiff(s, true).empty(); }, e2e::kWineDeadline);
+    s.Key(VTERM_KEY_ENTER);
+    s.Key(VTERM_KEY_UP);
+    s.Key(VTERM_KEY_ENTER);
+    if (!s.WaitForText(8, 73, " 8", e2e::kWineDeadline)) {
+      std::fprintf(stderr, "winebench: the edit never showed\n%s", s.Dump().c_str());
+      return 1;
+    }
+    const auto closed = Clock::now();
+    s.Char('#');
+    const auto status = s.WaitExit(e2e::kWineDeadline);
+    const double spent = Ms(Clock::now() - closed);
+    if (!status || status->AsShellStatus() != 129 || !pty::ReadFile(dir.File("AutoSave.Col"))) {
+      std::fprintf(stderr, "winebench: no autosave after closing the window\n");
+      return 1;
+    }
+    close_ms.push_back(spent);
+  }
+
   using bench::Max;
   using bench::Median;
   using bench::Min;
@@ -93,5 +120,7 @@ int main(int argc, char** argv) {
   std::printf("  first-frame bytes        median %.0f B\n", Median(first_bytes));
   std::printf("  bytes per Down step      median %.0f B (min %.0f, max %.0f; %zu steps)\n",
               Median(down_bytes), Min(down_bytes), Max(down_bytes), down_bytes.size());
+  std::printf("  window closed to autosaved and ended  median %.0f ms (max %.0f; %zu runs)\n",
+              Median(close_ms), Max(close_ms), close_ms.size());
   return 0;
 }

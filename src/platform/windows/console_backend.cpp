@@ -14,6 +14,7 @@
 #include "platform/windows/console_canvas.h"
 #include "platform/windows/console_keys.h"
 #include "platform/windows/control_events.h"
+#include "platform/windows/crash_save.h"
 #include "platform/windows/vt_screen.h"
 #include "platform/windows/wide_text.h"
 
@@ -134,6 +135,8 @@ ConsoleStatus WindowsConsoleBackend::Session::Open() {
   INPUT_RECORD waiting;
   DWORD seen = 0;
   PeekConsoleInputW(input, &waiting, 1, &seen);
+  crash_save::SetConsoleRestore({input, user_output, user_input_mode, user_output_mode, user_cursor,
+                                 user_input_code_page, user_output_code_page});
   open = true;
   return {};
 }
@@ -147,6 +150,7 @@ void WindowsConsoleBackend::Session::Close() {
   if (user_input_code_page != 0) SetConsoleCP(user_input_code_page);
   if (user_output_code_page != 0) SetConsoleOutputCP(user_output_code_page);
   control_events::Uninstall();
+  crash_save::ConsoleGivenBack();
   open = false;
 }
 
