@@ -1,9 +1,18 @@
-// Any bytes at any times: the decoder gives only PC key codes and mouse
-// codes, a 0 always with its scan code in the same batch, an Esc only after
-// a lone ESC byte and silence, and nothing stays pending once time has passed.
+// Any bytes at any arrival times, long runs included: the decoder gives only
+// PC key codes and mouse codes, a 0 always with its scan code in the same
+// batch, an Esc from the timeout only after a lone ESC and silence, and
+// nothing stays pending once time has passed.
+//
+// Half the inputs are built instead of raw: a control string or a paste of
+// any length, with bodies from the fuzzer, split anywhere with pauses under
+// the decoder's waits, maybe behind an Esc, then a key. Such foreign input
+// is one key at most (a paste and a string exactly one refused key), and
+// the key after it is that key: nothing inside it ever comes out as keys.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "console/mouse.h"
@@ -29,21 +38,42 @@ void CheckBatch(const std::vector<int>& keys) {
   }
 }
 
-}  // namespace
+// Reads the fuzzer's bytes, 0 once they run out.
+struct Source {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t at = 0;
+  bool Empty() const { return at >= size; }
+  std::uint8_t Byte() { return at < size ? data[at++] : 0; }
+  int Number(int below) { return (Byte() << 8 | Byte()) % below; }
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  // The first byte picks the locale and how many cursor position reports
-  // are awaited; then bytes come in pairs: a gap in milliseconds before the
-  // byte, and the byte.
-  KeyDecoder decoder(data[0] & 1);
-  const int awaited = (data[0] >> 1) & 3;
-  for (int i = 0; i < awaited; ++i) decoder.ExpectPositionReport(2, 80);
+// Gaps that matter: around the Esc timeout, the sequence wait and a
+// paste's end, and small ones.
+std::int64_t Gap(Source& in) {
+  static constexpr int kGaps[] = {0,
+                                  1,
+                                  KeyDecoder::kEscTimeoutMs - 1,
+                                  KeyDecoder::kEscTimeoutMs,
+                                  KeyDecoder::kEscTimeoutMs + 1,
+                                  KeyDecoder::kSequenceTimeoutMs - 1,
+                                  KeyDecoder::kSequenceTimeoutMs,
+                                  KeyDecoder::kSequenceTimeoutMs + 1,
+                                  KeyDecoder::kPasteTimeoutMs + 1,
+                                  3000};
+  const std::uint8_t b = in.Byte();
+  return b < 0xC0 ? b % 80 : kGaps[b % std::size(kGaps)];
+}
+
+// Raw input: ops of a gap and a byte, a byte repeated up to 10,000 times at
+// one instant, or bytes found waiting (two ends to their arrival).
+void FuzzRaw(Source& in, KeyDecoder& decoder, int awaited) {
   std::int64_t now = 0;
   std::vector<int> keys;
   bool esc_pending = false;  // the last byte fed was ESC
-  for (std::size_t i = 1; i + 1 < size; i += 2) {
-    now += data[i] % 80;
+  while (!in.Empty()) {
+    const std::uint8_t op = in.Byte();
+    now += Gap(in);
     keys.clear();
     decoder.Expire(now, keys);
     CheckBatch(keys);
@@ -51,22 +81,144 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (keys[k] == 0) {
         ++k;
       } else if (keys[k] == 27) {
-        Check(esc_pending);  // an Esc key only for a lone ESC that timed out
+        Check(esc_pending);  // an Esc from the timeout only for a lone ESC
       }
     }
     keys.clear();
-    decoder.Feed(data[i + 1], now, keys);
+    const std::uint8_t byte = in.Byte();
+    switch (op % 4) {
+      case 0: {  // a long run at one instant
+        const int count = 1 + in.Number(10000);
+        for (int i = 0; i < count; ++i) decoder.Feed(byte, now, keys);
+        break;
+      }
+      case 1: {  // found waiting: it came some time in the last gap
+        const std::int64_t earlier = now - Gap(in);
+        decoder.Feed(byte, std::max<std::int64_t>(earlier, 0), now, keys);
+        break;
+      }
+      default:
+        decoder.Feed(byte, now, keys);
+        break;
+    }
     CheckBatch(keys);
-    esc_pending = data[i + 1] == 0x1B;
+    esc_pending = byte == 0x1B;
   }
   keys.clear();
-  now += KeyDecoder::kPasteTimeoutMs;
+  now += KeyDecoder::kPasteTimeoutMs + KeyDecoder::kSequenceTimeoutMs;
   decoder.Expire(now, keys);
   CheckBatch(keys);
   Check(decoder.MillisecondsUntilExpiry(now) == -1);
-  // Reports only as many as were awaited, never for row 1 (a modified F3).
+  // Reports only as many as were awaited, and only what was asked.
   const std::vector<CursorPosition> reports = decoder.TakePositionReports();
   Check(static_cast<int>(reports.size()) + decoder.PositionReportsExpected() == awaited);
   for (const CursorPosition& at : reports) Check(at.row == 2 && at.column >= 1 && at.column <= 80);
+}
+
+// The number of keys in a batch: a 0 and its scan code are one.
+int KeyCount(const std::vector<int>& keys) {
+  int count = 0;
+  for (std::size_t i = 0; i < keys.size(); ++i, ++count) {
+    if (keys[i] == 0) ++i;
+  }
+  return count;
+}
+
+// Built input: one foreign input, split anywhere, then the key 'x'.
+void FuzzForeign(Source& in, bool utf8) {
+  enum Kind { kCsi, kString, kPaste, kKinds };
+  const int kind = in.Byte() % kKinds;
+  const bool esc_before = (in.Byte() & 1) != 0;
+  const int length = in.Number(12000);
+  std::string bytes = esc_before ? "\x1b" : "";
+  switch (kind) {
+    case kCsi: {
+      bytes += "\x1b[";
+      // Parameter and intermediate bytes only, then a final byte.
+      // Not '$' either: after digits it ends rxvt's shifted keys (CSI 2 $).
+      for (int i = 0; i < length; ++i) {
+        const char c = static_cast<char>(0x20 + in.Byte() % 0x20);
+        bytes += c == '$' ? '!' : c;
+      }
+      // No '~': CSI 200 ~ would begin a paste, which the key after it joins.
+      // Right after CSI, '[' and 'M' begin the Linux console's F keys and
+      // an X10 mouse report, whose bytes are not a CSI's.
+      char final_byte = static_cast<char>(0x40 + in.Byte() % 0x3E);
+      if (length == 0 && (final_byte == '[' || final_byte == 'M')) final_byte = 'A';
+      bytes += final_byte;
+      break;
+    }
+    case kString: {
+      static constexpr char kIntroducers[] = "]P^_X";
+      bytes += '\x1b';
+      bytes += kIntroducers[in.Byte() % 5];
+      // Printable bytes only: nothing inside may end or cut it.
+      for (int i = 0; i < length; ++i) bytes += static_cast<char>(0x20 + in.Byte() % 0x5F);
+      bytes += (in.Byte() & 1) != 0 ? "\a" : "\x1b\\";
+      break;
+    }
+    default: {
+      bytes += "\x1b[200~";
+      // Anything but the end marker: any byte, ESC included, then the marker.
+      std::string text;
+      for (int i = 0; i < length; ++i) text += static_cast<char>(in.Byte());
+      for (std::size_t at; (at = text.find("\x1b[201~")) != std::string::npos;) text.erase(at, 1);
+      bytes += text + "\x1b[201~";
+      break;
+    }
+  }
+  KeyDecoder decoder(utf8);
+  std::vector<int> keys;
+  std::int64_t now = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    // A pause before a byte, at times: under the Esc timeout right after an
+    // ESC that may stand alone, under the sequence wait elsewhere.
+    if (i > 0 && (in.Byte() & 7) == 0) {
+      const bool after_lone_esc = bytes[i - 1] == '\x1b' && (i == 1 || (esc_before && i == 2));
+      const int wait = after_lone_esc ? KeyDecoder::kEscTimeoutMs : KeyDecoder::kSequenceTimeoutMs;
+      now += in.Byte() % wait;
+    }
+    decoder.Feed(static_cast<std::uint8_t>(bytes[i]), now, keys);
+  }
+  now += KeyDecoder::kEscTimeoutMs - 1;
+  decoder.Feed('x', now, keys);
+  decoder.Expire(now + KeyDecoder::kPasteTimeoutMs + KeyDecoder::kSequenceTimeoutMs, keys);
+  CheckBatch(keys);
+  Check(!keys.empty() && keys.back() == 'x');
+  keys.pop_back();
+  std::size_t first = 0;
+  if (esc_before && kind != kCsi) {
+    Check(!keys.empty() && keys[0] == 27);  // the Esc key, not lost
+    first = 1;
+  }
+  const std::vector<int> rest(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.end());
+  if (kind == kCsi) {
+    Check(KeyCount(rest) == 1);  // one key, whatever it is
+  } else {
+    Check(rest == std::vector<int>({0, 0xFF}));  // one refused key
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  Source in{data, size};
+  // The first byte picks the locale, built or raw input, whether the keys
+  // come disambiguated, how many cursor position reports and which other
+  // answers are awaited.
+  const std::uint8_t setup = in.Byte();
+  const bool utf8 = (setup & 1) != 0;
+  if ((setup & 2) != 0) {
+    FuzzForeign(in, utf8);
+    return 0;
+  }
+  KeyDecoder decoder(utf8);
+  decoder.DecodeDisambiguatedKeys((setup & 4) != 0);
+  const int awaited = (setup >> 3) & 3;
+  for (int i = 0; i < awaited; ++i) decoder.ExpectPositionReport(2, 80);
+  if ((setup & 0x20) != 0) decoder.Expect(KeyDecoder::Question::kKeyboardFlags);
+  if ((setup & 0x40) != 0) decoder.Expect(KeyDecoder::Question::kDeviceAttributes);
+  FuzzRaw(in, decoder, awaited);
   return 0;
 }

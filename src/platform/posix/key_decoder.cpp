@@ -7,6 +7,8 @@
 //   ESC shows that a sequence has begun, its bytes may lie up to
 //   kSequenceTimeoutMs apart: a key split in transit is still that key.
 // - ESC before a key is Alt (meta): ESC q is Alt-Q, ESC ESC [ A is Alt-Up.
+//   ESC before a string (ESC ESC ] ...) is the Esc key: no terminal sends
+//   Alt with one, and the string stays one foreign input.
 //   ESC ESC alone is Alt-Esc, which the PC does not have: one refused key.
 //   ESC before anything with no Alt code on the PC (punctuation, controls, a
 //   non-ASCII character) is one refused key for both.
@@ -205,6 +207,11 @@ constexpr std::array<int, 128> MakeAltCodes() {
 constexpr std::array<int, 128> kAltCodes = MakeAltCodes();
 
 int AltKey(std::uint8_t byte) { return byte < 0x80 ? kAltCodes[byte] : kRefused; }
+
+// ESC and one of these begins a string: DCS, SOS, OSC, PM, APC.
+bool IsStringIntroducer(std::uint8_t byte) {
+  return byte == 'P' || byte == 'X' || byte == ']' || byte == '^' || byte == '_';
+}
 
 // A byte below 0x80 outside any sequence.
 int AsciiKey(std::uint8_t byte) {
@@ -472,6 +479,11 @@ bool KeyDecoder::ConsumeEsc(std::uint8_t byte, std::vector<int>& keys) {
       Begin(State::kCsi, kRefused);
     } else if (byte == 'O') {
       Begin(State::kSs3, kRefused);
+    } else if (IsStringIntroducer(byte)) {
+      // No terminal sends Alt with a string: the first ESC was the Esc
+      // key, and the string is one foreign input all the same.
+      Finish(kKeyEsc, keys);
+      Begin(State::kString, AltKey(byte));
     } else {
       Finish(kRefused, keys);
       return false;
@@ -488,15 +500,12 @@ bool KeyDecoder::ConsumeEsc(std::uint8_t byte, std::vector<int>& keys) {
     case 'O':
       Begin(State::kSs3, AltKey(byte));
       return true;
-    case 'P':  // DCS
-    case 'X':  // SOS
-    case ']':  // OSC
-    case '^':  // PM
-    case '_':  // APC
-      Begin(State::kString, AltKey(byte));
-      return true;
     default:
       break;
+  }
+  if (IsStringIntroducer(byte)) {
+    Begin(State::kString, AltKey(byte));
+    return true;
   }
   if (byte >= 0x80 && utf8_) {
     alt_ = true;  // Alt with a character: the whole character is refused

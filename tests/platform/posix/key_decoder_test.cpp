@@ -349,6 +349,14 @@ TEST(KeyDecoderAlt, AltWithAnythingElseIsOneRefusedKey) {
               {"\033\033O", kRefused}},
              false);
   EXPECT_EQ(Decode("\033\033x"), kRefused + Keys{'x'});
+  // No terminal sends Alt with a string: an ESC just before one is the Esc
+  // key, and the string is one foreign input all the same.
+  ExpectRows({{"\033\033]0;Sl\a", Keys{27} + kRefused},
+              {"\033\033P" + std::string(5000, 'S') + "\033\\", Keys{27} + kRefused},
+              {"\033\033_L\033\\", Keys{27} + kRefused},
+              {"\033\033^S\033\\", Keys{27} + kRefused},
+              {"\033\033XS\033\\", Keys{27} + kRefused}},
+             true);
   EXPECT_EQ(Decode("\033\033\033[A"), kRefused + kUp);
 }
 
@@ -1120,7 +1128,9 @@ TEST(KeyDecoderRobustness, RandomInputGivesOnlyWellFormedKeys) {
       }
       if (esc_keys > 0) {
         ASSERT_EQ(esc_keys, 1) << Printable(fed);
-        ASSERT_TRUE(last_was_esc && now - last_ms >= KeyDecoder::kEscTimeoutMs)
+        // Or an ESC just before a paste or a string: ESC ESC and more.
+        ASSERT_TRUE((last_was_esc && now - last_ms >= KeyDecoder::kEscTimeoutMs) ||
+                    (!from_expire && fed.find("\033\033") != std::string::npos))
             << "Esc without a lone ESC and silence: " << Printable(fed);
       }
     };
