@@ -18,9 +18,15 @@ const HuePageFiles = (() => {
     return new Uint8Array(await blob.slice(0, max).arrayBuffer());
   }
 
+  // A write back waits this long for the browser's permission prompt to be
+  // answered; after that the bytes come as a download, so that the editor
+  // never waits on a prompt that nobody answers.
+  const kWriteTimeoutMs = 30000;
+
   // `download(name, bytes)` gives bytes as a download.
   function create(download, readTimeoutMs = kReadTimeoutMs) {
     const entries = new Map();
+    const files = { read, write, open, label, lastError: '', writeTimeoutMs: kWriteTimeoutMs };
 
     async function readEntry(entry, max) {
       if (entry.handle) return readBlobStart(await entry.handle.getFile(), max);
@@ -56,7 +62,7 @@ const HuePageFiles = (() => {
       const entry = entries.get(name);
       if (entry && entry.handle && entry.handle.createWritable) {
         try {
-          if (await writeToHandle(entry.handle, bytes)) return null;
+          if (await withTimeout(writeToHandle(entry.handle, bytes), files.writeTimeoutMs)) return null;
         } catch (error) {
           // Refused or failed: the bytes come as a download instead.
         }
@@ -77,7 +83,7 @@ const HuePageFiles = (() => {
       return entry ? entry.label : null;
     }
 
-    return { read, write, open, label, lastError: '' };
+    return files;
   }
 
   return { create };

@@ -202,6 +202,13 @@ test('page files: reads give the start of the file, writes go back or come as do
   assert.deepEqual(downloads, [['Kelvar.Col', [1]]]);
   assert.deepEqual(onDisk, [6]);
 
+  // A prompt that nobody answers ends in a download.
+  handle.requestPermission = () => new Promise(() => {});
+  files.writeTimeoutMs = 50;
+  downloads.length = 0;
+  assert.equal(await files.write('Kelvar.Col', Uint8Array.from([2])), null);
+  assert.deepEqual(downloads, [['Kelvar.Col', [2]]]);
+
   // The autosave is always a download.
   downloads.length = 0;
   assert.equal(await files.write('AutoSave.Col', Uint8Array.from([3])), null);

@@ -174,5 +174,38 @@ TEST_F(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
   EXPECT_EQ(page.Evaluate("HuePage.unsaved"), false);
 }
 
+
+// A dropped colour file comes with a handle to it where the browser gives
+// one: S then writes it back in place after the permission prompt, or,
+// refused, gives the bytes as a download. Either way the bytes are the
+// edited set, and a save never hangs the page.
+TEST_F(WebPageTest, DroppedColourFileIsLoadedAndSWritesItBackOrDownloadsIt) {
+  WebPage page(browser_folder);
+  page.Open();
+  const std::string path = browser_folder + "/Dropped.Col";
+  {
+    const Bytes bytes = WithWord(DefaultColorFileBytes(), 32, 4);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::vector<TextScreen> expected =
+      HeadlessRun(console, {OpenFile("x", WithWord(DefaultColorFileBytes(), 32, 4)), Enter(), Up(),
+                            Enter(), Char('S')});
+  page.Drop(path);
+  ASSERT_TRUE(page.Shows(expected[1]));
+  // Headless Chromium shows no permission prompt, so none is answered.
+  page.Evaluate("HuePage.files.writeTimeoutMs = 2000");
+  for (const Input& input : {Enter(), Up(), Enter(), Char('S')}) page.Send(input);
+  EXPECT_TRUE(page.Shows(expected.back()));
+  // The headless run saved the same edit.
+  const Bytes saved = ReadBytes(kColorFileName);
+  ASSERT_EQ(saved, WithWord(WithWord(DefaultColorFileBytes(), 32, 4), 102, 8));
+  std::ifstream in(path, std::ios::binary);
+  const Bytes on_disk{std::istreambuf_iterator<char>(in), {}};
+  if (on_disk != saved) {
+    EXPECT_EQ(page.Download("Kelvar.Col"), saved);
+  }
+}
+
 }  // namespace
 }  // namespace web_test
