@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_stats.h"
@@ -110,10 +111,16 @@ void EndWithEsc(pty::Session& s) {
 
 // --- start-up --------------------------------------------------------------
 
+// The keyboard question with the request behind it, and the push of flag 1.
+constexpr std::string_view kKeyboardQuestions = "\x1b[?u\x1b[c";
+constexpr std::string_view kKeyboardPush = "\x1b[>1u";
+
 struct Startup {
   std::vector<double> editor_ms, cat_ms;
   std::vector<double> unanswered_ms;  // on a terminal that never answers the width question
   std::string first_frame;            // the editor's bytes up to the complete screen
+  // The same on a terminal with the keyboard protocol, its push left out.
+  std::string first_frame_keyboard_protocol;
 };
 
 Startup MeasureStartup(const Config& config) {
@@ -126,6 +133,20 @@ Startup MeasureStartup(const Config& config) {
     WaitForStartup(s);
     result.editor_ms.push_back(MsSince(start));
     if (run == 0) result.first_frame = s.output();
+    EndWithEsc(s);
+  }
+  {
+    pty::TempDir dir;
+    pty::Options options = EditorOptions(config, dir);
+    options.keyboard_protocol = true;
+    pty::Session s(options);
+    s.Record(true);
+    WaitForStartup(s);
+    std::string bytes = s.output();
+    for (std::size_t at; (at = bytes.find(kKeyboardPush)) != std::string::npos;) {
+      bytes.erase(at, kKeyboardPush.size());
+    }
+    result.first_frame_keyboard_protocol = bytes;
     EndWithEsc(s);
   }
   for (int run = 0; run < config.startup_runs; ++run) {
@@ -491,12 +512,20 @@ PanelFigures MeasurePanel(const Config& config) {
 
 // --- Esc to exit ---------------------------------------------------------------
 
-std::vector<double> MeasureEscToExit(const Config& config) {
+// `keyboard_protocol`: on a terminal with the progressive keyboard
+// enhancement, once the program has pushed its flag; Esc is then CSI 27 u.
+std::vector<double> MeasureEscToExit(const Config& config, bool keyboard_protocol) {
   std::vector<double> ms;
   for (int run = 0; run < config.esc_runs; ++run) {
     pty::TempDir dir;
-    pty::Session s(EditorOptions(config, dir));
+    pty::Options options = EditorOptions(config, dir);
+    options.keyboard_protocol = keyboard_protocol;
+    pty::Session s(options);
     WaitForStartup(s);
+    if (keyboard_protocol) {
+      WaitOrFail(
+          s, [&] { return s.keyboard_flags(true) == 1; }, "the keyboard flag pushed");
+    }
     Settle(s);
     const std::string esc = s.KeyBytes(VTERM_KEY_ESCAPE);
     const auto start = Clock::now();
@@ -567,6 +596,29 @@ std::vector<Result> Measure(const Config& config) {
                         {"attribute_changes", static_cast<double>(f.bound.attribute_changes)},
                         {"ratio", bytes / bound}}});
   }
+  {
+    // The first frame is what it was before the keyboard question, plus the
+    // question: the same bytes whether or not the terminal has the protocol.
+    std::string without = startup.first_frame;
+    int questions = 0;
+    for (std::size_t at; (at = without.find(kKeyboardQuestions)) != std::string::npos;
+         ++questions) {
+      without.erase(at, kKeyboardQuestions.size());
+    }
+    const bool same = startup.first_frame == startup.first_frame_keyboard_protocol;
+    results.push_back(
+        {"first_frame_keyboard_question",
+         "first frame: the keyboard question",
+         Format("%.0f B in %.0f, %.0f B besides",
+                static_cast<double>(questions * kKeyboardQuestions.size()), questions,
+                static_cast<double>(without.size())),
+         same ? "once, same with the protocol" : "once, same with the protocol (NOT)",
+         questions == 1 && same,
+         {{"question_bytes", static_cast<double>(questions * kKeyboardQuestions.size())},
+          {"questions", static_cast<double>(questions)},
+          {"bytes_besides", static_cast<double>(without.size())},
+          {"same_with_protocol", same ? 1.0 : 0.0}}});
+  }
   const auto step = [&](const char* id, const char* label, const std::vector<double>& bytes,
                         std::optional<double> limit) {
     Result r{
@@ -606,7 +658,7 @@ std::vector<Result> Measure(const Config& config) {
                         {"up_p99_ms", bench::Percentile(f.up_ms, 0.99)}}});
   }
 
-  const std::vector<double> esc = MeasureEscToExit(config);
+  const std::vector<double> esc = MeasureEscToExit(config, false);
   results.push_back({"esc_to_exit",
                      "Esc to process end, median (max)",
                      Format("%.1f ms (%.1f)", bench::Median(esc), bench::Max(esc)),
@@ -615,6 +667,15 @@ std::vector<Result> Measure(const Config& config) {
                      {{"median_ms", bench::Median(esc)},
                       {"min_ms", bench::Min(esc)},
                       {"max_ms", bench::Max(esc)}}});
+  const std::vector<double> esc_u = MeasureEscToExit(config, true);
+  results.push_back({"esc_to_exit_keyboard_protocol",
+                     "Esc (CSI 27 u) to end, keyboard protocol",
+                     Format("%.1f ms (%.1f)", bench::Median(esc_u), bench::Max(esc_u)),
+                     "<= 5 ms",
+                     bench::Median(esc_u) <= 5.0,
+                     {{"median_ms", bench::Median(esc_u)},
+                      {"min_ms", bench::Min(esc_u)},
+                      {"max_ms", bench::Max(esc_u)}}});
 
   results.push_back(
       {"idle_cpu",
