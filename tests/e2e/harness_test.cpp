@@ -207,10 +207,45 @@ TEST(PtyHarness, FollowsPaletteChangesOfXtermAndTheLinuxConsole) {
     EXPECT_EQ(session.palette_entry(3) == (pty::Rgb{0xAA, 0x55, 0x00}), !reset.entry_3_reset);
     EXPECT_EQ(session.CellAt(1, 1).ch, "X");
   }
+  // A terminal that ignores OSC 104, and one that ignores every change.
+  for (const pty::PaletteModel model : {pty::PaletteModel::kIgnoresReset, pty::PaletteModel::kFixed}) {
+    pty::Options options = Printf("\\033]4;3;rgb:AA/55/00\\a\\033]104\\aX");
+    options.palette = model;
+    pty::Session session(options);
+    ASSERT_TRUE(session.WaitExit(kDeadline));
+    EXPECT_EQ(session.palette_changed(), model == pty::PaletteModel::kIgnoresReset);
+  }
   pty::LinuxPaletteTranslator translator;
   EXPECT_EQ(translator.Filter("a\033]P3aa"), "a");
   EXPECT_EQ(translator.Filter("5500b\033"), "\033]4;3;rgb:aa/55/00\ab");
   EXPECT_EQ(translator.Filter("]Rc"), "\033]104\ac");
+}
+
+
+// Asked for entries of its palette, the terminal names them as xterm does,
+// 16 bits a channel, in the user's theme; one that ignores the palette
+// says nothing.
+TEST(PtyHarness, NamesPaletteEntriesWhenAsked) {
+  for (const pty::PaletteModel model : {pty::PaletteModel::kXterm, pty::PaletteModel::kFixed}) {
+    // The answer and libvterm's to DA1, or DA1's alone.
+    const std::string length = model == pty::PaletteModel::kXterm ? "33" : "7";
+    pty::Options options;
+    options.program = "/bin/sh";
+    options.args = {"-c", "stty raw -echo; printf '\\033]4;3;?\\033\\\\\\033[c'; head -c " +
+                              length + " | od -An -c | tr -d ' \\n'; printf '|'"};
+    options.palette = model;
+    options.theme = std::vector<pty::Rgb>(16, pty::Rgb{0x12, 0x34, 0x56});
+    pty::Session session(options);
+    ASSERT_TRUE(session.WaitFor([&] { return session.RowText(1).find('|') != std::string::npos; },
+                                kDeadline))
+        << session.Dump();
+    const std::string answer = e2e::TrimRight(session.RowText(1));
+    if (model == pty::PaletteModel::kXterm) {
+      EXPECT_EQ(answer, "033]4;3;rgb:1212/3434/5656033\\033[?1;2c|");
+    } else {
+      EXPECT_EQ(answer, "033[?1;2c|");
+    }
+  }
 }
 
 }  // namespace

@@ -105,4 +105,21 @@ std::vector<PaletteChange> PaletteChanges(std::string_view osc) {
   return changes;
 }
 
+std::vector<int> PaletteQuestions(std::string_view osc) {
+  std::vector<int> entries;
+  if (!osc.starts_with("4;")) return entries;
+  std::string_view rest = osc.substr(2);
+  while (!rest.empty()) {
+    const std::size_t semicolon = rest.find(';');
+    if (semicolon == std::string_view::npos) break;
+    const int index = std::atoi(std::string(rest.substr(0, semicolon)).c_str());
+    rest.remove_prefix(semicolon + 1);
+    const std::size_t end = rest.find(';');
+    if (rest.substr(0, end) == "?") entries.push_back(index);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return entries;
+}
+
 }  // namespace pty

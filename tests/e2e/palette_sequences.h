@@ -33,4 +33,7 @@ struct PaletteChange {
 // asks for; nothing for any other string.
 std::vector<PaletteChange> PaletteChanges(std::string_view osc);
 
+// The entries an xterm OSC string asks for (4;n;?, any number of pairs).
+std::vector<int> PaletteQuestions(std::string_view osc);
+
 }  // namespace pty

@@ -158,6 +158,12 @@ Session::Session(Options options)
   };
   vterm_screen_set_unrecognised_fallbacks(screen_, &kFallbacks, this);
   for (int index = 0; index < 16; ++index) {
+    if (static_cast<std::size_t>(index) < options.theme.size()) {
+      const Rgb own = options.theme[static_cast<std::size_t>(index)];
+      VTermColor colour;
+      vterm_color_rgb(&colour, own.r, own.g, own.b);
+      vterm_state_set_palette_color(vterm_obtain_state(vt_), index, &colour);
+    }
     vterm_state_get_palette_color(vterm_obtain_state(vt_), index, &own_palette_[index]);
   }
   Spawn(options);
@@ -283,9 +289,21 @@ int Session::OnBell(void* user) {
 int Session::OnOsc(const char* command, std::size_t length, void* user) {
   auto* self = static_cast<Session*>(user);
   VTermState* state = vterm_obtain_state(self->vt_);
-  const std::vector<PaletteChange> changes = PaletteChanges(std::string_view(command, length));
-  if (self->palette_model_ == PaletteModel::kFixed) return changes.empty() ? 0 : 1;
+  const std::string_view osc(command, length);
+  const std::vector<PaletteChange> changes = PaletteChanges(osc);
+  const std::vector<int> questions = PaletteQuestions(osc);
+  if (self->palette_model_ == PaletteModel::kFixed) return changes.empty() && questions.empty() ? 0 : 1;
+  for (const int index : questions) {
+    if (index < 0 || index >= 16 || self->palette_model_ == PaletteModel::kSilent) continue;
+    // As xterm names it: 16 bits a channel.
+    const Rgb now = self->palette_entry(index);
+    char answer[40];
+    std::snprintf(answer, sizeof answer, "\x1b]4;%d;rgb:%04x/%04x/%04x\x1b\\", index, now.r * 257,
+                  now.g * 257, now.b * 257);
+    self->terminal_output_ += answer;
+  }
   for (const PaletteChange& change : changes) {
+    if (change.reset && self->palette_model_ == PaletteModel::kIgnoresReset) continue;
     if (change.reset && change.index == -1) {
       for (int index = 0; index < 16; ++index) {
         vterm_state_set_palette_color(state, index, &self->own_palette_[index]);
@@ -300,7 +318,7 @@ int Session::OnOsc(const char* command, std::size_t length, void* user) {
       vterm_state_set_palette_color(state, change.index, &colour);
     }
   }
-  return changes.empty() ? 0 : 1;
+  return changes.empty() && questions.empty() ? 0 : 1;
 }
 
 bool Session::palette_changed() const {

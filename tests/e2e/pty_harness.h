@@ -61,8 +61,10 @@ enum class CursorReports {
 // How the emulated terminal takes the palette sequences (xterm's OSC 4 and
 // OSC 104, and the Linux console's, translated).
 enum class PaletteModel {
-  kXterm,  // sets entries and resets them
-  kFixed,  // as Konsole: ignores every change
+  kXterm,         // sets entries, resets them, and names them when asked (OSC 4 ; n ; ?)
+  kIgnoresReset,  // as urxvt (and st, kitty, Alacritty in part): ignores OSC 104
+  kSilent,        // sets and resets entries, but names none
+  kFixed,         // as Konsole: ignores every change and every question
 };
 
 struct Options {
@@ -88,6 +90,8 @@ struct Options {
   // its default settings (libvterm's own default: the same entry, bold).
   bool bold_is_bright = false;
   PaletteModel palette = PaletteModel::kXterm;
+  // The terminal's own entries 0-15, the user's theme; empty: libvterm's.
+  std::vector<Rgb> theme;
   // False: the switch to the alternate screen is ignored, as by GNU screen
   // with its default `altscreen off`.
   bool alternate_screen = true;
