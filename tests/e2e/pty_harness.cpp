@@ -292,7 +292,8 @@ int Session::OnOsc(const char* command, std::size_t length, void* user) {
   const std::string_view osc(command, length);
   const std::vector<PaletteChange> changes = PaletteChanges(osc);
   const std::vector<int> questions = PaletteQuestions(osc);
-  if (self->palette_model_ == PaletteModel::kFixed) return changes.empty() && questions.empty() ? 0 : 1;
+  const int handled = changes.empty() && questions.empty() ? 0 : 1;
+  if (self->palette_model_ == PaletteModel::kFixed) return handled;
   for (const int index : questions) {
     if (index < 0 || index >= 16 || self->palette_model_ == PaletteModel::kSilent) continue;
     // As xterm names it: 16 bits a channel.
@@ -318,7 +319,7 @@ int Session::OnOsc(const char* command, std::size_t length, void* user) {
       vterm_state_set_palette_color(state, change.index, &colour);
     }
   }
-  return changes.empty() && questions.empty() ? 0 : 1;
+  return handled;
 }
 
 bool Session::palette_changed() const {

@@ -127,7 +127,9 @@ TEST_F(TerminalOutput, ChangeablePaletteShowsTheVgaColoursWhileRunning) {
     options.bold_is_bright = term == "linux";
     pty::Session& s = Start(options);
     ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
-    EXPECT_TRUE(s.palette_changed());
+    // An xterm-like terminal gets it once it has named its own entries.
+    ASSERT_TRUE(Eventually(
+        s, [&] { return s.palette_changed(); }, "the VGA palette"));
     EXPECT_TRUE(CellIs(s, 23, 43, VgaColour(6), kBlack));  // palette strip: brown
     EXPECT_TRUE(CellIs(s, 1, 3, kBlack, kLightGrey));      // the frame's grey
     EXPECT_TRUE(CellIs(s, 1, 1, kWhite, kLightGrey)) << "the frame's white";

@@ -421,6 +421,9 @@ void KeyDecoder::Begin(State state, int fallback) {
   marker_ = 0;
   numeric_ = true;
   previous_ = 0;
+  osc_ = false;
+  text_.clear();
+  text_cut_ = false;
 }
 
 void KeyDecoder::Finish(int code, std::vector<int>& keys) {
@@ -474,7 +477,7 @@ void KeyDecoder::ConsumeGround(std::uint8_t byte, std::vector<int>& keys) {
 }
 
 bool KeyDecoder::ConsumeEsc(std::uint8_t byte, std::vector<int>& keys) {
-  if (alt_) {  // ESC ESC: only a key sequence can follow
+  if (alt_) {  // ESC ESC: only a key sequence, or an awaited answer, can follow
     if (byte == '[') {
       Begin(State::kCsi, kRefused);
     } else if (byte == 'O') {
@@ -484,6 +487,7 @@ bool KeyDecoder::ConsumeEsc(std::uint8_t byte, std::vector<int>& keys) {
       // key, and the string is one foreign input all the same.
       Finish(kKeyEsc, keys);
       Begin(State::kString, AltKey(byte));
+      osc_ = byte == ']';
     } else {
       Finish(kRefused, keys);
       return false;
@@ -505,6 +509,7 @@ bool KeyDecoder::ConsumeEsc(std::uint8_t byte, std::vector<int>& keys) {
   }
   if (IsStringIntroducer(byte)) {
     Begin(State::kString, AltKey(byte));
+    osc_ = byte == ']';
     return true;
   }
   if (byte >= 0x80 && utf8_) {
@@ -609,12 +614,25 @@ bool KeyDecoder::TakeAsAnswer(std::uint8_t final_byte, std::vector<int>& keys) {
   }
   const auto asked = std::find(questions_.begin(), questions_.end(), question);
   if (asked == questions_.end()) return false;
+  Answered(asked, {question, question == Question::kKeyboardFlags ? params_[0] : 0, {}}, keys);
+  return true;
+}
+
+bool KeyDecoder::TakeStringAsAnswer(std::vector<int>& keys) {
+  if (!osc_ || text_cut_ || !text_.starts_with("4;")) return false;
+  const auto asked = std::find(questions_.begin(), questions_.end(), Question::kPaletteEntry);
+  if (asked == questions_.end()) return false;
+  Answered(asked, {Question::kPaletteEntry, 0, std::exchange(text_, {})}, keys);
+  return true;
+}
+
+void KeyDecoder::Answered(std::deque<Question>::iterator asked, Answer answer,
+                          std::vector<int>& keys) {
   questions_.erase(questions_.begin(), asked + 1);
   if (alt_) Emit(kKeyEsc, keys);  // typed just before the answer came
-  answers_.push_back({question, question == Question::kKeyboardFlags ? params_[0] : 0});
+  answers_.push_back(std::move(answer));
   state_ = State::kGround;
   alt_ = false;
-  return true;
 }
 
 std::vector<CursorPosition> KeyDecoder::TakePositionReports() {
@@ -681,7 +699,7 @@ bool KeyDecoder::ConsumeSs3(std::uint8_t byte, std::vector<int>& keys) {
 bool KeyDecoder::ConsumeString(std::uint8_t byte, std::vector<int>& keys) {
   if (previous_ == 0x1B) {
     if (byte == '\\') {  // ST
-      Finish(kRefused, keys);
+      if (!TakeStringAsAnswer(keys)) Finish(kRefused, keys);
       return true;
     }
     // Any other ESC cuts the string short and starts a sequence of its own.
@@ -690,12 +708,26 @@ bool KeyDecoder::ConsumeString(std::uint8_t byte, std::vector<int>& keys) {
     return false;
   }
   const bool c1_terminator = utf8_ ? previous_ == 0xC2 && byte == 0x9C : byte == 0x9C;
-  if (byte == 0x07 || c1_terminator || byte == 0x18 || byte == 0x1A) {  // BEL, ST; CAN, SUB cancel
+  if (byte == 0x07 || c1_terminator) {  // BEL, ST
+    if (c1_terminator && utf8_ && !text_.empty()) text_.pop_back();  // the C2 of U+009C
+    if (!TakeStringAsAnswer(keys)) Finish(kRefused, keys);
+    return true;
+  }
+  if (byte == 0x18 || byte == 0x1A) {  // CAN, SUB cancel
     Finish(kRefused, keys);
     return true;
   }
   previous_ = byte;
-  if (byte != 0x1B) CountByte();
+  if (byte == 0x1B) return true;
+  CountByte();
+  // Only what an awaited answer may hold is kept, and only so much of it.
+  if (osc_ && !text_cut_ && Awaits(Question::kPaletteEntry)) {
+    if (text_.size() < kMaxAnswerText) {
+      text_ += static_cast<char>(byte);
+    } else {
+      text_cut_ = true;
+    }
+  }
   return true;
 }
 
@@ -765,6 +797,7 @@ bool KeyDecoder::BeginC1(char32_t control) {
     case 0x9E:  // PM
     case 0x9F:  // APC
       Begin(State::kString, kRefused);
+      osc_ = control == 0x9D;
       return true;
     default:
       return false;

@@ -5,8 +5,10 @@
 // without sleeping.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -80,10 +82,15 @@ class KeyDecoder {
   enum class Question : std::uint8_t {
     kKeyboardFlags,     // CSI ? u: the progressive keyboard flags, CSI ? flags u
     kDeviceAttributes,  // CSI c (primary device attributes): CSI ? attributes c
+    // OSC 4 ; n ; ? (a palette entry): an OSC string that begins "4;", whole
+    // and of at most kMaxAnswerText bytes
+    kPaletteEntry,
   };
+  static constexpr std::size_t kMaxAnswerText = 64;
   struct Answer {
     Question question;
-    int value = 0;  // kKeyboardFlags: the flags
+    int value = 0;     // kKeyboardFlags: the flags
+    std::string text = {};  // kPaletteEntry: the string, without ESC ] and its terminator
     bool operator==(const Answer&) const = default;
   };
   void Expect(Question question) { questions_.push_back(question); }
@@ -119,6 +126,10 @@ class KeyDecoder {
   bool ConsumeCsi(std::uint8_t byte, std::vector<int>& keys);
   bool TakeAsPositionReport(std::uint8_t final_byte, std::vector<int>& keys);
   bool TakeAsAnswer(std::uint8_t final_byte, std::vector<int>& keys);
+  bool TakeStringAsAnswer(std::vector<int>& keys);
+  // Once an answer is matched: it is no key, and the questions asked
+  // before `asked` will not be answered.
+  void Answered(std::deque<Question>::iterator asked, Answer answer, std::vector<int>& keys);
   bool ConsumeLinuxFKey(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeSs3(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeString(std::uint8_t byte, std::vector<int>& keys);
@@ -167,6 +178,9 @@ class KeyDecoder {
   std::deque<ExpectedReport> reports_expected_;  // in the order asked
   std::vector<CursorPosition> reports_;
   std::deque<Question> questions_;  // awaited, in the order asked
+  bool osc_ = false;        // the string is an OSC
+  std::string text_;        // its first bytes, while a palette entry is awaited
+  bool text_cut_ = false;   // it has more than kMaxAnswerText
   std::vector<Answer> answers_;
   bool disambiguated_ = false;
 };

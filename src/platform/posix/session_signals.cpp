@@ -72,14 +72,19 @@ bool installed = false;
 // are touched only by a crash.
 alignas(16) char crash_stack[128 * 1024];
 
-// Fixed storage, written only while no crash handler can be running on
-// another thread (the program has one thread).
-// Everything a session switches on, sixteen palette entries included, takes
-// a few hundred bytes at most; a cut sequence would leave the terminal worse.
-char reset_bytes[1024];
-std::size_t reset_length = 0;
-char leave_bytes[128];
-std::size_t leave_length = 0;
+// Fixed storage (the program has one thread). Everything a session switches
+// on, sixteen palette entries included, takes a few hundred bytes at most; a
+// cut sequence would leave the terminal worse. The bytes may change during
+// the session (once the terminal has named its palette): the new ones are
+// written to the other copy, which a crash uses only once it is complete.
+struct CrashRestore {
+  char reset_bytes[1024];
+  std::size_t reset_length = 0;
+  char leave_bytes[128];
+  std::size_t leave_length = 0;
+};
+CrashRestore crash_restores[2];
+volatile std::sig_atomic_t crash_restore_in_use = 0;
 termios saved_modes;
 bool have_modes = false;
 volatile std::sig_atomic_t terminal_state = 0;
@@ -109,10 +114,11 @@ void OnCrash(int sig) {
     }
   }
   const int state = terminal_state;
+  const CrashRestore& restore = crash_restores[crash_restore_in_use];
   if (state == static_cast<int>(TerminalState::kAlternateScreen))
-    posix_io::WriteAll(STDOUT_FILENO, leave_bytes, leave_length);
+    posix_io::WriteAll(STDOUT_FILENO, restore.leave_bytes, restore.leave_length);
   if (state != static_cast<int>(TerminalState::kGivenBack)) {
-    posix_io::WriteAll(STDOUT_FILENO, reset_bytes, reset_length);
+    posix_io::WriteAll(STDOUT_FILENO, restore.reset_bytes, restore.reset_length);
     if (have_modes) {
       // A refusal cannot be told or mended here, on the way out.
       [[maybe_unused]] const int refused = tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
@@ -225,11 +231,12 @@ int NextSignal() {
 
 void SetCrashRestore(std::string_view reset, std::string_view leave_alternate,
                      const termios& terminal_modes) {
-  terminal_state = static_cast<int>(TerminalState::kGivenBack);
-  reset_length = std::min(reset.size(), sizeof reset_bytes);
-  std::memcpy(reset_bytes, reset.data(), reset_length);
-  leave_length = std::min(leave_alternate.size(), sizeof leave_bytes);
-  std::memcpy(leave_bytes, leave_alternate.data(), leave_length);
+  CrashRestore& next = crash_restores[1 - crash_restore_in_use];
+  next.reset_length = std::min(reset.size(), sizeof next.reset_bytes);
+  std::memcpy(next.reset_bytes, reset.data(), next.reset_length);
+  next.leave_length = std::min(leave_alternate.size(), sizeof next.leave_bytes);
+  std::memcpy(next.leave_bytes, leave_alternate.data(), next.leave_length);
+  crash_restore_in_use = 1 - crash_restore_in_use;
   saved_modes = terminal_modes;
   have_modes = true;
 }

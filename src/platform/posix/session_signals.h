@@ -41,7 +41,9 @@ std::string SignalName(int sig);
 
 // What a crash handler must undo. `reset` is written to standard output
 // (attributes off, cursor shown; `leave_alternate` leaves the alternate
-// screen), and `terminal_modes` are put back on standard input.
+// screen), and `terminal_modes` are put back on standard input. May be
+// called again while the session runs; a crash meanwhile uses the last
+// complete set.
 void SetCrashRestore(std::string_view reset, std::string_view leave_alternate,
                      const termios& terminal_modes);
 enum class TerminalState { kGivenBack, kProgramMode, kAlternateScreen };

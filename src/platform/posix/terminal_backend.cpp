@@ -42,6 +42,7 @@
 #include "console/side_area.h"
 #include "console/viewport.h"
 #include "platform/posix/key_decoder.h"
+#include "platform/posix/palette_answers.h"
 #include "platform/posix/session_signals.h"
 #include "platform/posix/terminal_traits.h"
 #include "platform/posix/vga_palette.h"
@@ -184,6 +185,16 @@ struct TerminalBackend::Session {
   // while the program's screen is up, and the terminal's own put back.
   std::string palette_on;
   std::string palette_off;
+  // Where the palette is set with xterm's OSC 4, the terminal is first asked
+  // for its own entries and then for its device attributes, which every
+  // xterm-like terminal answers, after the entries it names. The VGA colours
+  // go out only once that answer is in, and every end sets back the entries
+  // as named (OSC 104 of its own for an entry not named). A terminal that
+  // answers nothing keeps its palette.
+  std::string vga_colours;  // the VGA entries, until the terminal has answered
+  bool palette_unasked = false;
+  bool palette_awaited = false;
+  OwnPalette own_palette;
   std::string mouse_on;  // button and wheel reports in SGR form, where the terminal has a mouse
   std::string mouse_off;
   std::string clear_bytes;
@@ -202,7 +213,9 @@ struct TerminalBackend::Session {
   bool keyboard_asked = false;
   bool keyboard_protocol = false;  // the terminal said it has it
   bool keyboard_pushed = false;
-  std::string crash_reset;  // what a crash writes to give the terminal back, less the pop
+  // What a crash writes to give the terminal back, less the pop, the
+  // palette and the mouse.
+  std::string crash_reset;
   // The input is watched while the program waits for a key and during its
   // delays and beeps, and each byte is given to the decoder with the time it
   // arrived. Bytes found waiting came some time after the input was last
@@ -279,7 +292,12 @@ struct TerminalBackend::Session {
   // Sends the keyboard question and a device-attributes request behind it:
   // a terminal without the protocol answers only the second.
   void AskAboutKeyboard(std::string& out);
-  void TakeKeyboardAnswers();
+  void TakeAnswers();
+  void TakeKeyboardAnswer();
+  void TakePaletteAnswer(const KeyDecoder::Answer& answer);
+  // The answers still to come would reach the shell, which echoes them:
+  // they are read first, for a short while at most.
+  void AwaitPaletteAnswers();
   void UpdateCrashRestore();
   // `cell` in its look from `looks_of` (the screen's or the side area's)
   // with its glyph.
@@ -393,10 +411,15 @@ TerminalStatus TerminalBackend::Session::Open() {
   shows_colours = depth != ColourDepth::kNone;
   palette.depth = depth;
   const PaletteSwitch vga_palette = VgaPaletteSwitch(palette);
-  palette_on = vga_palette.on;
-  palette_off = vga_palette.off;
+  if (vga_palette.asks_first) {
+    vga_colours = vga_palette.on;
+    palette_unasked = true;
+  } else {
+    palette_on = vga_palette.on;
+    palette_off = vga_palette.off;
+  }
   crash_reset = TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) + show_cursor +
-                paste_off + palette_off + mouse_off;
+                paste_off;
   UpdateCrashRestore();
   open = true;
 
@@ -511,16 +534,56 @@ void TerminalBackend::Session::AskAboutKeyboard(std::string& out) {
   decoder->Expect(KeyDecoder::Question::kDeviceAttributes);
 }
 
-void TerminalBackend::Session::TakeKeyboardAnswers() {
+void TerminalBackend::Session::TakeAnswers() {
   for (const KeyDecoder::Answer& answer : decoder->TakeAnswers()) {
-    if (answer.question != KeyDecoder::Question::kKeyboardFlags || keyboard_protocol) continue;
-    keyboard_protocol = true;
-    decoder->DecodeDisambiguatedKeys(true);
-    UpdateCrashRestore();
-    if (entered) {
-      Send(kKeyboardPush);
-      keyboard_pushed = true;
+    if (answer.question == KeyDecoder::Question::kKeyboardFlags) {
+      TakeKeyboardAnswer();
+    } else {
+      TakePaletteAnswer(answer);
     }
+  }
+}
+
+void TerminalBackend::Session::TakeKeyboardAnswer() {
+  if (keyboard_protocol) return;
+  keyboard_protocol = true;
+  decoder->DecodeDisambiguatedKeys(true);
+  UpdateCrashRestore();
+  if (entered) {
+    Send(kKeyboardPush);
+    keyboard_pushed = true;
+  }
+}
+
+void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answer) {
+  if (!palette_awaited) return;
+  if (answer.question == KeyDecoder::Question::kPaletteEntry) {
+    if (const auto entry = ReadPaletteAnswer(answer.text)) own_palette.Take(*entry);
+    return;
+  }
+  // The device attributes after the palette questions: every entry the
+  // terminal names is in.
+  if (answer.question != KeyDecoder::Question::kDeviceAttributes ||
+      decoder->Awaits(KeyDecoder::Question::kPaletteEntry)) {
+    return;
+  }
+  palette_awaited = false;
+  palette_on = vga_colours;
+  palette_off = own_palette.GiveBack();
+  UpdateCrashRestore();
+  if (program_screen && entered) Send(palette_on);
+}
+
+void TerminalBackend::Session::AwaitPaletteAnswers() {
+  constexpr int kLongestWaitMs = 250;
+  const std::int64_t deadline = NowMs() + kLongestWaitMs;
+  while (palette_awaited && raw_applied) {
+    const std::int64_t left = deadline - NowMs();
+    pollfd wait = {STDIN_FILENO, POLLIN, 0};
+    if (left <= 0 || poll(&wait, 1, static_cast<int>(left)) <= 0 || (wait.revents & POLLIN) == 0) {
+      return;
+    }
+    ReadInput(NowMs());
   }
 }
 
@@ -528,10 +591,11 @@ void TerminalBackend::Session::UpdateCrashRestore() {
   // The flag was pushed on the program's screen: popped there, before the
   // alternate screen is left.
   const std::string pop(keyboard_protocol ? kKeyboardPop : std::string_view());
+  const std::string reset = crash_reset + palette_off + mouse_off;
   if (leave_alternate.empty()) {
-    session_signals::SetCrashRestore(pop + crash_reset, leave_alternate, saved_modes);
+    session_signals::SetCrashRestore(pop + reset, leave_alternate, saved_modes);
   } else {
-    session_signals::SetCrashRestore(crash_reset, pop + leave_alternate, saved_modes);
+    session_signals::SetCrashRestore(reset, pop + leave_alternate, saved_modes);
   }
   UpdateCrashState();
 }
@@ -591,6 +655,7 @@ void TerminalBackend::Session::EnterProgramScreen() {
 
 void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
   program_screen = false;
+  if (entered) AwaitPaletteAnswers();
   if (entered) {
     std::string out;
     writer->ResetLook(out);
@@ -690,7 +755,7 @@ void TerminalBackend::Session::ReadInput(std::int64_t earliest_ms) {
   for (ssize_t i = 0; i < got; ++i) decoder->Feed(bytes[i], earliest_ms, now, decoded);
   keys.insert(keys.end(), decoded.begin(), decoded.end());
   TakeWidthAnswers();
-  TakeKeyboardAnswers();
+  TakeAnswers();
 }
 
 bool TerminalBackend::Session::TakeWaitingInput(const TextScreen& screen) {
@@ -781,6 +846,14 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   if (!entered) {
     out += enter_alternate;
     out += paste_on;
+    if (palette_unasked) {
+      out += PaletteQuestions();
+      out += kDeviceAttributesRequest;
+      for (int entry = 0; entry < 16; ++entry) decoder->Expect(KeyDecoder::Question::kPaletteEntry);
+      decoder->Expect(KeyDecoder::Question::kDeviceAttributes);
+      palette_unasked = false;
+      palette_awaited = true;
+    }
     out += palette_on;
     out += mouse_on;
     if (keyboard_protocol) out += kKeyboardPush;

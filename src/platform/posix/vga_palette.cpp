@@ -34,11 +34,12 @@ PaletteSwitch VgaPaletteSwitch(const PaletteCapabilities& terminal) {
   if (terminal.depth != ColourDepth::k8 && terminal.depth != ColourDepth::k16) return {};
   const std::string own_palette = TerminfoBytes(terminal.oc);
   if (terminal.ccc && !terminal.initc.empty() && !own_palette.empty()) {
-    return {VgaPaletteBytes(terminal.initc), own_palette};
+    return {VgaPaletteBytes(terminal.initc), own_palette,
+            terminal.initc.starts_with("\033]4;")};
   }
   if (!terminal.xt) return {};
   std::string reset = "\033]104";
   for (int ansi = 0; ansi < 16; ++ansi) reset += ";" + std::to_string(ansi);
   reset += "\033\\";
-  return {VgaPaletteBytes(kXtermInitc), reset};
+  return {VgaPaletteBytes(kXtermInitc), reset, true};
 }

@@ -21,6 +21,10 @@ struct PaletteCapabilities {
 struct PaletteSwitch {
   std::string on;  // empty: the terminal's palette is left alone
   std::string off;
+  // Set with xterm's OSC 4: the terminal can name its own entries first,
+  // and those are what an end puts back (palette_answers.h); `off` is for
+  // a terminal that cannot be asked.
+  bool asks_first = false;
 };
 
 // Entries 0-15 in every case, also where the entry names 8 colours: the

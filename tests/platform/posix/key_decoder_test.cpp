@@ -975,6 +975,53 @@ TEST(KeyDecoderKeyboardProtocol, AnswersAreTakenOnlyWhileAwaited) {
   }
 }
 
+// The palette questions (OSC 4 ; n ; ?) go out with a device-attributes
+// request behind them: a terminal that names its entries answers all, one
+// that does not only the last, and an answer is taken only in its own form.
+TEST(KeyDecoderPaletteAnswers, AreTakenOnlyWhileAwaitedAndInTheirOwnForm) {
+  const std::string kWhite = "\033]4;15;rgb:ffff/ffff/ffff\033\\";
+  const Answer white{Question::kPaletteEntry, 0, "4;15;rgb:ffff/ffff/ffff"};
+  const Answer attributes{Question::kDeviceAttributes, 0};
+  struct Case {
+    const char* what;
+    int entries;  // palette entries asked for, then the device attributes
+    std::string bytes;
+    Keys keys;
+    std::vector<Answer> answers;
+  };
+  const Case cases[] = {
+      {"nothing asked: refused as always", 0, kWhite, kRefused, {}},
+      {"every terminator",
+       3,
+       "\033]4;0;rgb:0000/0000/0000\a" + kWhite +
+           "\xC2\x9D"
+           "4;1;rgb:cd/00/00\xC2\x9C\033[?62;22c",
+       {},
+       {{Question::kPaletteEntry, 0, "4;0;rgb:0000/0000/0000"}, white,
+        {Question::kPaletteEntry, 0, "4;1;rgb:cd/00/00"}, attributes}},
+      {"a terminal that names none", 16, "\033[?1;2c" + kWhite, kRefused, {attributes}},
+      {"keys around it; an Esc just before it is the Esc key",
+       1,
+       "a\033" + kWhite + "b",
+       Keys{'a', 27, 'b'},
+       {white}},
+      {"another string", 1, "\033]10;rgb:ffff/ffff/ffff\033\\", kRefused, {}},
+      {"not an OSC", 1, "\033P4;1;rgb:ff/ff/ff\033\\", kRefused, {}},
+      {"too long to be one", 1, "\033]4;1;" + std::string(80, 'f') + "\a", kRefused, {}},
+      {"cancelled", 1, "\033]4;1;rgb:ff\x18", kRefused, {}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    for (int i = 0; i < c.entries; ++i) decoder.Expect(Question::kPaletteEntry);
+    if (c.entries > 0) decoder.Expect(Question::kDeviceAttributes);
+    Keys keys;
+    for (char byte : c.bytes) decoder.Feed(static_cast<std::uint8_t>(byte), 1000, keys);
+    decoder.Expire(5000, keys);
+    EXPECT_EQ(keys, c.keys) << c.what;
+    EXPECT_EQ(decoder.TakeAnswers(), c.answers) << c.what;
+  }
+}
+
 // Once the terminal disambiguates its keys: CSI code ; modifiers u gives the
 // PC key of the same key and modifiers, CSI 27 u is the Esc key at once,
 // and the legacy forms that stay decode as before.

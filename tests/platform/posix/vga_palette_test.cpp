@@ -81,6 +81,9 @@ TEST(VgaPalette, ChosenFromTheTerminfoEntry) {
     const PaletteSwitch palette = VgaPaletteSwitch(c.capabilities);
     EXPECT_EQ(palette.on, c.on);
     EXPECT_EQ(palette.off, c.off);
+    // Whatever sets the palette with OSC 4 can be asked for its own first;
+    // the Linux console cannot.
+    EXPECT_EQ(palette.asks_first, palette.on.starts_with("\033]4;")) << palette.on;
   }
 }
 

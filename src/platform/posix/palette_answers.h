@@ -1,0 +1,42 @@
+// An xterm-like terminal's own palette, asked for before the program changes
+// it, so that every end puts back exactly what the user had. Many terminals
+// do not reset with OSC 104 as xterm does: st resets only the first entry
+// of a list and nothing on a bare OSC 104, urxvt ignores it, Alacritty keeps
+// entry 15. An entry set back to the colour the terminal named is the
+// terminal's own, whatever it makes of OSC 104.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// OSC 4 ; n ; ? for entries 0-15, one question a sequence (st answers only
+// the first of a list).
+std::string PaletteQuestions();
+
+// One entry as the terminal named it.
+struct PaletteAnswer {
+  int index = -1;
+  std::string colour;  // "rgb:R/G/B", each channel 1-4 hex digits, as sent
+  bool operator==(const PaletteAnswer&) const = default;
+};
+
+// The answer in an OSC string (without ESC ] and its terminator):
+// "4;n;rgb:R/G/B" for an entry 0-15. Nothing for anything else: a colour
+// in another form, more than four digits, a stray byte. Only the digits
+// checked here ever go back to the terminal.
+std::optional<PaletteAnswer> ReadPaletteAnswer(std::string_view osc);
+
+// The terminal's entries 0-15 as far as it named them.
+class OwnPalette {
+ public:
+  void Take(const PaletteAnswer& answer);
+  int Known() const;
+  // Sets every named entry back to its colour; an entry the terminal did
+  // not name gets OSC 104 of its own, one a sequence.
+  std::string GiveBack() const;
+
+ private:
+  std::array<std::optional<std::string>, 16> colours_;
+};
