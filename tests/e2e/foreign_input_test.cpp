@@ -199,15 +199,25 @@ TEST_F(ForeignInput, AnEscJustBeforeAPasteLeavesThePasteInert) {
 // when they came. Each refused k beeps for 50 ms.
 TEST_F(ForeignInput, BytesThatComeDuringBeepsAreJudgedByWhenTheyCame) {
   {
-    SCOPED_TRACE("kkkk ESC, 100 ms, k: the Esc had 100 ms of silence behind it");
+    SCOPED_TRACE("KKKK ESC, 100 ms, K: the Esc had 100 ms of silence behind it");
     pty::Session& s = StartWithUnsavedEdit();
-    Play(s, {{0, "kkkk\x1b"}, {100, "k"}});
+    Play(s, {{0, "KKKK\x1b"}, {100, "K"}});
     ASSERT_TRUE(Exits(s, 0, kBusyDeadline)) << "the Esc was lost";
     EXPECT_EQ(s.bells(), 4);
   }
   // The same bytes at the same times on an idle program and on a busy one
-  // do the same: ESC [ cut by more than a second is refused, and the h
-  // after it opens the help window.
+  // do the same. ESC [, 103 ms, h is CSI h, one refused key: no help
+  // window on either.
+  for (const std::string& before : {std::string(), std::string("KKKK")}) {
+    SCOPED_TRACE(before.empty() ? "idle, 103 ms" : "busy, 103 ms");
+    pty::Session& s = StartWithUnsavedEdit();
+    Play(s, {{0, before + "\x1b["}, {103, "h"}});
+    ASSERT_TRUE(NothingRan(s, "ESC [, 103 ms, h"));
+    s.Key(VTERM_KEY_ESCAPE);
+    EXPECT_TRUE(Exits(s, 0, kBusyDeadline));
+  }
+  // ESC [ cut by more than a second is refused, and the h after it opens
+  // the help window, on either.
   for (const std::string& before : {std::string(), Times(30, "k")}) {
     SCOPED_TRACE(before.empty() ? "idle" : "busy for 1.5 s");
     pty::Session& s = StartWithUnsavedEdit();
