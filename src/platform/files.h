@@ -5,14 +5,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+// The most of a failed save's reason that is kept: the editor shows it after
+// "S= SAVE FAILED: " on its 58-column hint line.
+inline constexpr std::size_t kSaveReasonLength = 36;
 
 // What a save did: ok, or why not.
 struct SaveResult {
   bool ok = true;
   // When !ok, the system's words for the cause ("No space left on device",
-  // "File too large", "Is a directory"), at most 36 characters.
+  // "File too large", "Is a directory"), at most kSaveReasonLength characters.
   std::string why;
 };
+
+// A failed save for the system's words `why`, cut to kSaveReasonLength.
+inline SaveResult SaveFailed(std::string_view why) {
+  return {false, std::string(why.substr(0, kSaveReasonLength))};
+}
 
 // Reads up to `size` bytes from the start of the file; 0 when it cannot be
 // opened or read (a directory, say). A FIFO or device of that name must not

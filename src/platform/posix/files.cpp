@@ -14,15 +14,6 @@
 
 namespace {
 
-// The caller shows `why` after a prefix on a 58-column hint line.
-constexpr std::size_t kMaxWhy = 36;
-
-SaveResult Failed(const char* why) {
-  std::string text = why;
-  if (text.size() > kMaxWhy) text.resize(kMaxWhy);
-  return {false, text};
-}
-
 // ASCII only: the names the program looks for are ASCII, and a byte of a
 // longer UTF-8 character then matches only itself.
 bool SameIgnoringCase(const char* a, const char* b) {
@@ -79,6 +70,6 @@ std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t siz
 SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size) {
   const int error = posix_files::ReplaceFile(path, bytes, size);
   if (error == 0) return {};
-  if (error == posix_files::kNotRegularFile) return Failed("Not a regular file");
-  return Failed(std::strerror(error));
+  if (error == posix_files::kNotRegularFile) return SaveFailed("Not a regular file");
+  return SaveFailed(std::strerror(error));
 }

@@ -38,11 +38,7 @@ int StandardStreamWriting(const struct stat& status) {
   return -1;
 }
 
-SaveResult Failed(int error) {
-  std::string why = std::strerror(error);
-  if (why.size() > 36) why.resize(36);
-  return {false, why};
-}
+SaveResult Failed(int error) { return SaveFailed(std::strerror(error)); }
 
 }  // namespace
 

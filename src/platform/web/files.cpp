@@ -68,5 +68,5 @@ SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, st
   // The hint line and the closing messages have room for a few words only.
   char why[64] = {};
   hue_write_error(why, sizeof why);
-  return {false, std::string(why).substr(0, 36)};
+  return SaveFailed(why);
 }
