@@ -8,53 +8,7 @@
 
 namespace {
 
-struct GridRow {
-  Member foreground;  // nullptr: empty cell
-  Member background;
-};
-
-// Row sIndex of the item grid as the screen labels it.
-const GridRow kGrid[35] = {
-    {&ColorSet::sGLOBFCName, &ColorSet::sGLOBBCName},      // 0 Income Name
-    {nullptr, &ColorSet::sGLOBBCAmt},                      // 1 Expense Amount
-    {nullptr, &ColorSet::sGLOBBCStat},                     // 2 Expense Status
-    {nullptr, &ColorSet::sGLOBBCDate},                     // 3 Expense Date
-    {nullptr, &ColorSet::sGLOBBCACC},                      // 4 Expense Comment
-    {nullptr, nullptr},                                    // 5
-    {&ColorSet::sGLOBTAGFCName, nullptr},                  // 6 Tagged Name
-    {&ColorSet::sGLOBTAGFCAmt, nullptr},                   // 7 Tagged Amount
-    {&ColorSet::sGLOBTAGFCDate, nullptr},                  // 8 Tagged Date
-    {&ColorSet::sGLOBTAGFCAcc, nullptr},                   // 9 Tagged Comment
-    {&ColorSet::sGLOBUnPaidFCName, nullptr},               // 10 Status UnPaidName
-    {&ColorSet::sGLOBUnPaidFCAmt, nullptr},                // 11 Status UnPaidAmt
-    {&ColorSet::sGLOBUnPaidFCStat, nullptr},               // 12 Status UnPaidStat
-    {&ColorSet::sGLOBUnPaidFCDate, nullptr},               // 13 Status UnPaidDate
-    {&ColorSet::sGLOBUnPaidFCAcc, nullptr},                // 14 Status UnPaidAcc
-    {&ColorSet::sGLOBPaidFCName, nullptr},                 // 15 Status PaidName
-    {&ColorSet::sGLOBPaidFCAmt, nullptr},                  // 16 Status PaidAmount
-    {&ColorSet::sGLOBPaidFCStat, nullptr},                 // 17 Status PaidStatus
-    {&ColorSet::sGLOBPaidFCDate, nullptr},                 // 18 Status PaidDate
-    {&ColorSet::sGLOBPaidFCAcc, nullptr},                  // 19 Status PaidComment
-    {&ColorSet::sGLOBHOLDFCName, nullptr},                 // 20 Status HOLDName
-    {&ColorSet::sGLOBHOLDFCAmt, nullptr},                  // 21 Status HOLDAmount
-    {&ColorSet::sGLOBHOLDFCStat, nullptr},                 // 22 Status HOLDStatus
-    {&ColorSet::sGLOBHOLDFCDate, nullptr},                 // 23 Status HOLDDate
-    {&ColorSet::sGLOBHOLDFCAcc, nullptr},                  // 24 Status HOLDComment
-    {nullptr, &ColorSet::sGLOBALTBCName},                  // 25 ALT Expense Name
-    {nullptr, &ColorSet::sGLOBALTBCAmt},                   // 26 ALT Expense Amount
-    {nullptr, &ColorSet::sGLOBALTBCStat},                  // 27 ALT Expense Status
-    {nullptr, &ColorSet::sGLOBALTBCDate},                  // 28 ALT Expense Date
-    {nullptr, &ColorSet::sGLOBALTBCACC},                   // 29 ALT Expense Comment
-    {&ColorSet::sGLOBFCCursor, &ColorSet::sGLOBBCCursor},  // 30 Cursor
-    {&ColorSet::sGLOBFCPDs, &ColorSet::sGLOBBCPDs},        // 31 Incomes Paydays
-    {&ColorSet::sGLOBFCTot, &ColorSet::sGLOBBCTot},        // 32 Incomes Totals
-    {nullptr, &ColorSet::sGLOBALTBCPDs},                   // 33 ALT Incomes Paydays
-    {nullptr, &ColorSet::sGLOBALTBCTot},                   // 34 ALT Incomes Totals
-};
-
-Member Expected(int row, int column) {
-  return column == 0 ? kGrid[row].foreground : kGrid[row].background;
-}
+Member Expected(int row, int column) { return kGrid[row][column]; }
 
 std::int16_t* Address(Member member) { return member ? &(gColorSet.*member) : nullptr; }
 

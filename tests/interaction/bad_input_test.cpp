@@ -128,23 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { Put("Kelvar.Col", HeaderThen(RandomBytes(84, 3))); }, With([](ColorSet& s) {
                     // The words as the file holds them, in file order.
                     const Bytes words = RandomBytes(84, 3);
-                    std::int16_t* order[42] = {
-                        &s.sGLOBFCName,       &s.sGLOBFCAmt,       &s.sGLOBFCDate,
-                        &s.sGLOBFCAcc,        &s.sGLOBStatusFC,    &s.sGLOBTAGFCName,
-                        &s.sGLOBTAGFCAmt,     &s.sGLOBTAGFCDate,   &s.sGLOBTAGFCAcc,
-                        &s.sGLOBUnPaidFCName, &s.sGLOBUnPaidFCAmt, &s.sGLOBUnPaidFCStat,
-                        &s.sGLOBUnPaidFCDate, &s.sGLOBUnPaidFCAcc, &s.sGLOBPaidFCName,
-                        &s.sGLOBPaidFCAmt,    &s.sGLOBPaidFCStat,  &s.sGLOBPaidFCDate,
-                        &s.sGLOBPaidFCAcc,    &s.sGLOBHOLDFCName,  &s.sGLOBHOLDFCAmt,
-                        &s.sGLOBHOLDFCStat,   &s.sGLOBHOLDFCDate,  &s.sGLOBHOLDFCAcc,
-                        &s.sGLOBALTBCName,    &s.sGLOBALTBCAmt,    &s.sGLOBALTBCStat,
-                        &s.sGLOBALTBCDate,    &s.sGLOBALTBCACC,    &s.sGLOBFCCursor,
-                        &s.sGLOBBCCursor,     &s.sGLOBFCPDs,       &s.sGLOBFCTot,
-                        &s.sGLOBALTBCPDs,     &s.sGLOBALTBCTot,    &s.sGLOBBCName,
-                        &s.sGLOBBCAmt,        &s.sGLOBBCStat,      &s.sGLOBBCDate,
-                        &s.sGLOBBCACC,        &s.sGLOBBCPDs,       &s.sGLOBBCTot};
                     for (int i = 0; i < 42; ++i) {
-                      *order[i] = static_cast<std::int16_t>(words[2 * i] | (words[2 * i + 1] << 8));
+                      s.*kFileWords[i].member =
+                          static_cast<std::int16_t>(words[2 * i] | (words[2 * i + 1] << 8));
                     }
                   })},
         InputCase{"HugeSparseWithoutHeader",

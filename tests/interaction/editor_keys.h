@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "colorset/color_set.h"
+#include "colorset_tables.h"
 #include "console/headless_backend.h"
 #include "console/pc_keys.h"
 #include "editor_fixture.h"
@@ -61,46 +62,6 @@ inline HeadlessBackend& GoTo(HeadlessBackend& console, int gridRow, int column) 
   if (column == 0) Press(console, kLeft);
   return console;
 }
-
-// The item grid: which colour variable each value cell shows.
-using Member = std::int16_t ColorSet::*;
-inline constexpr Member kGrid[35][2] = {
-    {&ColorSet::sGLOBFCName, &ColorSet::sGLOBBCName},
-    {nullptr, &ColorSet::sGLOBBCAmt},
-    {nullptr, &ColorSet::sGLOBBCStat},
-    {nullptr, &ColorSet::sGLOBBCDate},
-    {nullptr, &ColorSet::sGLOBBCACC},
-    {nullptr, nullptr},
-    {&ColorSet::sGLOBTAGFCName, nullptr},
-    {&ColorSet::sGLOBTAGFCAmt, nullptr},
-    {&ColorSet::sGLOBTAGFCDate, nullptr},
-    {&ColorSet::sGLOBTAGFCAcc, nullptr},
-    {&ColorSet::sGLOBUnPaidFCName, nullptr},
-    {&ColorSet::sGLOBUnPaidFCAmt, nullptr},
-    {&ColorSet::sGLOBUnPaidFCStat, nullptr},
-    {&ColorSet::sGLOBUnPaidFCDate, nullptr},
-    {&ColorSet::sGLOBUnPaidFCAcc, nullptr},
-    {&ColorSet::sGLOBPaidFCName, nullptr},
-    {&ColorSet::sGLOBPaidFCAmt, nullptr},
-    {&ColorSet::sGLOBPaidFCStat, nullptr},
-    {&ColorSet::sGLOBPaidFCDate, nullptr},
-    {&ColorSet::sGLOBPaidFCAcc, nullptr},
-    {&ColorSet::sGLOBHOLDFCName, nullptr},
-    {&ColorSet::sGLOBHOLDFCAmt, nullptr},
-    {&ColorSet::sGLOBHOLDFCStat, nullptr},
-    {&ColorSet::sGLOBHOLDFCDate, nullptr},
-    {&ColorSet::sGLOBHOLDFCAcc, nullptr},
-    {nullptr, &ColorSet::sGLOBALTBCName},
-    {nullptr, &ColorSet::sGLOBALTBCAmt},
-    {nullptr, &ColorSet::sGLOBALTBCStat},
-    {nullptr, &ColorSet::sGLOBALTBCDate},
-    {nullptr, &ColorSet::sGLOBALTBCACC},
-    {&ColorSet::sGLOBFCCursor, &ColorSet::sGLOBBCCursor},
-    {&ColorSet::sGLOBFCPDs, &ColorSet::sGLOBBCPDs},
-    {&ColorSet::sGLOBFCTot, &ColorSet::sGLOBBCTot},
-    {nullptr, &ColorSet::sGLOBALTBCPDs},
-    {nullptr, &ColorSet::sGLOBALTBCTot},
-};
 
 // Attribute letters: 'W' 0x7F and 'K' 0x70 the frame, 'n' 0x3F normal look,
 // 'p' 0x3E partner look, 'e' 0x1F edit look (and the help window), 'g' 0x77
