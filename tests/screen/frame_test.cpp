@@ -10,6 +10,7 @@
 
 #include "console/conio.h"
 #include "editor_fixture.h"
+#include "expected_screens.h"
 #include "screen_snapshot.h"
 
 namespace {
@@ -22,58 +23,7 @@ class FrameTest : public EditorTest {
   }
 };
 
-const std::vector<std::string> kFrameRows = {
-    "┌──────────────────────────────────────────────────────────────────────────────┐",  // 1
-    "│                        Kelvarnstoke(tm) Huecrafterium                        │",  // 2
-    "└──────────────────────────────────────────────────────────────────────────────┘",  // 3
-    "┌───────────────────────────────────────────────────┐┌───────────┐┌────────────┐",  // 4
-    "│  (Foreground)    Color Examples.    (Background)  ││ FORGROUND ││ BACKGROUND │",  // 5
-    "└───────────────────────────────────────────────────┘└───────────┘└────────────┘",  // 6
-    "┌───────────────────────────────────────────────────┐┌───────────┐┌────────────┐",  // 7
-    "│ Income Name       = 15 │ Income  Name        =  7 ││           ││            │",  // 8
-    "│                        │ Expense Amount      =  7 ││           ││            │",  // 9
-    "│                        │ Expense Status      =  7 ││           ││            │",  // 10
-    "│                        │ Expense Date        =  7 ││           ││            │",  // 11
-    "│                        │ Expense Comment     =  7 ││           ││            │",  // 12
-    "│                        │                          ││           ││            │",  // 13
-    "│ Tagged Name       =  9 │                          ││           ││            │",  // 14
-    "│ Tagged Amount     =  9 │                          ││           ││            │",  // 15
-    "│ Tagged Date       =  9 │                          ││           ││            │",  // 16
-    "│ Tagged Comment    =  9 │                          ││           ││            │",  // 17
-    "│ Status UnPaidName = 12 │                          ││           ││            │",  // 18
-    "│ Status UnPaidAmt  = 12 │                          ││           ││            │",  // 19
-    "│ Status UnPaidStat = 12 │                          ││           ││            │",  // 20
-    "│ Status UnPaidDate = 12 │                          ││           ││            │",  // 21
-    "│ Status UnPaidAcc  = 12 │                          ││           ││            │",  // 22
-    "│ Status PaidName   = 10 │                          ││           ││            │",  // 23
-    "│ Status PaidAmount = 10 │                          ││           ││            │",  // 24
-    "│ Status PaidStatus = 10 │                          ││           ││            │",  // 25
-    "│ Status PaidDate   = 10 │                          ││           ││            │",  // 26
-    "│ Status PaidComment= 10 │                          ││           ││            │",  // 27
-    "│ Status HOLDName   =  0 │                          ││           ││            │",  // 28
-    "│ Status HOLDAmount =  0 │                          ││           ││            │",  // 29
-    "│ Status HOLDStatus =  0 │                          ││           ││            │",  // 30
-    "│ Status HOLDDate   =  0 │                          ││           ││            │",  // 31
-    "│ Status HOLDComment=  0 │                          ││           ││            │",  // 32
-    "│                        │ ALT Expense Name    =  3 ││           ││            │",  // 33
-    "│                        │ ALT Expense Amount  =  3 ││           ││            │",  // 34
-    "│                        │ ALT Expense Status  =  3 ││           ││            │",  // 35
-    "│                        │ ALT Expense Date    =  3 ││           ││            │",  // 36
-    "│                        │ ALT Expense Comment =  3 ││           ││            │",  // 37
-    "│ Cursor            = 14 │ Cursor              =  1 ││           ││            │",  // 38
-    "│ Incomes Paydays   = 15 │ Incomes Paydays     =  7 ││           ││            │",  // 39
-    "│ Incomes Totals    = 15 │ Incomes Totals      =  7 ││           ││            │",  // 40
-    "│                   =    │ ALT Incomes Paydays =  3 ││           ││            │",  // 41
-    "│                   =    │ ALT Incomes Totals  =  3 ││           ││            │",  // 42
-    "│                                                   ││           ││            │",  // 43
-    "└───────────────────────────────────────────────────┘└───────────┘└────────────┘",  // 44
-    "┌──────────────────────────────────────────────────────────────────────────────┐",  // 45
-    "│ Command line Help.                                                           │",  // 46
-    "│                                                                              │",  // 47
-    "│ (L) Load, (S) Save, (H) Help!                                                │",  // 48
-    "│ KEYS Cursor movement= ▲=up ▼=down ◄=left ►=right   Enter= enter/leave EDIT.  │",  // 49
-    "└──────────────────────────────────────────────────────────────────────────────┘",  // 50
-};
+const std::vector<std::string> kFrameRows = FrameScreenRows();
 
 // W: white on light grey (0x7F), k: black on light grey (0x70).
 const AttributeLegend kFrameColours = {{0x7F, 'W'}, {0x70, 'k'}};

@@ -65,6 +65,37 @@ inline const std::vector<std::string>& StartupScreenRows() {
   return kRows;
 }
 
+// The characters of a row of UTF-8 text, one string each.
+inline std::vector<std::string> RowCharacters(const std::string& row) {
+  std::vector<std::string> characters;
+  for (const char byte : row) {
+    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80 || characters.empty()) {
+      characters.emplace_back();
+    }
+    characters.back() += byte;
+  }
+  return characters;
+}
+
+// The frame alone, as DrawFrame leaves it: the start-up screen without the
+// value cells (columns 59-60 and 73-74 of rows 8-42) and the palette strip
+// (columns 4-51 of row 43).
+inline std::vector<std::string> FrameScreenRows() {
+  std::vector<std::string> rows = StartupScreenRows();
+  for (int row = 8; row <= 43; ++row) {
+    std::vector<std::string> characters = RowCharacters(rows[static_cast<std::size_t>(row - 1)]);
+    for (int column = 1; column <= 80; ++column) {
+      const bool cell = row < 43 && ((column >= 59 && column <= 60) || (column >= 73 && column <= 74));
+      const bool palette = row == 43 && column >= 4 && column <= 51;
+      if (cell || palette) characters[static_cast<std::size_t>(column - 1)] = " ";
+    }
+    std::string joined;
+    for (const std::string& character : characters) joined += character;
+    rows[static_cast<std::size_t>(row - 1)] = joined;
+  }
+  return rows;
+}
+
 // The attributes of the start-up screen, one letter a cell by
 // StartupAttributeLegend: 'W' white and 'K' black on light grey, 'n' the
 // normal look, 'p' the partner look, 'E' the bar look and palette entry 14,
