@@ -1,6 +1,9 @@
-// Replacing a file's content on POSIX, with no allocation and only
-// async-signal-safe calls, so that the crash handler saves the same way as
-// the S command and the autosave do.
+// Replacing a file's content on POSIX, so that the crash handler saves the
+// same way as the S command and the autosave do: no allocation, no lock and
+// no stdio, only calls that go straight to the kernel. Those are POSIX's
+// async-signal-safe calls, and Linux's extended-attribute calls and
+// getdents64, which POSIX does not list but which glibc passes to the kernel
+// as they are, taking no lock.
 #pragma once
 
 #include <cstddef>
