@@ -99,7 +99,7 @@ class ForeignInput : public EditorTest {
   bool left_ = false;
 };
 
-// Fault 1: past 256 bytes of a CSI or 4,096 of an OSC the rest was read
+// Past 256 bytes of a CSI or 4,096 of an OSC the rest was read
 // as typed keys. A control string of any length is one foreign input.
 TEST_F(ForeignInput, OverLongControlStringsAreOneInput) {
   struct Case {
@@ -140,7 +140,7 @@ TEST_F(ForeignInput, ALongControlStringCostsOneBeepAtMost) {
   EXPECT_TRUE(Exits(s, 0));
 }
 
-// Fault 2: a pause of 50 ms inside a sequence split it, and its tail ran as
+// A pause of 50 ms inside a sequence split it, and its tail ran as
 // keys. Once the byte after ESC shows that a sequence has begun, its end is
 // waited for a second.
 TEST_F(ForeignInput, ASequenceSplitInTransitIsStillOneKey) {
@@ -168,7 +168,7 @@ TEST_F(ForeignInput, ASequenceSplitInTransitIsStillOneKey) {
   EXPECT_TRUE(Exits(s, 0));
 }
 
-// Fault 3: an Esc just before a paste made the paste's text run as keys.
+// An Esc just before a paste made the paste's text run as keys.
 // The paste is inert whatever comes before it; the Esc is the Esc key.
 TEST_F(ForeignInput, AnEscJustBeforeAPasteLeavesThePasteInert) {
   struct Case {
@@ -194,9 +194,9 @@ TEST_F(ForeignInput, AnEscJustBeforeAPasteLeavesThePasteInert) {
   }
 }
 
-// Fault 4: the decoder's clock ran only while the program waited for a key,
+// The decoder's clock ran only while the program waited for a key,
 // so bytes that came while it beeped were judged by their order, not by
-// when they came. Each refused k beeps for 50 ms.
+// when they came. Each refused key (K, k) beeps for 50 ms.
 TEST_F(ForeignInput, BytesThatComeDuringBeepsAreJudgedByWhenTheyCame) {
   {
     SCOPED_TRACE("KKKK ESC, 100 ms, K: the Esc had 100 ms of silence behind it");
@@ -232,7 +232,7 @@ TEST_F(ForeignInput, BytesThatComeDuringBeepsAreJudgedByWhenTheyCame) {
   }
 }
 
-// Fault 5: a paste whose text ends in ESC, or in the start of a sequence,
+// A paste whose text ends in ESC, or in the start of a sequence,
 // just before its end marker. The marker still ends it: the key typed
 // right after the paste is a key.
 TEST_F(ForeignInput, APasteEndingInEscEndsAtItsMarker) {
