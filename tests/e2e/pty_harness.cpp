@@ -569,6 +569,11 @@ bool Session::MakeInputRaw() {
   return tcsetattr(master_, TCSANOW, &modes) == 0;
 }
 
+bool Session::LineModeOff() const {
+  termios modes{};
+  return master_ >= 0 && tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
+}
+
 void Session::Signal(int signal) {
   if (!status_) kill(program_pid_, signal);
 }

@@ -184,6 +184,9 @@ class Session {
   // echo, Enter's CR turned into LF), for a program that leaves them on, as
   // Wine's console does; signals from keys stay. False when it cannot.
   bool MakeInputRaw();
+  // Whether the terminal's line mode (ICANON) is off: the program, or the
+  // console it runs on, has taken its input over.
+  bool LineModeOff() const;
   // Reads the rest of the output and waits for the process to end.
   std::optional<ExitStatus> WaitExit(milliseconds timeout);
   bool Running() const { return !status_; }

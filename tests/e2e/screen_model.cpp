@@ -37,13 +37,19 @@ std::vector<std::string> Characters(const std::string& row) {
   return characters;
 }
 
-ExpectedScreen FromTextScreen(const TextScreen& screen) {
+ExpectedScreen FromTextScreen(const TextScreen& screen, bool side_area) {
   ExpectedScreen expected;
   expected.rows = screen.Rows();
+  const bool side = side_area && screen.Rows() == TextScreen::kMaxRows && screen.SideInUse();
+  expected.columns = TextScreen::kColumns + (side ? TextScreen::kSideColumns : 0);
   for (int row = 1; row <= screen.Rows(); ++row) {
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
       const Cell& cell = screen.At(column, row);
       expected.cells.push_back({Cp437GlyphUtf8(cell.ch), cell.attr});
+    }
+    for (int column = 1; side && column <= TextScreen::kSideColumns; ++column) {
+      const Cell& cell = screen.SideAt(column, row);
+      expected.cells.push_back({Cp437GlyphUtf8(cell.ch), cell.attr, true});
     }
   }
   expected.cursor_column = screen.CursorColumn();
@@ -102,7 +108,8 @@ ExpectedScreen ThroughWindow(const ExpectedScreen& full, int lines, int top, int
   return view;
 }
 
-ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>& pc_keys) {
+ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>& pc_keys,
+                  bool side_area) {
   pty::TempDir copy;
   for (const auto& entry : fs::directory_iterator(folder)) {
     fs::copy(entry.path(), copy.File(entry.path().filename().string()),
@@ -116,8 +123,8 @@ ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>
 
   ModelRun run;
   HeadlessBackend console;
-  const auto capture = [&run](const TextScreen& screen) {
-    run.waits.push_back(FromTextScreen(screen));
+  const auto capture = [&run, side_area](const TextScreen& screen) {
+    run.waits.push_back(FromTextScreen(screen, side_area));
   };
   console.Check(capture);
   for (const std::vector<int>& key : pc_keys) {
@@ -132,7 +139,7 @@ ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>
     fs::current_path(previous);
     throw;
   }
-  run.closing = FromTextScreen(ConsoleScreen());
+  run.closing = FromTextScreen(ConsoleScreen(), side_area);
   InstallConsoleBackend(nullptr);
   fs::current_path(previous);
   return run;

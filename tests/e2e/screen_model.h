@@ -15,16 +15,19 @@ namespace e2e {
 struct ExpectedCell {
   std::string ch;  // UTF-8, a blank for code 0
   std::uint8_t attribute = 0x07;
+  // A cell of the side area: bit 7 of the attribute is a bright background.
+  bool side = false;
   bool operator==(const ExpectedCell&) const = default;
 };
 
 struct ExpectedScreen {
-  int rows = 0;  // 80 columns each
+  int rows = 0;
+  int columns = 80;  // 120 with the side area beside the screen
   std::vector<ExpectedCell> cells;
   int cursor_column = 1, cursor_row = 1;  // 1-based
   bool cursor_visible = false;
   const ExpectedCell& At(int column, int row) const {
-    return cells[static_cast<std::size_t>((row - 1) * 80 + (column - 1))];
+    return cells[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
   }
 };
 
@@ -48,12 +51,15 @@ ExpectedScreen ThroughWindow(const ExpectedScreen& full, int lines, int top, int
 // copy of the files of `folder`: waits[0] as it waits for the first key,
 // waits[i] as it waits after the i-th key of `pc_keys` (PC key codes as
 // getch gives them, an extended key as 0 and its scan code); `closing` as
-// it ends. The script must end the session (Esc).
+// it ends. The script must end the session (Esc). With `side_area` the
+// 50-row screens have the side area's 40 columns beside them (the live
+// sample), as a terminal of 120 columns or more shows it.
 struct ModelRun {
   std::vector<ExpectedScreen> waits;
   ExpectedScreen closing;
   int exit_status = -1;
 };
-ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>& pc_keys);
+ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>& pc_keys,
+                  bool side_area = false);
 
 }  // namespace e2e

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/mouse.h"
 #include "console/pc_colors.h"
+#include "console/side_area.h"
 #include "console/viewport.h"
 #include "platform/windows/console_canvas.h"
 #include "platform/windows/console_keys.h"
+#include "platform/windows/console_mouse.h"
 #include "platform/windows/control_events.h"
 #include "platform/windows/crash_save.h"
 #include "platform/windows/vt_screen.h"
@@ -27,8 +30,11 @@ constexpr std::size_t kVtChunk = 8192;
 
 // The console takes the PC's attribute layout, except that bit 7 is a bright
 // background there, not blink; nothing in the program sets it on purpose,
-// and a blinking cell would only distract, so it is dropped.
-WORD ConsoleAttribute(std::uint8_t attribute) { return attribute & 0x7F; }
+// and a blinking cell would only distract, so it is dropped. In the side
+// area bit 7 is the bright background, as on the console.
+WORD ConsoleAttribute(std::uint8_t attribute, bool side) {
+  return side ? attribute : attribute & 0x7F;
+}
 
 CHAR_INFO ConsoleCell(std::uint8_t ch, WORD attribute) {
   CHAR_INFO cell{};
@@ -74,6 +80,8 @@ struct WindowsConsoleBackend::Session {
   int canvas_rows = 0;
   int canvas_columns = 0;
   Viewport view;
+  bool side_shown = false;  // the side area stood beside the screen at the last present
+  DWORD mouse_buttons = 0;  // held, as the last mouse record left them
   bool frame_valid = false;
   bool cursor_on = true;
   COORD cursor_at{-1, -1};
@@ -122,9 +130,10 @@ ConsoleStatus WindowsConsoleBackend::Session::Open() {
   user_input_code_page = GetConsoleCP();
   user_output_code_page = GetConsoleOutputCP();
   if (!control_events::Install()) return {false, "cannot watch the console's control events"};
-  // Window and size events, no processed input (Ctrl-C is a key), no mouse
-  // and no quick-edit selection.
-  if (!SetConsoleMode(input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS)) {
+  // Window, size and mouse events, no processed input (Ctrl-C is a key),
+  // and no quick-edit selection, which would take the mouse's clicks (the
+  // extended flags say so; the user's own mode comes back at every end).
+  if (!SetConsoleMode(input, ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS)) {
     control_events::Uninstall();
     return {false, "cannot switch the console to raw key input"};
   }
@@ -180,23 +189,31 @@ void WindowsConsoleBackend::Session::EnterProgramScreen() {
     info.srWindow.Bottom += 1;
     SetConsoleScreenBufferInfoEx(own_output, &info);
   }
-  // 80 x 50 where the window can be given that size: the window first
-  // shrinks into the buffer, then the buffer and the window take 80 x 50.
+  // The screen's 80 columns, and the side area's beside them where the
+  // user's window has room for both (it is never widened for them), by 50
+  // rows where the window can be given that size: the window first shrinks
+  // into the buffer, then the buffer and the window take that size.
+  CONSOLE_SCREEN_BUFFER_INFO users;
+  const int user_columns = GetConsoleScreenBufferInfo(user_output, &users)
+                               ? users.srWindow.Right - users.srWindow.Left + 1
+                               : kColumns;
+  const int wanted_columns =
+      user_columns >= kColumns + kSideColumns ? kColumns + kSideColumns : kColumns;
   CONSOLE_SCREEN_BUFFER_INFO now;
   if (GetConsoleScreenBufferInfo(own_output, &now)) {
-    SMALL_RECT inside{
-        0, 0,
-        static_cast<SHORT>(std::min<int>(now.srWindow.Right - now.srWindow.Left, kColumns - 1)),
-        static_cast<SHORT>(
-            std::min<int>(now.srWindow.Bottom - now.srWindow.Top, kProgramRows - 1))};
+    SMALL_RECT inside{0, 0,
+                      static_cast<SHORT>(std::min<int>(now.srWindow.Right - now.srWindow.Left,
+                                                       wanted_columns - 1)),
+                      static_cast<SHORT>(
+                          std::min<int>(now.srWindow.Bottom - now.srWindow.Top, kProgramRows - 1))};
     SetConsoleWindowInfo(own_output, TRUE, &inside);
   }
-  SetConsoleScreenBufferSize(own_output, COORD{kColumns, kProgramRows});
+  SetConsoleScreenBufferSize(own_output, COORD{static_cast<SHORT>(wanted_columns), kProgramRows});
   // No larger than the console can show. A console window refuses a larger
   // one anyway; Wine's takes it, though its terminal shows only the bottom
   // of it, and reports the terminal's size as the largest.
   const COORD largest = GetLargestConsoleWindowSize(own_output);
-  const int window_columns = largest.X > 0 ? std::min<int>(largest.X, kColumns) : kColumns;
+  const int window_columns = std::min<int>(largest.X > 0 ? largest.X : kColumns, wanted_columns);
   const int window_rows = largest.Y > 0 ? std::min<int>(largest.Y, kProgramRows) : kProgramRows;
   const SMALL_RECT whole{0, 0, static_cast<SHORT>(window_columns - 1),
                          static_cast<SHORT>(window_rows - 1)};
@@ -286,6 +303,7 @@ void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
     ShowCursor(screen, next);
   }
   view = next;
+  side_shown = SideShown(screen, next, window_rows, window_columns);
   frame_valid = true;
   RingBell();
 }
@@ -295,7 +313,8 @@ void WindowsConsoleBackend::Session::PresentCells(const TextScreen& screen,
                                                   const Viewport& next) {
   const int window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   const int window_columns = info.srWindow.Right - info.srWindow.Left + 1;
-  const CanvasSize canvas = CanvasOf(next, window_columns);
+  const CanvasSize canvas =
+      CanvasOf(next, window_columns, SideShown(screen, next, window_rows, window_columns));
   const int rows = canvas.rows;
   const int columns = canvas.columns;
   if (!frame_valid || next != view || rows != canvas_rows || columns != canvas_columns) {
@@ -315,9 +334,9 @@ void WindowsConsoleBackend::Session::PresentCells(const TextScreen& screen,
   wanted.assign(static_cast<std::size_t>(rows * columns),
                 ConsoleCell(' ', TextScreen::kStartAttribute));
   ForEachCanvasCell(screen, next, window_rows, window_columns,
-                    [&](int line, int column, std::uint8_t ch, std::uint8_t attribute) {
+                    [&](int line, int column, std::uint8_t ch, std::uint8_t attribute, bool side) {
                       wanted[static_cast<std::size_t>(line * columns + column)] =
-                          ConsoleCell(ch, ConsoleAttribute(attribute));
+                          ConsoleCell(ch, ConsoleAttribute(attribute, side));
                     });
   // Only what changed: one write per row, over the span of its changed cells.
   for (int row = 0; row < rows; ++row) {
@@ -382,6 +401,15 @@ void WindowsConsoleBackend::Session::ReadInput(const TextScreen& screen) {
     if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
       frame_valid = false;
       Present(screen);
+    }
+    if (records[i].EventType == MOUSE_EVENT) {
+      // Kept as a report until the program reads it, so that a click is
+      // read against the screen it was aimed at.
+      if (const auto report =
+              MouseReportFromRecord(records[i].Event.MouseEvent, origin, mouse_buttons)) {
+        codes.push_back(MouseInput(*report));
+      }
+      continue;
     }
     AppendPcKeyCodes(records[i], codes);
   }
@@ -464,7 +492,14 @@ int WindowsConsoleBackend::ReadKeyCode(const TextScreen& screen) {
   }
   const int key = s.keys.front();
   s.keys.pop_front();
-  return key;
+  if (!IsMouseInput(key)) return key;
+  // The keys the program makes of a click where it landed, as on Linux;
+  // nothing for one that means nothing.
+  if (const auto event = PointerEventAt(MouseReportOf(key), s.view, s.side_shown)) {
+    const std::vector<int> translated = KeysForPointerEvent(*event);
+    s.keys.insert(s.keys.begin(), translated.begin(), translated.end());
+  }
+  return ReadKeyCode(screen);
 }
 
 void WindowsConsoleBackend::Delay(unsigned milliseconds, const TextScreen& screen) {

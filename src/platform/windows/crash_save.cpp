@@ -37,9 +37,9 @@ void SaveImage() {
   bool written = true;
   for (std::size_t done = 0; done < image_size && written;) {
     DWORD count = 0;
-    written = WriteFile(file, bytes + done, static_cast<DWORD>(image_size - done), &count,
-                        nullptr) &&
-              count > 0;
+    written =
+        WriteFile(file, bytes + done, static_cast<DWORD>(image_size - done), &count, nullptr) &&
+        count > 0;
     done += count;
   }
   written = FlushFileBuffers(file) && written;

@@ -23,6 +23,9 @@ VtScreen::VtScreen() : writer_(XtermRgbStrings()) {
     const TerminalColours colours = ColoursFor(ColourDepth::kRgb, static_cast<std::uint8_t>(code));
     looks_[code].foreground = colours.foreground;
     looks_[code].background = colours.background;
+    side_looks_[code] = looks_[code];
+    side_looks_[code].background =
+        ColoursWithBrightBackground(ColourDepth::kRgb, static_cast<std::uint8_t>(code)).background;
     glyphs_[code] = Cp437GlyphUtf8(static_cast<std::uint8_t>(code));
   }
 }
@@ -34,24 +37,26 @@ void VtScreen::Render(const TextScreen& screen, const Viewport& view, int window
     out += kHideCursor;  // before drawing, so it does not run along
     cursor_on_ = false;
   }
-  const CanvasSize canvas = CanvasOf(view, window_columns);
+  const bool side = SideShown(screen, view, window_rows, window_columns);
+  const CanvasSize canvas = CanvasOf(view, window_columns, side);
   if (!painted_ || view != view_ || window_rows != window_rows_ ||
-      window_columns != window_columns_) {
+      window_columns != window_columns_ || side != side_shown_) {
     writer_.Clear(window_rows, window_columns, canvas.rows, canvas.columns, out);
   }
   wanted_.assign(static_cast<std::size_t>(canvas.rows) * static_cast<std::size_t>(canvas.columns),
                  ShownCell{});
-  ForEachCanvasCell(screen, view, window_rows, window_columns,
-                    [&](int line, int column, std::uint8_t ch, std::uint8_t attribute) {
-                      ShownCell& cell =
-                          wanted_[static_cast<std::size_t>(line * canvas.columns + column)];
-                      cell = looks_[attribute];
-                      cell.glyph = glyphs_[ch];
-                    });
+  ForEachCanvasCell(
+      screen, view, window_rows, window_columns,
+      [&](int line, int column, std::uint8_t ch, std::uint8_t attribute, bool side_cell) {
+        ShownCell& cell = wanted_[static_cast<std::size_t>(line * canvas.columns + column)];
+        cell = side_cell ? side_looks_[attribute] : looks_[attribute];
+        cell.glyph = glyphs_[ch];
+      });
   writer_.Write(wanted_, out);
   view_ = view;
   window_rows_ = window_rows;
   window_columns_ = window_columns;
+  side_shown_ = side;
   painted_ = true;
   if (cursor) {
     writer_.MoveCursor(cursor->line, cursor->column, out);

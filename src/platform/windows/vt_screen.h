@@ -42,12 +42,14 @@ class VtScreen {
 
  private:
   FrameWriter writer_;
-  std::array<ShownCell, 256> looks_;     // by attribute byte: colours, no glyph
-  std::array<std::string, 256> glyphs_;  // by CP437 code: UTF-8
+  std::array<ShownCell, 256> looks_;       // by attribute byte: colours, no glyph
+  std::array<ShownCell, 256> side_looks_;  // the same for the side area's attributes
+  std::array<std::string, 256> glyphs_;    // by CP437 code: UTF-8
   std::vector<ShownCell> wanted_;
   Viewport view_;
   int window_rows_ = 0;
   int window_columns_ = 0;
+  bool side_shown_ = false;
   bool painted_ = false;
   bool cursor_on_ = true;  // not known before the first frame: hidden then
 };

@@ -56,8 +56,8 @@ TEST_F(WineEditing, HelpWindowOpensAndAnyKeyGivesTheScreenBack) {
 // Arrows move the bar; keys the program has no use for (a function key,
 // Alt with a letter, Shift-Tab) beep and change nothing.
 TEST_F(WineEditing, ArrowsMoveTheBarAndOtherKeysAreRefused) {
-  const WineKey f1 = Typed(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)), "F1",
-                           {kExtendedKey, kPcF[0].plain});
+  const WineKey f1 =
+      Typed(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)), "F1", {kExtendedKey, kPcF[0].plain});
   const WineKey alt_x = Typed('x', {kExtendedKey, 0x2D}, VTERM_MOD_ALT);
   const WineKey shift_tab =
       Typed(VTERM_KEY_TAB, "Shift-Tab", {kExtendedKey, kPcBackTab.shift}, VTERM_MOD_SHIFT);

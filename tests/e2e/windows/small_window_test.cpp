@@ -26,8 +26,7 @@ TEST_F(WineSmallWindow, ShowsTheTopWithTheHintLineAndTheNoticeAndFollowsTheBar) 
 
   pty::Session& s = StartUnderWine(80, 24);
   const auto shows = [&](const ExpectedScreen& expected, const std::string& what) {
-    EXPECT_TRUE(s.WaitFor([&] { return WineScreenDiff(s, expected, true).empty(); },
-                          kWineDeadline))
+    EXPECT_TRUE(s.WaitFor([&] { return WineScreenDiff(s, expected, true).empty(); }, kWineDeadline))
         << what << ":\n"
         << WineScreenDiff(s, expected, true) << s.Dump();
   };

@@ -40,13 +40,15 @@ TEST_F(WineStartup, KeysTypedWhileTheFirstScreenIsPaintedAreKeys) {
   const ModelRun model = RunModel(dir_.path(), {kDown.pc, kDown.pc, kEsc.pc});
   ASSERT_EQ(model.waits.size(), 3u);
   pty::Session& s = StartUnderWine();
-  ASSERT_TRUE(Eventually(
-      s, [&] { return s.bytes_read() > 0; }, "the first output", kWineDeadline));
+  // The console takes the terminal out of its line mode when the program
+  // sets its input up, which must be before the first screen is complete.
+  ASSERT_TRUE(s.WaitFor([&] { return s.LineModeOff() || s.bytes_read() > 0; }, kWineDeadline));
+  ASSERT_TRUE(s.LineModeOff()) << "drawn on before the input was set up";
   ASSERT_FALSE(StartupCellDiff(s, true).empty()) << "the first screen was complete already";
   kDown.type(s);
   kDown.type(s);
-  EXPECT_TRUE(s.WaitFor([&] { return WineScreenDiff(s, model.waits[2], true).empty(); },
-                        kWineDeadline))
+  EXPECT_TRUE(
+      s.WaitFor([&] { return WineScreenDiff(s, model.waits[2], true).empty(); }, kWineDeadline))
       << WineScreenDiff(s, model.waits[2], true) << s.Dump();
   kEsc.type(s);
   EXPECT_TRUE(Exits(s, 0, kWineDeadline));

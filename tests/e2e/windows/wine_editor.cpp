@@ -34,11 +34,12 @@ pty::Session& WineEditorTest::StartAndWaitUnderWine() {
   return session;
 }
 
-pty::Session& WineEditorTest::RunComparingEveryScreen(const std::vector<WineKey>& keys) {
+pty::Session& WineEditorTest::RunComparingEveryScreen(const std::vector<WineKey>& keys,
+                                                      int columns) {
   std::vector<std::vector<int>> pc;
   for (const WineKey& key : keys) pc.push_back(key.pc);
-  const ModelRun model = RunModel(dir_.path(), pc);
-  pty::Session& s = StartUnderWine(80, 50);
+  const ModelRun model = RunModel(dir_.path(), pc, columns >= 120);
+  pty::Session& s = StartUnderWine(columns, 50);
   EXPECT_EQ(model.waits.size(), keys.size()) << "the keys must end the session, with the last";
   const auto shows = [&](const ExpectedScreen& expected, const std::string& what) {
     const bool same =
@@ -63,10 +64,10 @@ namespace {
 constexpr int kPcToAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 }  // namespace
 
-bool ShowsAttribute(const pty::Cell& cell, std::uint8_t attribute) {
+bool ShowsAttribute(const pty::Cell& cell, std::uint8_t attribute, bool bright_background) {
   // Light grey on black is Wine's default attribute: it draws those colours
   // as the terminal's defaults.
-  const int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x07;
+  const int fg = attribute & 0x0F, bg = (attribute >> 4) & (bright_background ? 0x0F : 0x07);
   const bool fg_ok = cell.fg_index == kPcToAnsi[fg] || (fg == 7 && cell.default_fg);
   const bool bg_ok = cell.bg_index == kPcToAnsi[bg] || (bg == 0 && cell.default_bg);
   return fg_ok && bg_ok && !cell.reverse;
@@ -78,14 +79,16 @@ bool ShowsAttributeAt(const pty::Session& session, int column, int row, std::uin
 
 std::string WineScreenDiff(const pty::Session& session, const ExpectedScreen& expected,
                            bool wine_grey_quirk) {
-  if (session.rows() < expected.rows || session.columns() < 80) return "terminal too small";
+  if (session.rows() < expected.rows || session.columns() < expected.columns) {
+    return "terminal too small";
+  }
   std::string diff;
   int listed = 0;
   for (int row = 1; row <= expected.rows; ++row) {
-    for (int column = 1; column <= 80; ++column) {
+    for (int column = 1; column <= expected.columns; ++column) {
       const pty::Cell cell = session.CellAt(column, row);
       const ExpectedCell& want = expected.At(column, row);
-      bool looks = ShowsAttribute(cell, want.attribute);
+      bool looks = ShowsAttribute(cell, want.attribute, want.side);
       // Wine writes 0x07, its default attribute, as a plain reset and then
       // loses track of the grey background before it: a run of 0x07 cells
       // right after a cell on grey keeps the grey. This is Wine's drawing,
@@ -101,8 +104,7 @@ std::string WineScreenDiff(const pty::Session& session, const ExpectedScreen& ex
         diff += "column " + std::to_string(column) + ", row " + std::to_string(row) + ": \"" +
                 cell.ch + "\" fg " + std::to_string(cell.fg_index) + (cell.default_fg ? "d" : "") +
                 " bg " + std::to_string(cell.bg_index) + (cell.default_bg ? "d" : "") +
-                ", expected \"" + want.ch + "\" attribute " + std::to_string(want.attribute) +
-                "\n";
+                ", expected \"" + want.ch + "\" attribute " + std::to_string(want.attribute) + "\n";
       }
     }
   }

@@ -41,14 +41,17 @@ class WineEditorTest : public EditorTest {
   // Wine with the same keys typed: after each key the whole screen must
   // become the one the editor's own code shows, cell for cell, and after
   // the last the closing screen, with the same exit status. Returns the
-  // ended session, for checks of files and bells.
-  pty::Session& RunComparingEveryScreen(const std::vector<WineKey>& keys);
+  // ended session, for checks of files and bells. A terminal of 120
+  // columns or more shows the side area (the live sample) too.
+  pty::Session& RunComparingEveryScreen(const std::vector<WineKey>& keys, int columns = 80);
 };
 
 // The cell shows PC attribute `attribute` as Wine draws it: ANSI colour
 // indices, and the terminal's default colours for 0x07, which Wine writes
 // as a plain reset.
-bool ShowsAttribute(const pty::Cell& cell, std::uint8_t attribute);
+// With `bright_background`, bit 7 of the attribute is a bright background,
+// as in the side area.
+bool ShowsAttribute(const pty::Cell& cell, std::uint8_t attribute, bool bright_background = false);
 bool ShowsAttributeAt(const pty::Session& session, int column, int row, std::uint8_t attribute);
 
 // The looks of a value cell.

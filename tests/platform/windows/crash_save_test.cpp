@@ -69,9 +69,9 @@ DWORD CrashInChild(const std::string& how) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   // The system's report of the crash (Wine's debugger prints one) goes
   // nowhere.
-  const HANDLE nowhere = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
-                                     0, nullptr);
+  const HANDLE nowhere =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherit, OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
