@@ -418,8 +418,8 @@ TerminalStatus TerminalBackend::Session::Open() {
     palette_on = vga_palette.on;
     palette_off = vga_palette.off;
   }
-  crash_reset = TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) + show_cursor +
-                paste_off;
+  crash_reset =
+      TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) + show_cursor + paste_off;
   UpdateCrashRestore();
   open = true;
 
@@ -1000,12 +1000,16 @@ void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   // A signal that ends the session cuts the delay short; the next key wait
   // reports it. Input is read meanwhile, so that each byte is judged by
   // when it came, not by when the program was ready for it.
+  // Keys read ahead are bounded: past that the rest waits in the terminal,
+  // and is judged by both ends of its wait when it is read.
+  constexpr std::size_t kKeysReadAhead = 4096;
   while (s.closed_by == 0) {
-    if (s.raw_applied) s.TakeWaitingInput(screen);
+    const bool reading = s.raw_applied && s.keys.size() < kKeysReadAhead;
+    if (reading) s.TakeWaitingInput(screen);
     const std::int64_t left = deadline - NowMs();
     if (left <= 0 || s.closed_by != 0) break;
     const int wait_ms = static_cast<int>(std::min<std::int64_t>(left, 60000));
-    if (s.raw_applied) {
+    if (reading && s.keys.size() < kKeysReadAhead) {
       s.WatchInput(wait_ms, screen);
     } else {
       pollfd wait = {session_signals::PipeFd(), POLLIN, 0};
