@@ -75,11 +75,20 @@ std::wstring NamePart(const std::wstring& path) {
 // Names are case-insensitive here: "KELVAR.COL" on the disk is the file that
 // "Kelvar.Col" names, and a save keeps the spelling found on the disk
 // rather than renaming it to ours.
+// The search takes '*' and '?' as wildcards, and matches short 8.3 names
+// too: a name with either is left as it is (no file has one), and only a
+// found name equal to it but for case counts, so that a save never goes to
+// another file that merely matched.
 std::wstring SpellingOnDisk(const std::wstring& path) {
+  const std::wstring name = NamePart(path);
+  if (name.empty() || name.find_first_of(L"*?") != std::wstring::npos) return path;
   WIN32_FIND_DATAW found;
   const HANDLE search = FindFirstFileW(path.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return path;
   FindClose(search);
+  if (CompareStringOrdinal(found.cFileName, -1, name.c_str(), -1, TRUE) != CSTR_EQUAL) {
+    return path;
+  }
   return DirectoryPart(path) + found.cFileName;
 }
 

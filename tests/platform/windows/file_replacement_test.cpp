@@ -43,6 +43,21 @@ TEST_F(FileReplacement, NewFileAndReplacedFileHoldExactlyTheNewBytes) {
   EXPECT_EQ(Names(), std::vector<std::string>{"Kelvar.Col"});
 }
 
+// The lookup of the name's spelling on the disk takes '*' and '?' as
+// themselves: a save under such a name never goes to a file that the
+// pattern would match, nor to one whose short name it is.
+TEST_F(FileReplacement, WildcardsAndShortNamesNeverNameAnotherFile) {
+  for (const char* name : {"Kel*.Col", "Kelvar.C?l", "*", "KELVAR~1.COL"}) {
+    for (const std::string& old : Names()) fs::remove(old);
+    WriteBytes("Kelvar.Col", kOld);
+    WriteBytes("Kelvarnstoke.Col", kOld);
+    Replace(name, kNew);
+    EXPECT_EQ(ReadBytes("Kelvar.Col"), kOld) << name;
+    EXPECT_EQ(ReadBytes("Kelvarnstoke.Col"), kOld) << name;
+    EXPECT_EQ(FindFileIgnoringCase(name), name);
+  }
+}
+
 TEST_F(FileReplacement, AnyCaseNamesTheSameFileAndTheDiskSpellingStays) {
   struct Case {
     const char* on_disk;
