@@ -102,8 +102,13 @@ void SetPointerSelection(std::int16_t sIndex, std::int16_t sWhich, bool editing)
   pointer_state = {sIndex, sWhich, editing, false};
 }
 
-std::vector<int> PointerKeysNow(const PointerEvent& event) {
+PointerState PointerStateNow() {
   PointerState state = pointer_state;
   state.help_open = HelpWindowOpen();
+  return state;
+}
+
+std::vector<int> PointerKeysNow(const PointerEvent& event) {
+  const PointerState state = PointerStateNow();
   return KeysForPointer(event, state, CurrentLiveSample(state.sIndex, state.sWhich));
 }

@@ -28,6 +28,11 @@ std::vector<int> KeysForPointer(const PointerEvent& event, const PointerState& s
 // is selected and whether it is being edited.
 void SetPointerSelection(std::int16_t sIndex, std::int16_t sWhich, bool editing);
 
+// The program's state as it stands: the selected cell, edit mode, the help
+// window. A console that has input of its own to give only to the command
+// loop (the web page's opened file) asks it too.
+PointerState PointerStateNow();
+
 // KeysForPointer in the program's state as it stands: the console's pointer
 // translator while the command loop runs.
 std::vector<int> PointerKeysNow(const PointerEvent& event);

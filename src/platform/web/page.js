@@ -16,6 +16,9 @@ const HuePage = (() => {
   // A restored set matches no file: it is unsaved until S writes it.
   let restoredUnsaved = false;
   let firstWait = true;
+  // The input that says a colour file was opened (web_backend.cpp): the
+  // program loads it with the next L of its command loop.
+  const kOpenedFileInput = 1 << 27;
   const stats = { startupMs: null, keyToScreenMs: [], keyHandledMs: [] };
 
   function say(text) {
@@ -154,13 +157,14 @@ const HuePage = (() => {
   const files = HuePageFiles.create(download);
 
   // A file the user opened becomes the page's Kelvar.Col, loaded by the
-  // L command as the editor loads one.
+  // L command as the editor loads one, as soon as the command loop waits
+  // (after edit mode or the help window, when one is open).
   function openColourFile(file, handle) {
     if (ended) return;
     files.open('Kelvar.Col', { file, handle, label: file.name });
     restoredUnsaved = false;
     say(`Kelvar.Col is now "${file.name}". L loads it again; S writes it back or downloads it.`);
-    input.push('L'.charCodeAt(0));
+    input.push(kOpenedFileInput);
   }
 
   const picker = byId('file');
@@ -232,7 +236,7 @@ const HuePage = (() => {
     files.open('Kelvar.Col', { bytes: keptAtStart.bytes, label: 'the kept colours' });
     restoredUnsaved = true;
     say('The kept colours are loaded. S saves them (as a download of Kelvar.Col).');
-    input.push('L'.charCodeAt(0));
+    input.push(kOpenedFileInput);
   });
   byId('discard').addEventListener('click', (event) => {
     event.currentTarget.blur();

@@ -9,6 +9,7 @@
 #include "console/cp437.h"
 #include "console/mouse.h"
 #include "console/pc_colors.h"
+#include "interaction/mouse_keys.h"
 #include "platform/web/web_files.h"
 
 // The next key code or mouse action that the page has queued; -1 when none.
@@ -46,6 +47,17 @@ EM_JS(void, hue_no_tone, (int after_ms), { HuePage.beeper.stop(after_ms); });
 EM_JS(void, hue_session_ended, (), { HuePage.sessionEnded(); });
 
 namespace {
+
+// The page's input for "a colour file was opened" (page.js): no key code and
+// no mouse action.
+constexpr int kOpenedFileInput = 1 << 27;
+
+// Only the command loop loads the file: edit mode would refuse the L and the
+// help window would take it for its "any key".
+bool CommandLoopWaits() {
+  const PointerState state = PointerStateNow();
+  return !state.editing && !state.help_open;
+}
 
 std::uint32_t Packed(const Cell& cell) {
   return (static_cast<std::uint32_t>(kCp437ToUnicode[cell.ch]) << 8) | cell.attr;
@@ -118,6 +130,10 @@ void WebPageBackend::KeepColours() {
 
 int WebPageBackend::ReadKeyCode(const TextScreen& screen) {
   for (;;) {
+    if (load_pending_ && pending_.empty() && CommandLoopWaits()) {
+      load_pending_ = false;
+      return 'L';
+    }
     if (!pending_.empty()) {
       const int key = pending_.front();
       pending_.pop_front();
@@ -128,6 +144,10 @@ int WebPageBackend::ReadKeyCode(const TextScreen& screen) {
       Present(screen);
       KeepColours();
       input = hue_wait_for_input();
+    }
+    if (input == kOpenedFileInput) {
+      load_pending_ = true;
+      continue;
     }
     if (!IsMouseInput(input)) return input;
     const std::vector<int> keys = KeysForPointerEvent(PointerOf(input));

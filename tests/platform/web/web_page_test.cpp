@@ -207,5 +207,33 @@ TEST_F(WebPageTest, DroppedColourFileIsLoadedAndSWritesItBackOrDownloadsIt) {
   }
 }
 
+
+// A file opened in edit mode or in the help window is loaded when the
+// command loop next waits, as if L were pressed there: edit mode would
+// refuse the L, and the help window would take it for its any key.
+TEST_F(WebPageTest, FileOpenedInEditModeOrHelpIsLoadedBackInTheCommandLoop) {
+  const Bytes mine = WithWord(DefaultColorFileBytes(), 102, 4);
+  WebPage page(browser_folder);
+  page.Open();
+  const std::vector<TextScreen> expected = HeadlessRun(
+      console, {Enter(), Up(), Enter(), OpenFile("x", mine), Char('h'), Char('x'),
+                OpenFile("x", WithWord(mine, 102, 5))});
+  page.Send(Enter());
+  ASSERT_TRUE(page.Shows(expected[1]));
+  page.Send(OpenFile("Mine.col", mine));
+  EXPECT_TRUE(page.Shows(expected[1])) << "still in edit mode";
+  page.Send(Up());
+  EXPECT_TRUE(page.Shows(expected[2]));
+  page.Send(Enter());
+  EXPECT_TRUE(page.Shows(expected[4])) << "loaded once edit mode ended";
+  page.Send(Char('h'));
+  ASSERT_TRUE(page.Shows(expected[5]));
+  page.Send(OpenFile("Other.col", WithWord(mine, 102, 5)));
+  EXPECT_TRUE(page.Shows(expected[5])) << "the help window stays open";
+  page.Send(Char('x'));
+  EXPECT_TRUE(page.Shows(expected[7])) << "loaded once the help window closed";
+  EXPECT_EQ(page.Evaluate("HuePage.beeper.played.length"), 0);
+}
+
 }  // namespace
 }  // namespace web_test
