@@ -4,9 +4,11 @@
 // ignores the switch back from the alternate screen.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -24,13 +26,33 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+// screen's socket folder: short, as a socket's path may hold only about
+// 100 bytes, and private, as screen refuses one that others may enter.
+class SocketFolder {
+ public:
+  SocketFolder() {
+    char pattern[] = "/tmp/hue-screen-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~SocketFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  SocketFolder(const SocketFolder&) = delete;
+  SocketFolder& operator=(const SocketFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 class GnuScreen : public EditorTest {
  protected:
   void SetUp() override {
 #ifndef HUE_SCREEN
     GTEST_SKIP() << "GNU screen is not installed";
 #endif
-    chmod(sockets_.path().c_str(), 0700);  // screen refuses a socket folder others may enter
+    ASSERT_FALSE(sockets_.path().empty()) << "no folder for screen's sockets";
   }
   // A session left behind by a failing test would run on.
   void TearDown() override {
@@ -58,7 +80,7 @@ class GnuScreen : public EditorTest {
   }
 
   static constexpr char kName[] = "hue-e2e";
-  pty::TempDir sockets_;
+  SocketFolder sockets_;
 };
 
 TEST_F(GnuScreen, EscEndsAtOnceAndTheClosingTextStandsAlone) {
