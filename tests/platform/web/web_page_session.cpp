@@ -284,7 +284,17 @@ void WebPage::Drop(const std::string& path) {
   }
 }
 
-std::string WebPage::Differences(const TextScreen& expected) {
+void WebPage::Resize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  devtools_->Call("Emulation.setDeviceMetricsOverride",
+                  {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}},
+                  session_);
+}
+
+double WebPage::CellHeight() { return Evaluate("HuePage.view.fitted.cellHeight").get<double>(); }
+
+std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
   const Json grids = Evaluate(kReadGrids);
   std::ostringstream out;
   int reported = 0;
@@ -296,7 +306,7 @@ std::string WebPage::Differences(const TextScreen& expected) {
     return "the page shows " + std::to_string(screen["rows"].size()) + " rows, not " +
            std::to_string(expected.Rows()) + "\n";
   }
-  const bool side = expected.SideInUse();
+  const bool side = expected.SideInUse() && with_sample;
   if (side != !grids["side"].is_null()) {
     return side ? "the page shows no live sample\n" : "the page shows a live sample\n";
   }
@@ -368,11 +378,11 @@ std::string WebPage::Differences(const TextScreen& expected) {
   return out.str();
 }
 
-::testing::AssertionResult WebPage::Shows(const TextScreen& expected) {
+::testing::AssertionResult WebPage::Shows(const TextScreen& expected, bool with_sample) {
   const auto deadline = Clock::now() + kDeadline;
   std::string differences;
   while (Clock::now() < deadline) {
-    differences = Differences(expected);
+    differences = Differences(expected, with_sample);
     if (differences.empty()) return ::testing::AssertionSuccess();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

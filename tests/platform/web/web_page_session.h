@@ -65,13 +65,19 @@ class WebPage {
   void Drop(const std::string& path);
   // Waits until the page shows `expected` cell for cell; the differences
   // when it never does.
-  ::testing::AssertionResult Shows(const TextScreen& expected);
+  // `with_sample`: the window is wide enough for the live sample, which is
+  // then compared too; else it must not be shown.
+  ::testing::AssertionResult Shows(const TextScreen& expected, bool with_sample = true);
+  // The window's new size, in CSS pixels.
+  void Resize(int width, int height);
+  // The height of a cell, in pixels.
+  double CellHeight();
   // The downloaded file `name`, waited for; empty when none came.
   Bytes Download(const std::string& name);
   browser::Json Evaluate(const std::string& expression);
 
  private:
-  std::string Differences(const TextScreen& expected);
+  std::string Differences(const TextScreen& expected, bool with_sample);
   void WaitUntilStarted();
 
   std::string folder_, downloads_;

@@ -235,5 +235,25 @@ TEST_F(WebPageTest, FileOpenedInEditModeOrHelpIsLoadedBackInTheCommandLoop) {
   EXPECT_EQ(page.Evaluate("HuePage.beeper.played.length"), 0);
 }
 
+
+// The cells follow the window's size as one, keeping their shape; the live
+// sample stands beside the screen only where 120 columns fit at that size.
+TEST_F(WebPageTest, CellsFollowTheWindowAndTheSampleNeedsRoom) {
+  WebPage page(browser_folder);
+  page.Open();
+  const std::vector<TextScreen> expected = HeadlessRun(console, {Down()});
+  ASSERT_TRUE(page.Shows(expected[0]));
+  const double wide = page.CellHeight();
+  page.Resize(700, 1100);  // room for the 80 columns only
+  EXPECT_TRUE(page.Shows(expected[0], false));
+  page.Send(Down());
+  EXPECT_TRUE(page.Shows(expected[1], false));
+  page.Resize(2000, 1600);
+  EXPECT_TRUE(page.Shows(expected[1]));
+  EXPECT_GT(page.CellHeight(), wide);
+  const double width = page.Evaluate("HuePage.view.fitted.cellWidth").get<double>();
+  EXPECT_NEAR(width / page.CellHeight(), 1233.0 / (1901 + 483), 1e-9);
+}
+
 }  // namespace
 }  // namespace web_test
