@@ -94,7 +94,10 @@ Rgb Paint(const VTermScreen* screen, VTermColor colour, int& index) {
   }
 }
 
-void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+void SetNonBlocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) Fail("fcntl");
+}
 
 int OpenPidFd(pid_t pid) {
 #ifdef SYS_pidfd_open

@@ -43,10 +43,10 @@ int main(int argc, char** argv) {
     cpr |= std::strcmp(argv[i], "cpr") == 0;
   }
   termios saved{};
-  tcgetattr(0, &saved);
+  if (tcgetattr(0, &saved) != 0) return 1;
   termios raw = saved;
   cfmakeraw(&raw);
-  tcsetattr(0, TCSANOW, &raw);
+  if (tcsetattr(0, TCSANOW, &raw) != 0) return 1;
   if (pipe(winch_pipe) != 0) return 1;
   signal(SIGWINCH, OnWinch);
 
@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
       if (bytes[i] == 'q') {
         if (ckm) Put("\x1b[?1l");
         if (alt) Put("\x1b[?1049l");
-        tcsetattr(0, TCSANOW, &saved);
-        return 3;
+        return tcsetattr(0, TCSANOW, &saved) == 0 ? 3 : 1;
       }
     }
   }

@@ -23,7 +23,8 @@ constexpr char kDownHint[] = "DOWN= move selection bar down.                    
 
 // Another program on the same terminal may leave its file non-blocking.
 void NonBlockingTerminal() {
-  fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags < 0 || fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK) < 0) _exit(126);
 }
 
 // The terminal takes no output while the program draws the next frame: the

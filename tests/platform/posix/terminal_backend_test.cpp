@@ -266,7 +266,7 @@ TEST(TerminalBackend, LeavesTheTerminalFileFlagsAsFound) {
     SCOPED_TRACE(non_blocking ? "non-blocking" : "blocking");
     PtyChild child("xterm-256color", [non_blocking] {
       const int found = fcntl(STDOUT_FILENO, F_GETFL) | (non_blocking ? O_NONBLOCK : 0);
-      fcntl(STDOUT_FILENO, F_SETFL, found);
+      if (fcntl(STDOUT_FILENO, F_SETFL, found) != 0) return 11;
       TerminalBackend terminal;
       if (!terminal.Open().ok) return 10;
       TextScreen screen = ProgramScreen();
