@@ -96,8 +96,9 @@ test-windows: ## the tests cross-built and run under Wine, then the .exe
 
 # The Windows figures that Wine can show: start-up and bytes per Down step.
 bench-windows: test-windows ## the Windows figures that Wine can show
+	$(call configure,$(WIN_BUILD)/e2e,-DHUE_BENCH=ON)
 	cmake --build $(WIN_BUILD)/e2e -j $(JOBS) --target winebench
-	./$(WIN_BUILD)/e2e/tests/e2e/windows/winebench $(BENCH_ARGS)
+	./$(WIN_BUILD)/e2e/bench/winebench $(BENCH_ARGS)
 
 format: ## formats the sources with clang-format
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
