@@ -31,6 +31,8 @@ set(HUE_WEB_SCRIPTS
   ${HUE_WEB_DIR}/session_store.js
   ${HUE_WEB_DIR}/page_files.js
   ${HUE_WEB_DIR}/screen_view.js
+  ${HUE_WEB_DIR}/input_queue.js
+  ${HUE_WEB_DIR}/beeper.js
   ${HUE_WEB_DIR}/page.js)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/huecrafterium.html
   COMMAND Python3::Interpreter ${HUE_WEB_DIR}/make_page.py

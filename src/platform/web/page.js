@@ -15,7 +15,6 @@ const HuePage = (() => {
   let unsaved = false;
   // A restored set matches no file: it is unsaved until S writes it.
   let restoredUnsaved = false;
-  let firstWait = true;
   // The input that says a colour file was opened (web_backend.cpp): the
   // program loads it with the next L of its command loop.
   const kOpenedFileInput = 1 << 27;
@@ -25,39 +24,14 @@ const HuePage = (() => {
     status.textContent = text;
   }
 
-  // Keys and mouse actions wait here until the program asks for them.
-  const input = {
-    queue: [],
-    waiter: null,
-    push(...codes) {
-      if (ended) return;
-      this.queue.push(...codes);
-      if (this.waiter && this.queue.length) {
-        const wakeUp = this.waiter;
-        this.waiter = null;
-        wakeUp(this.queue.shift());
-      }
-    },
-    take() {
-      return this.queue.length ? this.queue.shift() : -1;
-    },
-    wait(wakeUp) {
-      if (firstWait) {
-        firstWait = false;
-        // The start-up screen is complete in the first frame drawn once
-        // the font is ready.
-        doc.fonts.ready.then(() => requestAnimationFrame(() => {
-          stats.startupMs = performance.now();
-        }));
-        offerKeptColours();
-      }
-      if (this.queue.length) {
-        wakeUp(this.queue.shift());
-        return;
-      }
-      this.waiter = wakeUp;
-    },
-  };
+  // The start-up screen is complete in the first frame drawn once the font
+  // is ready.
+  const input = HueInputQueue.create(() => {
+    doc.fonts.ready.then(() => requestAnimationFrame(() => {
+      stats.startupMs = performance.now();
+    }));
+    offerKeptColours();
+  });
 
   // The console's view.
   const view = {
@@ -104,44 +78,7 @@ const HuePage = (() => {
   // comes and goes), change the room for the cells.
   new ResizeObserver(() => view.fit()).observe(consoleArea);
 
-  // The beep: Web Audio, which a browser lets sound only once the page has
-  // been clicked or typed into. Until then it is silent; every beep is
-  // counted either way.
-  const beeper = {
-    context: null,
-    oscillator: null,
-    startedAt: 0,
-    frequency: 0,
-    played: [],
-    unlock() {
-      try {
-        if (!this.context) this.context = new AudioContext();
-        if (this.context.state === 'suspended') this.context.resume();
-      } catch (error) {
-        this.context = null;
-      }
-    },
-    start(frequency) {
-      this.frequency = frequency;
-      const context = this.context;
-      if (!context || context.state !== 'running') return;
-      const gain = context.createGain();
-      gain.gain.value = 0.1;
-      gain.connect(context.destination);
-      this.oscillator = context.createOscillator();
-      this.oscillator.type = 'square';
-      this.oscillator.frequency.value = frequency;
-      this.oscillator.connect(gain);
-      this.startedAt = context.currentTime;
-      this.oscillator.start(this.startedAt);
-    },
-    stop(afterMs) {
-      const sounded = this.oscillator !== null;
-      if (sounded) this.oscillator.stop(this.startedAt + afterMs / 1000);
-      this.oscillator = null;
-      this.played.push({ frequency: this.frequency, ms: afterMs, sounded });
-    },
-  };
+  const beeper = HueBeeper.create(() => new AudioContext());
 
   function download(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -273,7 +210,7 @@ const HuePage = (() => {
 
   function sessionEnded() {
     ended = true;
-    input.waiter = null;
+    input.close();
     closeOffer();
     say('The session has ended; AutoSave.Col came as a download. Reload the page to start again.');
   }

@@ -1,5 +1,6 @@
 // The web page's pure scripts, run by node: keys, layout, mouse, the kept
-// colours, the page's files and the view's runs of cells.
+// colours, the page's files, the view's runs of cells, the input queue and
+// the beep.
 // Usage: node page_scripts_test.js DIRECTORY-OF-THE-SCRIPTS
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -12,6 +13,8 @@ const HueMouse = require(path.join(dir, 'mouse.js'));
 const HueSessionStore = require(path.join(dir, 'session_store.js'));
 const HuePageFiles = require(path.join(dir, 'page_files.js'));
 const HueScreenView = require(path.join(dir, 'screen_view.js'));
+const HueInputQueue = require(path.join(dir, 'input_queue.js'));
+const HueBeeper = require(path.join(dir, 'beeper.js'));
 
 function keyEvent(key, modifiers = {}) {
   return {
@@ -228,4 +231,71 @@ test('screen view: runs of cells in one colour, the two areas\' attributes, the 
   const css = HueScreenView.paletteCss(Uint8Array.from({ length: 48 }, (_, i) => (i === 18 ? 0xaa : i === 19 ? 0x55 : 0)));
   assert.match(css, /\.f6\{color:rgb\(170, 85, 0\)\}\.b6\{background-color:rgb\(170, 85, 0\)\}/);
   assert.match(css, /\.f0\{color:rgb\(0, 0, 0\)\}/);
+});
+
+test('input queue: what waits is taken first, a sleeping program is woken once per input', () => {
+  let firstWaits = 0;
+  const input = HueInputQueue.create(() => ++firstWaits);
+  assert.equal(input.take(), -1);
+  input.push(0, 0x50);  // Down, before the program waits
+  const woken = [];
+  input.wait((code) => woken.push(code));
+  assert.deepEqual(woken, [0]);
+  assert.equal(input.take(), 0x50);
+  assert.equal(input.take(), -1);
+  input.wait((code) => woken.push(code));
+  assert.deepEqual(woken, [0], 'asleep until the next input');
+  input.push(0x0d, 0x1b);
+  assert.deepEqual(woken, [0, 0x0d], 'woken with the first only');
+  input.push(0x41);
+  assert.deepEqual(woken, [0, 0x0d], 'a wake-up is called once');
+  assert.deepEqual([input.take(), input.take(), input.take()], [0x1b, 0x41, -1]);
+  assert.equal(firstWaits, 1);
+  // Once the session has ended nothing is taken or woken.
+  input.wait((code) => woken.push(code));
+  input.close();
+  input.push(0x20);
+  assert.equal(input.take(), -1);
+  assert.deepEqual(woken, [0, 0x0d]);
+});
+
+function fakeAudio(state) {
+  const log = [];
+  const context = {
+    state,
+    currentTime: 2,
+    destination: {},
+    resume() { context.state = 'running'; log.push('resume'); },
+    createGain: () => ({ gain: {}, connect() {} }),
+    createOscillator: () => ({
+      frequency: {},
+      connect() {},
+      start: (at) => log.push(['start', context.currentTime === at]),
+      stop: (at) => log.push(['stop', at]),
+    }),
+  };
+  return { context, log };
+}
+
+test('beep: silent before the page was clicked or typed into, then the tone for its delay', () => {
+  const audio = fakeAudio('suspended');
+  let made = 0;
+  const beeper = HueBeeper.create(() => { ++made; return audio.context; });
+  beeper.start(300);
+  beeper.stop(50);
+  assert.deepEqual(beeper.played, [{ frequency: 300, ms: 50, sounded: false }]);
+  assert.equal(made, 0);
+  beeper.unlock();
+  beeper.unlock();
+  assert.equal(made, 1);
+  beeper.start(300);
+  beeper.stop(50);
+  assert.deepEqual(beeper.played[1], { frequency: 300, ms: 50, sounded: true });
+  assert.deepEqual(audio.log, ['resume', ['start', true], ['stop', 2.05]]);
+  // A browser without Web Audio stays silent.
+  const none = HueBeeper.create(() => { throw new Error('no AudioContext'); });
+  none.unlock();
+  none.start(300);
+  none.stop(50);
+  assert.deepEqual(none.played, [{ frequency: 300, ms: 50, sounded: false }]);
 });
