@@ -337,6 +337,9 @@ TerminalStatus TerminalBackend::Session::Open() {
   strings.smacs = RawCapability("smacs");
   strings.rmacs = RawCapability("rmacs");
   strings.clear = RawCapability("clear");
+  strings.rep = RawCapability("rep");
+  strings.ech = RawCapability("ech");
+  strings.bce = tigetflag("bce") > 0;
   strings.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   acsc = RawCapability("acsc");
   line_drawing = !strings.smacs.empty() && !strings.rmacs.empty();

@@ -1,6 +1,7 @@
 #include "platform/vt/frame_writer.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -39,7 +40,25 @@ void AppendJoined(const std::vector<std::string>& pieces, std::string& out) {
   flush();
 }
 
+// One printable character: what a repeat repeats whole (it repeats the last
+// character, not a sequence of them).
+bool OneCharacter(const std::string& glyph) {
+  if (glyph.empty()) return false;
+  const auto lead = static_cast<unsigned char>(glyph[0]);
+  if (lead < 0x20 || lead == 0x7F) return false;
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  return length == glyph.size();
+}
+
+// What repeats the glyph just sent `times` more times.
+std::string Repeat(int times) { return "\x1b[" + std::to_string(times) + "b"; }
+
 }  // namespace
+
+FrameWriter::FrameWriter(TerminalStrings strings) : strings_(std::move(strings)) {
+  // rep takes the character and the length of the whole run.
+  rep_ = !strings_.rep.empty() && TerminfoBytes(strings_.rep, 'x', 5) == "x" + Repeat(4);
+}
 
 void FrameWriter::Clear(int terminal_lines, int terminal_columns, int lines, int columns,
                         std::string& out) {
@@ -51,6 +70,7 @@ void FrameWriter::Clear(int terminal_lines, int terminal_columns, int lines, int
   flags_ = 0;
   lines_ = std::clamp(lines, 0, terminal_lines);
   columns_ = std::clamp(columns, 0, terminal_columns);
+  terminal_columns_ = terminal_columns;
   canvas_at_last_column_ = columns_ == terminal_columns;
   canvas_at_corner_ = canvas_at_last_column_ && lines_ == terminal_lines;
   shown_.assign(static_cast<std::size_t>(lines_) * static_cast<std::size_t>(columns_), ShownCell{});
@@ -160,7 +180,73 @@ void FrameWriter::Write(const std::vector<ShownCell>& wanted, std::string& out) 
         }
       }
       MoveCursor(line, column, out);
+      const int filled = Fill(line, column, RunToFill(wanted, line, column), cell, out);
+      if (filled > 0) {
+        column += filled - 1;
+        continue;
+      }
       Put(index, cell, out);
     }
   }
+}
+
+int FrameWriter::RunToFill(const std::vector<ShownCell>& wanted, int line, int column) const {
+  const std::size_t first = static_cast<std::size_t>(line * columns_ + column);
+  const ShownCell& cell = wanted[first];
+  const bool may_repeat = rep_ && (cell.flags & kShownAltCharset) == 0 && OneCharacter(cell.glyph);
+  const bool may_erase = !strings_.ech.empty() && cell.glyph == " " && cell.flags == 0;
+  if (!may_repeat && !may_erase) return 1;  // and no scan: it would be quadratic on long lines
+  int end = columns_;
+  if (strings_.last_cell_scrolls && canvas_at_corner_ && line == lines_ - 1) --end;
+  int run = 1;
+  for (int c = column + 1; c < end; ++c) {
+    const std::size_t index = first + static_cast<std::size_t>(c - column);
+    if (!(wanted[index] == cell)) break;
+    if (!(wanted[index] == shown_[index])) run = c - column + 1;
+  }
+  return run;
+}
+
+int FrameWriter::Fill(int line, int column, int run, const ShownCell& cell, std::string& out) {
+  if (run < 2) return 0;
+  constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+  const std::size_t glyph = cell.glyph.size();
+  const std::size_t plain = static_cast<std::size_t>(run) * glyph;
+
+  // libvterm (0.1.4) takes a repeat that ends in the terminal's last column
+  // but one as if it had reached the last: the next glyph would go to the
+  // next line. Such a run leaves its last cell to be sent on its own.
+  int repeated = run;
+  if (column + repeated == terminal_columns_ - 1) --repeated;
+  std::size_t repeat_bytes = kNever;
+  if (rep_ && repeated >= 2 && (cell.flags & kShownAltCharset) == 0 && OneCharacter(cell.glyph)) {
+    repeat_bytes = glyph + Repeat(repeated - 1).size() +
+                   static_cast<std::size_t>(run - repeated) * glyph;
+  }
+
+  // An erase leaves the cursor where it is: a move follows, unless the run
+  // ends the canvas's line (the next line begins with a move anyway). The
+  // erased cells take the current colours on a bce terminal, the default
+  // ones elsewhere; modes are not erased with them.
+  std::size_t erase_bytes = kNever;
+  const bool erases_to_look = strings_.bce || (cell.foreground == -1 && cell.background == -1);
+  if (!strings_.ech.empty() && cell.glyph == " " && cell.flags == 0 && erases_to_look) {
+    erase_bytes = TerminfoBytes(strings_.ech, run).size();
+    if (column + run < columns_) erase_bytes += TerminfoBytes(strings_.cup, line, column + run).size();
+  }
+
+  if (plain <= std::min(repeat_bytes, erase_bytes)) return 0;
+  SetLook(cell, out);
+  const auto first = shown_.begin() + static_cast<std::ptrdiff_t>(line * columns_ + column);
+  if (erase_bytes < repeat_bytes) {
+    out += TerminfoBytes(strings_.ech, run);
+    std::fill(first, first + run, cell);
+    return run;
+  }
+  out += cell.glyph;
+  out += Repeat(repeated - 1);
+  std::fill(first, first + repeated, cell);
+  column_ += repeated;
+  if (column_ == columns_ && canvas_at_last_column_) line_ = column_ = -1;
+  return repeated;
 }

@@ -1,7 +1,9 @@
 // What the terminal shows, cell by cell, and the bytes that turn it into the
 // next frame: only the cells that changed, a cursor move only where the
 // cursor is not already, and only the parts of the look that changed, in one
-// SGR sequence where the terminal's strings allow it. Knows nothing of the
+// SGR sequence where the terminal's strings allow it; a run of one glyph as
+// the glyph and a repeat (rep), a run of blanks as an erase (ech), where
+// those are shorter. Knows nothing of the
 // screen being shown; the back end (a POSIX terminal, a Windows console that
 // takes virtual-terminal sequences) turns its cells into these.
 #pragma once
@@ -31,6 +33,12 @@ struct ShownCell {
 // Empty: the terminal lacks the capability.
 struct TerminalStrings {
   std::string cup, setaf, setab, sgr0, bold, rev, smul, smacs, rmacs, clear;
+  // Fill commands, each used only where it makes the same cells: rep only
+  // in the ECMA-48 form (the glyph, then CSI n b), so that it repeats a
+  // glyph of any length; ech only where the erased cells take the wanted
+  // background, which is the current one only on bce terminals.
+  std::string rep, ech;
+  bool bce = false;
   // Automatic margins without the xenl delay: writing the bottom-right cell
   // would scroll the screen, so it is left alone.
   bool last_cell_scrolls = false;
@@ -45,7 +53,7 @@ std::string TerminfoBytes(std::string_view capability, int p1 = 0, int p2 = 0, i
 
 class FrameWriter {
  public:
-  explicit FrameWriter(TerminalStrings strings) : strings_(std::move(strings)) {}
+  explicit FrameWriter(TerminalStrings strings);
 
   // Appends attributes off and a clear: afterwards the terminal of
   // `terminal_lines` x `terminal_columns` shows blanks in its default look,
@@ -74,8 +82,17 @@ class FrameWriter {
   void SetLook(const ShownCell& cell, std::string& out);
   void Put(int index, const ShownCell& cell, std::string& out);
   bool SameLook(const ShownCell& cell) const;
+  // Cells from `index` on its line that are all like `cell`, up to the last
+  // one that differs from what is shown.
+  int RunToFill(const std::vector<ShownCell>& wanted, int line, int column) const;
+  // Sends the first `run` cells from (line, column), all like `cell`, as a
+  // repeat or an erase where that is shorter than the glyphs; the cursor is
+  // there. Returns the cells sent (0: none, the glyphs are cheaper).
+  int Fill(int line, int column, int run, const ShownCell& cell, std::string& out);
 
   TerminalStrings strings_;
+  bool rep_ = false;  // strings_.rep is in the ECMA-48 form
+  int terminal_columns_ = 0;
   int lines_ = 0;  // the canvas
   int columns_ = 0;
   bool canvas_at_last_column_ = true;  // its right edge is the terminal's

@@ -1,7 +1,8 @@
 // The bytes the frame writer sends, for the terminfo strings of real
 // terminals (xterm-256color, linux, vt100, copied from their entries):
 // a first frame, single changes, changes of colour and of modes, the
-// line-drawing set, and where a cursor move is needed.
+// line-drawing set, where a cursor move is needed, and runs sent as a
+// repeat or an erase.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -256,6 +257,127 @@ TEST(FrameWriter, DrawsOnACanvasSmallerThanTheTerminal) {
   EXPECT_EQ(out, "") << "the cursor is after the canvas's last glyph";
   writer.Write(Frame(3, 3, dot), out);
   EXPECT_EQ(out, "") << "a frame of another size than the canvas";
+}
+
+// xterm-256color's fill commands, as the entry has them.
+TerminalStrings Xterm256Fills() {
+  TerminalStrings s = Xterm256();
+  s.rep = "%p1%c\x1b[%p2%{1}%-%db";
+  s.ech = "\x1b[%p1%dX";
+  s.bce = true;
+  return s;
+}
+
+// A line of `columns` blanks in the default look, and the bytes that turn
+// `wanted` into it, after the clear.
+std::string LineBytes(TerminalStrings strings, int columns, const std::vector<ShownCell>& wanted) {
+  FrameWriter writer(std::move(strings));
+  std::string out;
+  writer.Clear(1, columns, out);
+  out.clear();
+  writer.Write(wanted, out);
+  return out;
+}
+
+std::vector<ShownCell> Cells(std::initializer_list<std::pair<int, ShownCell>> runs) {
+  std::vector<ShownCell> cells;
+  for (const auto& [count, cell] : runs) cells.insert(cells.end(), count, cell);
+  return cells;
+}
+
+TEST(FrameWriter, SendsARunOfOneGlyphAsARepeatOrAnEraseWhereShorter) {
+  const ShownCell line = Cell("\u2550", 15, 1);  // ═, 3 bytes
+  const ShownCell blank = Cell(" ", 15, 1);
+  const ShownCell plain_blank = Cell(" ", -1, -1);
+  const ShownCell end = Cell("x", 15, 1);
+  TerminalStrings no_rep = Xterm256Fills();
+  no_rep.rep.clear();
+  TerminalStrings no_bce = no_rep;
+  no_bce.bce = false;
+  TerminalStrings odd_rep = Xterm256Fills();  // not the ECMA-48 form: not used
+  odd_rep.rep = "\x1b[%p2%d;%p1%d*";
+  const std::string colours = "\x1b[97;41m";
+  struct Case {
+    const char* what;
+    TerminalStrings strings;
+    int columns;
+    std::vector<ShownCell> wanted;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a run of a glyph of 3 bytes", Xterm256Fills(), 20, Cells({{10, line}, {10, plain_blank}}),
+       colours + "\u2550\x1b[9b"},
+      {"two glyphs are cheaper sent", Xterm256Fills(), 20, Cells({{2, line}, {18, plain_blank}}),
+       colours + "\u2550\u2550"},
+      {"without rep: the glyphs", no_rep, 20, Cells({{4, line}, {16, plain_blank}}),
+       colours + "\u2550\u2550\u2550\u2550"},
+      {"a rep of another form: the glyphs", odd_rep, 20, Cells({{4, line}, {16, plain_blank}}),
+       colours + "\u2550\u2550\u2550\u2550"},
+      {"blanks, then a glyph: a repeat of the blank", Xterm256Fills(), 30,
+       Cells({{20, blank}, {1, end}, {9, plain_blank}}), colours + " \x1b[19bx"},
+      {"blanks, without rep: an erase and a move", no_rep, 30,
+       Cells({{20, blank}, {1, end}, {9, plain_blank}}), colours + "\x1b[20X\x1b[1;21Hx"},
+      {"blanks to the end of the line, without rep: an erase", no_rep, 20,
+       Cells({{4, end}, {16, blank}}), colours + "xxxx\x1b[16X"},
+      {"blanks on colours without bce: the blanks", no_bce, 20, Cells({{4, end}, {16, blank}}),
+       colours + "xxxx" + std::string(16, ' ')},
+      {"bold blanks are not erased: bold is not", no_rep, 20,
+       Cells({{4, end}, {16, Cell(" ", 15, 1, kShownBold)}}),
+       colours + "xxxx\x1b[1m" + std::string(16, ' ')},
+      {"the line-drawing set is not repeated", Xterm256Fills(), 20,
+       Cells({{10, Cell("q", 15, 1, kShownAltCharset)}, {10, plain_blank}}),
+       colours + "\x1b(0qqqqqqqqqq"},
+      // libvterm ends such a repeat with the cursor waiting to wrap.
+      {"a run to the last column but one leaves its last cell", Xterm256Fills(), 12,
+       Cells({{11, line}, {1, end}}), colours + "\u2550\x1b[9b\u2550x"},
+      {"a run to the last column", Xterm256Fills(), 12, Cells({{12, line}}),
+       colours + "\u2550\x1b[11b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LineBytes(c.strings, c.columns, c.wanted), c.bytes) << c.what;
+  }
+}
+
+// Without bce an erase makes blanks in the default look only: only those
+// are erased.
+TEST(FrameWriter, ErasesToTheDefaultLookWithoutBce) {
+  TerminalStrings strings = Xterm256Fills();
+  strings.rep.clear();
+  strings.bce = false;
+  const std::vector<ShownCell> base = Frame(1, 20, Cell("x", 15, 1));
+  FrameWriter writer = ShowingAlready(strings, 1, 20, base);
+  std::vector<ShownCell> next = base;
+  std::fill(next.begin() + 4, next.end(), ShownCell{});
+  std::string out;
+  writer.Write(next, out);
+  EXPECT_EQ(out, "\x1b[1;5H\x1b(B\x1b[m\x1b[16X");
+}
+
+// A repeat covers unchanged cells where that is shorter, and stops at the
+// last changed one; the cursor is known after it.
+TEST(FrameWriter, RepeatsOnlyAsFarAsTheLastChangedCell) {
+  const ShownCell dot = Cell(".", 7, 0);
+  const std::vector<ShownCell> base = Frame(2, 20, dot);
+  FrameWriter writer = ShowingAlready(Xterm256Fills(), 2, 20, base);
+  std::vector<ShownCell> next = base;
+  for (int i = 2; i < 12; ++i) next[static_cast<std::size_t>(i)].glyph = "#";
+  next[5].glyph = "#";
+  next[13] = next[12] = Cell("#", 7, 0);  // a run on to 14, of which 12 and 13 changed
+  next[21].glyph = "#";
+  std::string out;
+  writer.Write(next, out);
+  EXPECT_EQ(out, "\x1b[1;3H#\x1b[11b\x1b[2;2H#");
+  out.clear();
+  writer.Write(next, out);
+  EXPECT_EQ(out, "") << "what the repeat drew is known";
+}
+
+// The bottom-right cell of a terminal that would scroll is not repeated
+// onto; the repeat stops short of the last column but one, as everywhere.
+TEST(FrameWriter, RepeatsShortOfACornerThatWouldScroll) {
+  TerminalStrings strings = Xterm256Fills();
+  strings.last_cell_scrolls = true;
+  EXPECT_EQ(LineBytes(strings, 10, Frame(1, 10, Cell("=", 7, 0))), "\x1b[37;40m=\x1b[7b=");
 }
 
 TEST(FrameWriter, TerminfoBytesWorksOutParametersAndDropsPadding) {
