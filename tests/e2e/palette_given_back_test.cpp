@@ -148,4 +148,28 @@ TEST_F(PaletteGivenBack, WithoutAnswersEachEntryIsResetOnItsOwn) {
   }
 }
 
+// A terminal that answers no question cannot say what to give back: its
+// palette is left alone, and the screen shows in its own colours, the
+// bright ones from its own entries 8-15.
+TEST_F(PaletteGivenBack, ATerminalThatAnswersNothingKeepsItsPalette) {
+  const std::vector<pty::Rgb> theme = Theme();
+  pty::Options options = EditorOptions();
+  options.env["TERM"] = "xterm";
+  options.theme = theme;
+  options.answers = false;
+  pty::Session& s = Start(options);
+  s.Record(true);
+  ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
+  s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(100));
+  EXPECT_TRUE(ShowsTheme(s, theme));
+  EXPECT_EQ(s.CellAt(1, 1).fg_index, 15);  // white on light grey
+  EXPECT_EQ(s.CellAt(1, 1).bg_index, 7);
+  s.Key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(Exits(s, 0));
+  EXPECT_TRUE(ShowsTheme(s, theme));
+  EXPECT_NE(s.output().find("\x1b]4;0;?"), std::string::npos) << "never asked";
+  EXPECT_EQ(s.output().find("\x1b]4;0;rgb"), std::string::npos) << "set all the same";
+  EXPECT_EQ(s.output().find("\x1b]104"), std::string::npos) << "reset all the same";
+}
+
 }  // namespace

@@ -125,6 +125,7 @@ Session::Session(Options options)
     : columns_(options.columns),
       rows_(options.rows),
       palette_model_(options.palette),
+      answers_(options.answers),
       cursor_reports_(options.cursor_reports),
       keyboard_protocol_(options.keyboard_protocol) {
   vt_ = vterm_new(rows_, columns_);
@@ -467,7 +468,7 @@ void Session::FlushTerminalOutput() {
   if (terminal_output_.empty()) return;
   std::string bytes;
   bytes.swap(terminal_output_);
-  Send(bytes);
+  if (answers_) Send(bytes);
 }
 
 void Session::Feed(const char* bytes, std::size_t size) {

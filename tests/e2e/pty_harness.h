@@ -92,6 +92,9 @@ struct Options {
   PaletteModel palette = PaletteModel::kXterm;
   // The terminal's own entries 0-15, the user's theme; empty: libvterm's.
   std::vector<Rgb> theme;
+  // False: the terminal answers no question at all (device attributes,
+  // palette entries, cursor position), as a few do.
+  bool answers = true;
   // False: the switch to the alternate screen is ignored, as by GNU screen
   // with its default `altscreen off`.
   bool alternate_screen = true;
@@ -267,6 +270,7 @@ class Session {
   OutputMarks output_marks_;
   LinuxPaletteTranslator linux_palette_;
   PaletteModel palette_model_;
+  bool answers_;
   VTermColor own_palette_[16] = {};
   CursorReports cursor_reports_;
   // Where the cursor's column was last set outright: from there on, a wide

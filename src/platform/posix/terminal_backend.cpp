@@ -583,7 +583,9 @@ void TerminalBackend::Session::AwaitPaletteAnswers() {
   while (palette_awaited && raw_applied) {
     const std::int64_t left = deadline - NowMs();
     pollfd wait = {STDIN_FILENO, POLLIN, 0};
-    if (left <= 0 || poll(&wait, 1, static_cast<int>(left)) <= 0 || (wait.revents & POLLIN) == 0) {
+    if (left <= 0 || poll(&wait, 1, static_cast<int>(left)) <= 0) return;
+    // A terminal that is gone answers nothing more.
+    if ((wait.revents & POLLIN) == 0 || (wait.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       return;
     }
     ReadInput(NowMs());
