@@ -73,10 +73,10 @@ web: ## builds the editor as one web page, build-web/huecrafterium.html
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The Windows console program, cross-built with MinGW-w64: one static .exe.
-windows: ## cross-builds build-windows/huecrafterium.exe (MinGW-w64)
+windows: ## cross-builds build-windows/huecrafterium.exe and huecol.exe (MinGW-w64)
 	@$(DEPS) windows
 	$(call configure,$(WIN_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release)
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target huecrafterium
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target huecrafterium huecol
 
 # The headless suite cross-built and run under Wine, then the .exe under
 # Wine on a pseudo-terminal (a native build of the end-to-end tests beside

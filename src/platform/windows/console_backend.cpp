@@ -19,6 +19,7 @@
 #include "platform/windows/control_events.h"
 #include "platform/windows/crash_save.h"
 #include "platform/windows/vt_screen.h"
+#include "platform/windows/under_wine.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -47,11 +48,6 @@ bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
   return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
 }
 
-// Wine's ntdll has an export of its own.
-bool RunsUnderWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
 
 }  // namespace
 

@@ -8,56 +8,14 @@
 #include <cstring>
 #include <string>
 
+#include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
 
-// The caller shows `why` after a prefix on a 58-column hint line.
-constexpr std::size_t kMaxWhy = 36;
 constexpr int kMaxTempAttempts = 100;
 
-SaveResult Failed(const std::string& why) {
-  std::string text = why;
-  if (text.size() > kMaxWhy) text.resize(kMaxWhy);
-  return {false, text};
-}
-
-// The same words as the POSIX build uses for the same causes, so the hints
-// read alike on both; the system's own text for anything else.
-SaveResult FailedWith(DWORD error) {
-  switch (error) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-      return Failed("Permission denied");
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-      return Failed("No such file or directory");
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return Failed("No space left on device");
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_USER_MAPPED_FILE:
-      return Failed("File is in use by another program");
-    case ERROR_DIRECTORY:
-      return Failed("Is a directory");
-    case ERROR_FILENAME_EXCED_RANGE:
-      return Failed("File name too long");
-    default:
-      break;
-  }
-  char text[256] = {};
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                     MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
-  std::string why(text, length);
-  while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == '.'))
-    why.pop_back();
-  if (why.empty()) why = "Windows error " + std::to_string(error);
-  return Failed(why);
-}
+SaveResult FailedWith(DWORD error) { return SaveFailed(SystemErrorWords(error)); }
 
 std::size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L"/\\:"); }
 

@@ -1,0 +1,164 @@
+// huecol.exe under Wine against the Linux huecol: every command, on the
+// same files in two fresh folders, must print the same standard output and
+// error, exit with the same status and leave the same files, byte for byte.
+// The C library of Windows ends the lines of its text streams with CR LF,
+// as Windows programs do: the messages, the help and the version; those are
+// read as LF. The data (an export, "-o -") are the same bytes as on Linux. Names with letters
+// outside ASCII go through the command line and the wide-character API.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor_screens.h"
+#include "pty_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Files = std::map<std::string, std::string>;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+  Files files;
+};
+
+Files FilesIn(const std::string& folder) {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".std")) continue;
+    files[name] = entry.is_directory() ? "<folder>" : pty::ReadFile(entry.path()).value_or("?");
+  }
+  return files;
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+  std::string::size_type at = 0;
+  while ((at = text.find("\r\n", at)) != std::string::npos) text.erase(at, 1);
+  return text;
+}
+
+// Runs `program` (with `prefix` before the arguments) in a folder holding
+// `files`, `input` on standard input; standard output and error to files.
+Outcome RunIn(const std::vector<std::string>& command, const std::vector<std::string>& args,
+              const Files& files, const std::string& input) {
+  pty::TempDir dir;
+  for (const auto& [name, bytes] : files) {
+    if (bytes == "<folder>") {
+      fs::create_directory(dir.File(name));
+    } else {
+      pty::WriteFile(dir.File(name), bytes);
+    }
+  }
+  pty::WriteFile(dir.File(".stdin"), input);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(126);
+    const int in = open(".stdin", O_RDONLY);
+    const int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    setenv("WINEPREFIX", HUE_WINEPREFIX, 1);
+    setenv("HUE_WINEPREFIX", HUE_WINEPREFIX, 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("TERM");
+    std::vector<char*> argv;
+    for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Outcome run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = pty::ReadFile(dir.File(".stdout")).value_or("");
+  run.err = WithoutCarriageReturns(pty::ReadFile(dir.File(".stderr")).value_or(""));
+  run.files = FilesIn(dir.path());
+  return run;
+}
+
+struct Case {
+  std::vector<std::string> args;
+  Files files;
+  std::string input;
+};
+
+TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
+  const std::string defaults = e2e::DefaultColourFile();
+  const std::string edited = e2e::WithWord(defaults, e2e::kTaggedAmountOffset, 11);
+  const std::string odd = e2e::WithWord(defaults, 40, 99);
+  const Files one{{"Kelvar.Col", defaults}};
+  const Files two{{"Kelvar.Col", defaults}, {"AutoSave.Col", edited}};
+  const std::string text = "sGLOBFCCursor = yellow\nsGLOBBCCursor = 1\n";
+  const Case cases[] = {
+      {{"--version"}, {}, ""},
+      {{"--help"}, {}, ""},
+      {{"show", "--help"}, {}, ""},
+      {{"frobnicate"}, {}, ""},
+      {{"--frobnicate"}, {}, ""},
+      {{}, {}, ""},
+      {{"show"}, one, ""},
+      {{"show"}, {}, ""},
+      {{"show", "AutoSave.Col"}, two, ""},
+      {{"show", "-"}, {}, edited},
+      {{"show", "Kelvar.Col"}, {{"Kelvar.Col", defaults.substr(0, 50)}}, ""},
+      {{"show", "Kelvar.Col"}, {{"Kelvar.Col", "<folder>"}}, ""},
+      {{"check", "Kelvar.Col", "AutoSave.Col", "missing.Col"}, two, ""},
+      {{"check", "Kelvar.Col"}, {{"Kelvar.Col", odd}}, ""},
+      {{"export"}, one, ""},
+      {{"export", "AutoSave.Col", "--format=json"}, two, ""},
+      {{"export", "-o", "scheme.txt"}, one, ""},
+      {{"export", "--format=yaml"}, one, ""},
+      {{"import", "-", "-o", "New.Col"}, {}, text},
+      {{"import", "-", "-o", "New.Col"}, {}, "nonsense here\n"},
+      {{"import", "-", "-o", "-"}, {}, text},
+      {{"set", "Kelvar.Col", "sGLOBFCCursor=yellow", "sGLOBBCCursor=blue"}, one, ""},
+      {{"set", "Kelvar.Col", "sGLOBFCCursor=99"}, one, ""},
+      {{"set", "Kelvar.Col", "sGLOBFCCursor=99", "--allow-out-of-range"}, one, ""},
+      {{"diff", "Kelvar.Col", "AutoSave.Col"}, two, ""},
+      {{"diff", "Kelvar.Col", "Kelvar.Col"}, two, ""},
+      {{"defaults", "-o", "Fresh.Col"}, {}, ""},
+      {{"defaults", "-o", "Kelvar.Col"}, {{"Kelvar.Col", "<folder>"}}, ""},
+      {{"contrast"}, one, ""},
+      {{"contrast", "AutoSave.Col", "--min", "7"}, two, ""},
+      {{"preset", "list"}, {}, ""},
+      {{"preset", "high-contrast", "-o", "Kelvar.Col"}, one, ""},
+      {{"preview", "--html", "-o", "scheme.html"}, one, ""},
+      // Letters outside ASCII in the names, through the command line.
+      {{"defaults", "-o", "Färben Größe.Col"}, {}, ""},
+      {{"show", "Färben Größe.Col"}, {{"Färben Größe.Col", edited}}, ""},
+      {{"set", "Ünïcode.Col", "sGLOBFCName=3"}, {{"Ünïcode.Col", defaults}}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string what = "huecol";
+    for (const std::string& arg : c.args) what += " " + arg;
+    SCOPED_TRACE(what);
+    const Outcome linux_run = RunIn({HUECOL_LINUX}, c.args, c.files, c.input);
+    const Outcome wine_run = RunIn({HUE_WINE_RUN, HUECOL_WINDOWS_EXE}, c.args, c.files, c.input);
+    EXPECT_EQ(wine_run.status, linux_run.status);
+    // The help and the version come through the C++ library's text stream.
+    const bool text_stream = std::any_of(c.args.begin(), c.args.end(), [](const std::string& arg) {
+      return arg == "--help" || arg == "--version";
+    });
+    EXPECT_EQ(text_stream ? WithoutCarriageReturns(wine_run.out) : wine_run.out, linux_run.out);
+    EXPECT_EQ(wine_run.err, linux_run.err);
+    EXPECT_EQ(wine_run.files, linux_run.files);
+  }
+}
+
+}  // namespace
