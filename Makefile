@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 DEPS       := sh scripts/setup-deps.sh
 
-.PHONY: all build run test test-asan bench fuzz package windows test-windows bench-windows web format clean help
+.PHONY: all build run test test-asan bench fuzz package windows windows-zip test-windows bench-windows web format clean help
 
 all: build ## the same as build: what plain `make` does
 
@@ -77,6 +77,13 @@ windows: ## cross-builds build-windows/huecrafterium.exe and huecol.exe (MinGW-w
 	@$(DEPS) windows
 	$(call configure,$(WIN_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target huecrafterium huecol
+
+# The Windows download: both programs, README, the copyright file and the
+# man pages' text, in one zip (test-windows makes and tests it too).
+windows-zip: ## builds build-windows/huecrafterium-<version>-windows-x64.zip
+	@$(DEPS) windows
+	$(call configure,$(WIN_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release)
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target windows-zip
 
 # The headless suite cross-built and run under Wine, then the .exe under
 # Wine on a pseudo-terminal (a native build of the end-to-end tests beside

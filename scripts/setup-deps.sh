@@ -19,7 +19,7 @@ package="dpkg-dev lintian"
 # The Windows program: the MinGW-w64 cross compiler, GoogleTest's sources and
 # Wine (the 64-bit Wine alone: the program is a 64-bit one, so Debian's i386
 # multiarch for wine32 is not needed).
-windows="g++-mingw-w64-x86-64 googletest wine wine64"
+windows="g++-mingw-w64-x86-64 googletest wine wine64 groff-base"
 # The web page: emscripten (which brings node and python3) and the screen
 # font that the page embeds. The tests and benchmarks build it and drive it
 # in Chromium, so they need it too.
