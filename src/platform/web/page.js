@@ -115,7 +115,9 @@ const HuePage = (() => {
       const [handle] = await window.showOpenFilePicker();
       openColourFile(await handle.getFile(), handle);
     } catch (error) {
-      // The chooser was closed without a file.
+      // Closed without a file; anything else (a browser that refuses the
+      // chooser here) gets the plain one.
+      if (error.name !== 'AbortError') picker.click();
     }
   });
   picker.addEventListener('change', () => {
