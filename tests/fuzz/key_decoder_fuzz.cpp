@@ -113,6 +113,11 @@ void FuzzRaw(Source& in, KeyDecoder& decoder, int awaited) {
   const std::vector<CursorPosition> reports = decoder.TakePositionReports();
   Check(static_cast<int>(reports.size()) + decoder.PositionReportsExpected() == awaited);
   for (const CursorPosition& at : reports) Check(at.row == 2 && at.column >= 1 && at.column <= 80);
+  // A palette answer holds only what one may, and never more than is kept.
+  for (const KeyDecoder::Answer& answer : decoder.TakeAnswers()) {
+    if (answer.question != KeyDecoder::Question::kPaletteEntry) continue;
+    Check(answer.text.starts_with("4;") && answer.text.size() <= KeyDecoder::kMaxAnswerText);
+  }
 }
 
 // The number of keys in a batch: a 0 and its scan code are one.
@@ -206,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Source in{data, size};
   // The first byte picks the locale, built or raw input, whether the keys
   // come disambiguated, how many cursor position reports and which other
-  // answers are awaited.
+  // answers (palette entries among them) are awaited.
   const std::uint8_t setup = in.Byte();
   const bool utf8 = (setup & 1) != 0;
   if ((setup & 2) != 0) {
@@ -218,6 +223,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int awaited = (setup >> 3) & 3;
   for (int i = 0; i < awaited; ++i) decoder.ExpectPositionReport(2, 80);
   if ((setup & 0x20) != 0) decoder.Expect(KeyDecoder::Question::kKeyboardFlags);
+  if ((setup & 0x80) != 0) {
+    for (int i = 0; i < 2; ++i) decoder.Expect(KeyDecoder::Question::kPaletteEntry);
+  }
   if ((setup & 0x40) != 0) decoder.Expect(KeyDecoder::Question::kDeviceAttributes);
   FuzzRaw(in, decoder, awaited);
   return 0;
