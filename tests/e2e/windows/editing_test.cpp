@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,14 +20,6 @@ namespace {
 using namespace e2e;
 
 using WineEditing = WineEditorTest;
-
-::testing::AssertionResult Looks(pty::Session& s, int column, int row, std::uint8_t attribute) {
-  return Eventually(
-      s, [&] { return ShowsAttributeAt(s, column, row, attribute); },
-      "attribute " + std::to_string(attribute) + " at column " + std::to_string(column) + ", row " +
-          std::to_string(row),
-      kWineDeadline);
-}
 
 const WineKey kEsc = Typed(VTERM_KEY_ESCAPE, "Esc", {kKeyEsc});
 const WineKey kEnter = Typed(VTERM_KEY_ENTER, "Enter", {kKeyEnter});
@@ -70,17 +63,21 @@ TEST_F(WineEditing, ArrowsMoveTheBarAndOtherKeysAreRefused) {
 // it into SIGINT, and Wine into a Ctrl-C event, which the program ignores.
 // It must not end the session.
 TEST_F(WineEditing, CtrlCEndsNothing) {
+  const ModelRun model = RunModel(dir_.path(), {kDown.pc, kEsc.pc});
   pty::Session& s = StartAndWaitUnderWine();
   s.Send("\x03");
   s.Key(VTERM_KEY_DOWN);
-  EXPECT_TRUE(Looks(s, 73, 9, kBarLook));
+  EXPECT_TRUE(
+      s.WaitFor([&] { return WineScreenDiff(s, model.waits[1], true).empty(); }, kWineDeadline))
+      << WineScreenDiff(s, model.waits[1], true) << s.Dump();
   EXPECT_TRUE(s.Running());
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0, kWineDeadline));
 }
 
 // A save that cannot replace the file beeps, says why on the hint line and
-// leaves the old file as it was.
+// leaves the old file as it was: the whole screen is the editor's own after
+// a save refused for a folder, with the case's reason on the hint line.
 TEST_F(WineEditing, FailedSaveKeepsTheOldFileAndSaysWhy) {
   struct Case {
     const char* what;
@@ -103,11 +100,19 @@ TEST_F(WineEditing, FailedSaveKeepsTheOldFileAndSaysWhy) {
       std::filesystem::permissions(File(name), std::filesystem::perms::owner_all);
       std::filesystem::remove_all(File(name));
     }
+    pty::TempDir refused;
+    std::filesystem::create_directory(refused.File("Kelvar.Col"));
+    ExpectedScreen expected = RunModel(refused.path(), {{'s'}, {kKeyEsc}}).waits[1];
+    const std::string hint = std::string(c.hint) + std::string(58 - std::strlen(c.hint), ' ');
+    for (std::size_t i = 0; i < hint.size(); ++i) {
+      expected.cells[45 * 80 + 20 + i].ch = hint.substr(i, 1);
+    }
     c.make(File("Kelvar.Col"));
     const auto before = pty::ReadFile(File("Kelvar.Col"));
     pty::Session& s = StartAndWaitUnderWine();
     s.Char('s');
-    EXPECT_TRUE(ShowsText(s, 21, 46, c.hint, kWineDeadline));
+    EXPECT_TRUE(s.WaitFor([&] { return WineScreenDiff(s, expected, true).empty(); }, kWineDeadline))
+        << WineScreenDiff(s, expected, true) << s.Dump();
     EXPECT_TRUE(Eventually(
         s, [&] { return s.bells() >= 1; }, "a beep", kWineDeadline));
     EXPECT_EQ(pty::ReadFile(File("Kelvar.Col")), before);
