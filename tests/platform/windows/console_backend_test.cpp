@@ -54,6 +54,37 @@ class ConsoleBackendTest : public ::testing::Test {
   WindowsConsoleBackend backend_;
 };
 
+// While the program runs the console reports the mouse and window changes,
+// and Quick Edit (which would take the clicks) and line input are off; the
+// user's own mode comes back at the end, and at a close.
+TEST_F(ConsoleBackendTest, MouseOnAndQuickEditOffWhileItRunsAndTheUsersModeBackAtEveryEnd) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  backend_.Close();
+  const DWORD users = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                      ENABLE_QUICK_EDIT_MODE | ENABLE_EXTENDED_FLAGS | ENABLE_INSERT_MODE;
+  for (const bool finished : {true, false}) {
+    SCOPED_TRACE(finished ? "finished" : "closed");
+    ASSERT_TRUE(SetConsoleMode(input, users));
+    WindowsConsoleBackend backend;
+    ASSERT_TRUE(backend.Open().ok);
+    DWORD mode = 0;
+    ASSERT_TRUE(GetConsoleMode(input, &mode));
+    EXPECT_EQ(mode & (ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS),
+              static_cast<DWORD>(ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS));
+    EXPECT_EQ(mode & (ENABLE_QUICK_EDIT_MODE | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT), 0u);
+    if (finished) {
+      TextScreen closing;
+      closing.SetMode(25);
+      backend.Finish(closing);
+    } else {
+      backend.Close();
+    }
+    ASSERT_TRUE(GetConsoleMode(input, &mode));
+    EXPECT_EQ(mode, users);
+  }
+  ASSERT_TRUE(backend_.Open().ok);
+}
+
 TEST_F(ConsoleBackendTest, OwnBufferHoldsTheCellsInThePcAttributesAndTheVgaPalette) {
   screen_.SetAttribute(0x3E);
   screen_.MoveCursor(1, 1);
