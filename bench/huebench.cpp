@@ -115,6 +115,11 @@ void EndWithEsc(pty::Session& s) {
 constexpr std::string_view kKeyboardQuestions = "\x1b[?u\x1b[c";
 constexpr std::string_view kKeyboardPush = "\x1b[>1u";
 
+std::string WithoutEvery(std::string bytes, std::string_view part) {
+  for (std::size_t at; (at = bytes.find(part)) != std::string::npos;) bytes.erase(at, part.size());
+  return bytes;
+}
+
 struct Startup {
   std::vector<double> editor_ms, cat_ms;
   std::vector<double> unanswered_ms;  // on a terminal that never answers the width question
@@ -142,11 +147,7 @@ Startup MeasureStartup(const Config& config) {
     pty::Session s(options);
     s.Record(true);
     WaitForStartup(s);
-    std::string bytes = s.output();
-    for (std::size_t at; (at = bytes.find(kKeyboardPush)) != std::string::npos;) {
-      bytes.erase(at, kKeyboardPush.size());
-    }
-    result.first_frame_keyboard_protocol = bytes;
+    result.first_frame_keyboard_protocol = WithoutEvery(s.output(), kKeyboardPush);
     EndWithEsc(s);
   }
   for (int run = 0; run < config.startup_runs; ++run) {
@@ -163,7 +164,9 @@ Startup MeasureStartup(const Config& config) {
   // the start-up would cost if the editor did nothing but write its frame.
   pty::TempDir dir;
   const std::string frame_file = dir.File("first-frame");
-  pty::WriteFile(frame_file, result.first_frame);
+  // Without the keyboard questions: the terminal's answers would be echoed
+  // by cat's terminal onto the screen, and they draw nothing.
+  pty::WriteFile(frame_file, WithoutEvery(result.first_frame, kKeyboardQuestions));
   for (int run = 0; run < config.startup_runs; ++run) {
     pty::Options options;
     options.program = "/bin/cat";
