@@ -207,14 +207,17 @@ void WebPage::Open() {
 
 bool WebPage::Reload() {
   devtools_->Call("Page.reload", Json::object(), session_);
-  const Json dialog = devtools_->WaitForEvent("Page.javascriptDialogOpening",
-                                              Clock::now() + std::chrono::seconds(5));
-  if (!dialog.is_null()) {
+  // The warning, if one comes, comes before the new page loads.
+  const Json first = devtools_->WaitForEvent(
+      std::vector<std::string>{"Page.javascriptDialogOpening", "Page.loadEventFired"},
+      Clock::now() + kDeadline);
+  const bool warned = first.value("method", "") == "Page.javascriptDialogOpening";
+  if (warned) {
     devtools_->Call("Page.handleJavaScriptDialog", {{"accept", true}}, session_);
+    devtools_->WaitForEvent("Page.loadEventFired", Clock::now() + kDeadline);
   }
-  devtools_->WaitForEvent("Page.loadEventFired", Clock::now() + kDeadline);
   WaitUntilStarted();
-  return !dialog.is_null();
+  return warned;
 }
 
 void WebPage::Send(const Input& input) {

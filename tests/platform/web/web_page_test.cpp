@@ -172,6 +172,13 @@ TEST_F(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
   page.Send(Char('S'));
   EXPECT_EQ(page.Download("Kelvar.Col"), kept);
   EXPECT_EQ(page.Evaluate("HuePage.unsaved"), false);
+
+  // Saved: no warning; the colours are still offered until discarded.
+  EXPECT_FALSE(page.Reload()) << "a warning with nothing unsaved";
+  EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false);
+  page.Evaluate("document.getElementById('discard').click(), true");
+  EXPECT_FALSE(page.Reload());
+  EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), true);
 }
 
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "browser/chromium.h"
@@ -121,9 +122,14 @@ Json DevTools::Call(const std::string& method, const Json& params, const std::st
 }
 
 Json DevTools::WaitForEvent(const std::string& method, Clock::time_point deadline) {
+  return WaitForEvent(std::vector<std::string>{method}, deadline);
+}
+
+Json DevTools::WaitForEvent(const std::vector<std::string>& methods, Clock::time_point deadline) {
   for (;;) {
     for (auto it = events_.begin(); it != events_.end(); ++it) {
-      if ((*it)["method"] == method) {
+      const std::string method = (*it).value("method", "");
+      if (std::find(methods.begin(), methods.end(), method) != methods.end()) {
         Json event = std::move(*it);
         events_.erase(it);
         return event;

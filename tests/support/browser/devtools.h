@@ -39,6 +39,8 @@ class DevTools {
   // The next event `method` (of any session), or null after `deadline`;
   // events already received count too.
   Json WaitForEvent(const std::string& method, Clock::time_point deadline);
+  // The next event of any of `methods`.
+  Json WaitForEvent(const std::vector<std::string>& methods, Clock::time_point deadline);
 
   // A new tab on about:blank of `width` x `height` CSS pixels: its session.
   std::string OpenPage(int width, int height);
