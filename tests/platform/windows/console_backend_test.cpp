@@ -189,6 +189,49 @@ INPUT_RECORD KeyRecord(WORD vk, WORD scan, wchar_t c, bool down) {
   return record;
 }
 
+INPUT_RECORD MouseRecord(SHORT x, SHORT y, DWORD buttons, DWORD flags = 0) {
+  INPUT_RECORD record{};
+  record.EventType = MOUSE_EVENT;
+  record.Event.MouseEvent.dwMousePosition = {x, y};
+  record.Event.MouseEvent.dwButtonState = buttons;
+  record.Event.MouseEvent.dwEventFlags = flags;
+  return record;
+}
+
+// The console's own mouse records, read by the editor: a click on the cell
+// below moves the bar there, on the first row back, on the selected cell is
+// Enter; the wheel away steps the number up in edit mode. (Wine's console on
+// a terminal makes no mouse records of its own: they are written to the
+// console's input here.)
+TEST_F(ConsoleBackendTest, ClicksAndTheWheelAreTheEditorsKeys) {
+  gColorSet = ColorSet{};
+  const auto click = [](SHORT x, SHORT y) {
+    return std::vector<INPUT_RECORD>{MouseRecord(x, y, FROM_LEFT_1ST_BUTTON_PRESSED),
+                                     MouseRecord(x, y, 0)};
+  };
+  std::vector<INPUT_RECORD> records;
+  for (const auto& part :
+       {click(72, 8), click(72, 7), click(72, 7),
+        std::vector<INPUT_RECORD>{MouseRecord(72, 7, 120u << 16, MOUSE_WHEELED)}, click(72, 7),
+        std::vector<INPUT_RECORD>{KeyRecord(VK_ESCAPE, 0x01, 27, true),
+                                  KeyRecord(VK_ESCAPE, 0x01, 27, false)}}) {
+    records.insert(records.end(), part.begin(), part.end());
+  }
+  DWORD written = 0;
+  ASSERT_TRUE(WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), records.data(),
+                                 static_cast<DWORD>(records.size()), &written));
+  InstallConsoleBackend(&backend_);
+  const int status = huecrafterium::RunEditor();
+  InstallConsoleBackend(nullptr);
+  EXPECT_EQ(status, 0);
+  std::ifstream in("AutoSave.Col", std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 116u);
+  EXPECT_EQ(bytes[102], 8) << "Income Name's background, stepped up once by the wheel";
+  std::remove("AutoSave.Col");
+}
+
 // A console control event ends the editor's wait for a key: the edit so
 // far is autosaved and the status says which end it was. Wine delivers no
 // control event from the console (GenerateConsoleCtrlEvent reaches no
