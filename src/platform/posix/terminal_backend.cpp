@@ -340,6 +340,7 @@ TerminalStatus TerminalBackend::Session::Open() {
   strings.rep = RawCapability("rep");
   strings.ech = RawCapability("ech");
   strings.bce = tigetflag("bce") > 0;
+  strings.cuf = RawCapability("cuf");
   strings.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   acsc = RawCapability("acsc");
   line_drawing = !strings.smacs.empty() && !strings.rmacs.empty();

@@ -66,6 +66,7 @@ void FrameWriter::Clear(int terminal_lines, int terminal_columns, int lines, int
   // Always: after a stop or a resize the terminal's look is not known.
   out += TerminfoBytes(strings_.sgr0);
   out += TerminfoBytes(strings_.clear);
+  cleared_at_ = out.size();
   foreground_ = background_ = -1;
   flags_ = 0;
   lines_ = std::clamp(lines, 0, terminal_lines);
@@ -74,6 +75,14 @@ void FrameWriter::Clear(int terminal_lines, int terminal_columns, int lines, int
   canvas_at_last_column_ = columns_ == terminal_columns;
   canvas_at_corner_ = canvas_at_last_column_ && lines_ == terminal_lines;
   shown_.assign(static_cast<std::size_t>(lines_) * static_cast<std::size_t>(columns_), ShownCell{});
+  line_ = column_ = 0;
+  just_cleared_ = true;
+}
+
+void FrameWriter::ClearInLook(const ShownCell& blank, std::string& out) {
+  SetLook(blank, out);
+  out += TerminfoBytes(strings_.clear);
+  std::fill(shown_.begin(), shown_.end(), blank);
   line_ = column_ = 0;
 }
 
@@ -86,14 +95,24 @@ void FrameWriter::ResetLook(std::string& out) {
 
 void FrameWriter::ForgetLine(int line) {
   if (line < 0 || line >= lines_) return;
+  just_cleared_ = false;
   const auto first = shown_.begin() + static_cast<std::ptrdiff_t>(line) * columns_;
   // No cell is drawn without a glyph, so each of these differs from any wanted.
   std::fill(first, first + columns_, ShownCell{.glyph = ""});
 }
 
+std::string FrameWriter::MoveBytes(int line, int column) const {
+  std::string move = TerminfoBytes(strings_.cup, line, column);
+  if (line == line_ && column_ >= 0 && column > column_ && !strings_.cuf.empty()) {
+    std::string right = TerminfoBytes(strings_.cuf, column - column_);
+    if (!right.empty() && right.size() < move.size()) move = std::move(right);
+  }
+  return move;
+}
+
 void FrameWriter::MoveCursor(int line, int column, std::string& out) {
   if (line == line_ && column == column_) return;
-  out += TerminfoBytes(strings_.cup, line, column);
+  out += MoveBytes(line, column);
   line_ = line;
   column_ = column;
 }
@@ -152,7 +171,51 @@ void FrameWriter::Put(int index, const ShownCell& cell, std::string& out) {
 
 void FrameWriter::Write(const std::vector<ShownCell>& wanted, std::string& out) {
   if (wanted.size() != shown_.size()) return;
-  for (int line = 0; line < lines_; ++line) {
+  // The clear is sent again in another look in place of the one the Clear
+  // put at the end of `out`, when nothing has followed it.
+  const std::string clear = TerminfoBytes(strings_.clear);
+  const bool recolour = just_cleared_ && strings_.bce && canvas_at_corner_ && !clear.empty() &&
+                        out.size() == cleared_at_ && out.ends_with(clear);
+  just_cleared_ = false;
+  if (!recolour) {
+    WriteCells(wanted, out);
+    return;
+  }
+  // The look of most blanks; a clear on a bce terminal leaves every cell so.
+  std::vector<std::pair<ShownCell, std::size_t>> looks;
+  for (const ShownCell& cell : wanted) {
+    if (cell.glyph != " " || cell.flags != 0) continue;
+    const auto known = std::find_if(looks.begin(), looks.end(),
+                                    [&](const auto& look) { return look.first == cell; });
+    if (known != looks.end()) {
+      ++known->second;
+    } else if (looks.size() < 64) {
+      looks.push_back({cell, 1});
+    }
+  }
+  const auto most = std::max_element(looks.begin(), looks.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (most == looks.end() || most->first == ShownCell{}) {
+    WriteCells(wanted, out);
+    return;
+  }
+  // Both ways, and the shorter: the blanks saved against the moves around them.
+  FrameWriter recoloured = *this;
+  std::string recoloured_out;
+  recoloured.ClearInLook(most->first, recoloured_out);
+  recoloured.WriteCells(wanted, recoloured_out);
+  std::string plain_out;
+  WriteCells(wanted, plain_out);
+  if (recoloured_out.size() < plain_out.size() + clear.size()) {
+    *this = std::move(recoloured);
+    out.resize(out.size() - clear.size());
+    out += recoloured_out;
+  } else {
+    out += plain_out;
+  }
+}
+
+void FrameWriter::WriteCells(const std::vector<ShownCell>& wanted, std::string& out) {  for (int line = 0; line < lines_; ++line) {
     for (int column = 0; column < columns_; ++column) {
       const int index = line * columns_ + column;
       const ShownCell& cell = wanted[static_cast<std::size_t>(index)];
@@ -163,18 +226,31 @@ void FrameWriter::Write(const std::vector<ShownCell>& wanted, std::string& out) 
       }
       // A short gap of unchanged cells in the current look is cheaper to
       // send again than a cursor move.
+      // So is a gap of one glyph, as a repeat.
       if (line == line_ && column_ >= 0 && column_ < column) {
-        const std::size_t move = TerminfoBytes(strings_.cup, line, column).size();
+        const std::size_t move = MoveBytes(line, column).size();
+        const ShownCell& after = shown_[static_cast<std::size_t>(line * columns_ + column_)];
         std::size_t gap = 0;
-        bool same = true;
+        bool same = true, one_glyph = true;
         for (int c = column_; c < column && same; ++c) {
           const ShownCell& between = shown_[static_cast<std::size_t>(line * columns_ + c)];
           same = SameLook(between);
+          one_glyph = one_glyph && between == after;
           gap += between.glyph.size();
         }
-        if (same && gap < move) {
-          for (int c = column_; c < column; ++c) {
-            out += shown_[static_cast<std::size_t>(line * columns_ + c)].glyph;
+        const int count = column - column_;
+        const bool repeat = same && one_glyph && count >= 2 && rep_ &&
+                            (after.flags & kShownAltCharset) == 0 && OneCharacter(after.glyph) &&
+                            column != terminal_columns_ - 1;
+        const std::size_t repeated =
+            repeat ? after.glyph.size() + Repeat(count - 1).size() : gap;
+        if (same && std::min(gap, repeated) < move) {
+          if (repeated < gap) {
+            out += after.glyph + Repeat(count - 1);
+          } else {
+            for (int c = column_; c < column; ++c) {
+              out += shown_[static_cast<std::size_t>(line * columns_ + c)].glyph;
+            }
           }
           column_ = column;
         }
@@ -232,7 +308,11 @@ int FrameWriter::Fill(int line, int column, int run, const ShownCell& cell, std:
   const bool erases_to_look = strings_.bce || (cell.foreground == -1 && cell.background == -1);
   if (!strings_.ech.empty() && cell.glyph == " " && cell.flags == 0 && erases_to_look) {
     erase_bytes = TerminfoBytes(strings_.ech, run).size();
-    if (column + run < columns_) erase_bytes += TerminfoBytes(strings_.cup, line, column + run).size();
+    if (column + run < columns_) {
+      erase_bytes += TerminfoBytes(strings_.cuf.empty() ? strings_.cup : strings_.cuf,
+                                   strings_.cuf.empty() ? line : run, column + run)
+                         .size();
+    }
   }
 
   if (plain <= std::min(repeat_bytes, erase_bytes)) return 0;

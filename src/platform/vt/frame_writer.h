@@ -39,6 +39,7 @@ struct TerminalStrings {
   // background, which is the current one only on bce terminals.
   std::string rep, ech;
   bool bce = false;
+  std::string cuf;  // moves right along the line, where shorter than cup
   // Automatic margins without the xenl delay: writing the bottom-right cell
   // would scroll the screen, so it is left alone.
   bool last_cell_scrolls = false;
@@ -66,7 +67,9 @@ class FrameWriter {
     Clear(lines, columns, lines, columns, out);
   }
   // Appends what makes the canvas show `wanted` (row by row, the size of
-  // the last Clear).
+  // the last Clear). Right after a Clear of the whole terminal into the
+  // same `out`, on a bce terminal, the clear is made in the look of most of
+  // the frame's blanks instead where that makes the frame shorter.
   void Write(const std::vector<ShownCell>& wanted, std::string& out);
   // Appends a move to (line, column), 0-based, unless the cursor is there.
   void MoveCursor(int line, int column, std::string& out);
@@ -74,11 +77,19 @@ class FrameWriter {
   // attributes off); nothing when it is already.
   void ResetLook(std::string& out);
   // The cursor was moved by someone else.
-  void ForgetCursor() { line_ = column_ = -1; }
+  void ForgetCursor() {
+    line_ = column_ = -1;
+    just_cleared_ = false;
+  }
   // Someone else wrote on `line` (0-based): the next Write draws it whole.
   void ForgetLine(int line);
 
  private:
+  void WriteCells(const std::vector<ShownCell>& wanted, std::string& out);
+  // Clears the terminal again in the look of `blank`, a blank without modes.
+  void ClearInLook(const ShownCell& blank, std::string& out);
+  // The shorter of cup and cuf to (line, column).
+  std::string MoveBytes(int line, int column) const;
   void SetLook(const ShownCell& cell, std::string& out);
   void Put(int index, const ShownCell& cell, std::string& out);
   bool SameLook(const ShownCell& cell) const;
@@ -93,6 +104,8 @@ class FrameWriter {
   TerminalStrings strings_;
   bool rep_ = false;  // strings_.rep is in the ECMA-48 form
   int terminal_columns_ = 0;
+  bool just_cleared_ = false;  // nothing sent since the Clear
+  std::size_t cleared_at_ = 0;  // the size of its `out` after the Clear
   int lines_ = 0;  // the canvas
   int columns_ = 0;
   bool canvas_at_last_column_ = true;  // its right edge is the terminal's

@@ -380,6 +380,55 @@ TEST(FrameWriter, RepeatsShortOfACornerThatWouldScroll) {
   EXPECT_EQ(LineBytes(strings, 10, Frame(1, 10, Cell("=", 7, 0))), "\x1b[37;40m=\x1b[7b=");
 }
 
+// On a bce terminal a first frame of mostly one blank look clears in that
+// look, where that is shorter; elsewhere the clear stays the default one.
+TEST(FrameWriter, ClearsInTheLookOfMostBlanksWhereThatIsShorter) {
+  std::vector<ShownCell> frame = Frame(3, 20, Cell(" ", 15, 1));
+  frame[21] = Cell("x", 15, 1);
+  TerminalStrings no_bce = Xterm256Fills();
+  no_bce.bce = false;
+  struct Case {
+    const char* what;
+    TerminalStrings strings;
+    int terminal_lines;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"bce: one clear, in that look", Xterm256Fills(), 3,
+       "\x1b(B\x1b[m\x1b[97;41m\x1b[H\x1b[2J\x1b[2;2Hx"},
+      {"no bce: repeats", no_bce, 3,
+       "\x1b(B\x1b[m\x1b[H\x1b[2J"
+       "\x1b[97;41m \x1b[19b\x1b[2;1H x \x1b[17b\x1b[3;1H \x1b[19b"},
+      // The clear would colour the terminal's lines below the canvas.
+      {"a canvas smaller than the terminal: erases to the ends of lines", Xterm256Fills(), 4,
+       "\x1b(B\x1b[m\x1b[H\x1b[2J"
+       "\x1b[97;41m\x1b[20X\x1b[2;1H x\x1b[18X\x1b[3;1H\x1b[20X"},
+  };
+  for (const Case& c : cases) {
+    FrameWriter writer(c.strings);
+    std::string out;
+    writer.Clear(c.terminal_lines, 20, 3, 20, out);
+    writer.Write(frame, out);
+    EXPECT_EQ(out, c.bytes) << c.what;
+    out.clear();
+    writer.Write(frame, out);
+    EXPECT_EQ(out, "") << c.what << ": what the clear made is known";
+  }
+}
+
+// A move along the line is cuf where that is shorter than cup.
+TEST(FrameWriter, MovesRightWithCufWhereShorter) {
+  TerminalStrings strings = Linux();
+  strings.cuf = "\x1b[%p1%dC";
+  const std::vector<ShownCell> base = Frame(1, 40, Cell(".", 7, 0));
+  FrameWriter writer = ShowingAlready(strings, 1, 40, base);
+  std::vector<ShownCell> next = base;
+  next[2].glyph = next[30].glyph = "#";
+  std::string out;
+  writer.Write(next, out);
+  EXPECT_EQ(out, "\x1b[1;3H#\x1b[27C#");
+}
+
 TEST(FrameWriter, TerminfoBytesWorksOutParametersAndDropsPadding) {
   EXPECT_EQ(TerminfoBytes("\x1b[%i%p1%d;%p2%dH$<5>", 49, 79), "\x1b[50;80H");
   EXPECT_EQ(TerminfoBytes("\x1b[?5h$<100/>\x1b[?5l"), "\x1b[?5h\x1b[?5l");
