@@ -10,6 +10,7 @@
 // --json    the results as JSON on standard output, the table on standard error
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -234,11 +235,95 @@ FrameBound LowerBound(const pty::Session& s) {
   return bound;
 }
 
+std::vector<pty::Cell> Cells(const pty::Session& s) {
+  std::vector<pty::Cell> cells;
+  for (int row = 1; row <= s.rows(); ++row) {
+    for (int column = 1; column <= s.columns(); ++column) cells.push_back(s.CellAt(column, row));
+  }
+  return cells;
+}
+
+bool SameLook(const pty::Cell& a, const pty::Cell& b) {
+  return a.fg == b.fg && a.bg == b.bg && a.fg_index == b.fg_index && a.bg_index == b.bg_index &&
+         a.bold == b.bold && a.reverse == b.reverse && a.underline == b.underline;
+}
+
+// The same screen written with xterm-256color's fill commands, from a
+// screen cleared in the look of most of its blanks (bce). Each row that has
+// anything to write: one ESC [ row H; along it, runs of equal cells: the
+// shortest SGR per change of colours (as the lower bound), the run's glyph
+// once and the rest as a repeat (ESC [ n b) where that is shorter; a run of
+// blanks in the cleared look costs nothing at the end of a row and a move
+// (ESC [ n C) elsewhere; other blanks that end a row may be an erase
+// (ESC [ n X).
+std::size_t FillEncoding(const std::vector<pty::Cell>& cells, int rows, int columns) {
+  std::vector<std::pair<pty::Cell, int>> blank_looks;
+  for (const pty::Cell& cell : cells) {
+    if (cell.ch != " ") continue;
+    auto known = std::find_if(blank_looks.begin(), blank_looks.end(),
+                              [&](const auto& look) { return SameLook(look.first, cell); });
+    if (known == blank_looks.end()) {
+      blank_looks.push_back({cell, 1});
+    } else {
+      ++known->second;
+    }
+  }
+  pty::Cell cleared;
+  int most = 0;
+  for (const auto& [look, count] : blank_looks) {
+    if (count > most) {
+      cleared = look;
+      most = count;
+    }
+  }
+  std::size_t bytes = SgrBytes(cleared, cleared, true);  // set before the clear
+  pty::Cell current = cleared;
+  for (int row = 0; row < rows; ++row) {
+    const auto at = [&](int column) -> const pty::Cell& {
+      return cells[static_cast<std::size_t>(row * columns + column)];
+    };
+    bool moved = false;
+    std::size_t skipped = 0;  // blanks in the cleared look since the last write
+    for (int column = 0; column < columns;) {
+      int run = 1;
+      while (column + run < columns && at(column + run) == at(column)) ++run;
+      const pty::Cell& cell = at(column);
+      const bool blank = cell.ch == " ";
+      if (blank && SameLook(cell, cleared)) {
+        skipped += static_cast<std::size_t>(run);
+        column += run;
+        continue;
+      }
+      if (!moved) {
+        bytes += 3 + static_cast<std::size_t>(Digits(row + 1));
+        moved = true;
+      } else if (skipped > 0) {
+        bytes += std::min(skipped, 3 + static_cast<std::size_t>(Digits(static_cast<int>(skipped))));
+      }
+      skipped = 0;
+      if (!SameLook(cell, current)) bytes += SgrBytes(current, cell, false);
+      current = cell;
+      const std::size_t glyph = cell.ch.size();
+      std::size_t run_bytes =
+          glyph + std::min(static_cast<std::size_t>(run - 1) * glyph,
+                           run > 1 ? 3 + static_cast<std::size_t>(Digits(run - 1)) : 0);
+      if (blank && column + run == columns) {
+        run_bytes = std::min(run_bytes, 3 + static_cast<std::size_t>(Digits(run)));
+      }
+      bytes += run_bytes;
+      column += run;
+    }
+  }
+  return bytes;
+}
+
 // --- one long session: steps, latency, idle, memory ---------------------------
 
 struct SessionFigures {
   std::vector<double> down_bytes, left_right_bytes, edit_bytes, help_open_bytes, help_close_bytes;
   FrameBound bound;
+  std::size_t fill_encoding = 0;
+  std::vector<pty::Cell> before_help, help;  // the screens of the first help open
   std::vector<double> down_ms, up_ms;
   long idle_ticks = 0;
   long idle_switches = 0;
@@ -306,6 +391,7 @@ SessionFigures MeasureSession(const Config& config) {
   WaitForStartup(s);
   Settle(s);
   f.bound = LowerBound(s);
+  f.fill_encoding = FillEncoding(Cells(s), s.rows(), s.columns());
 
   int row = 8;
   for (int i = 0; i < config.step_repetitions && row < 42; ++i, ++row) {
@@ -335,12 +421,14 @@ SessionFigures MeasureSession(const Config& config) {
   Settle(s);
   for (int i = 0; i < config.help_repetitions; ++i) {
     const std::string under_title = s.Text(32, 3, 12);
+    if (i == 0) f.before_help = Cells(s);
     f.help_open_bytes.push_back(StepBytes(
         s, [&] { s.Char('H'); },
         [&] {
           return s.Text(32, 3, 12) == "GENERAL HELP" && s.Text(30, 48, 19) == "Any Key to Continue";
         },
         "the help window"));
+    if (i == 0) f.help = Cells(s);
     f.help_close_bytes.push_back(StepBytes(
         s, [&] { s.Char('x'); }, [&] { return s.Text(32, 3, 12) == under_title; },
         "the screen after help"));
@@ -375,6 +463,63 @@ SessionFigures MeasureSession(const Config& config) {
   f.peak_rss_kb = StatusValue(s.pid(), "VmHWM");
   EndWithEsc(s);
   return f;
+}
+
+// --- the same screens through ncurses -------------------------------------------
+
+// Glyph and look as drawn; colours by palette entry, as ncurses is given
+// them (the editor may have set the entries 0-15 to other colours).
+bool SameDrawnCell(const pty::Cell& a, const pty::Cell& b) {
+  const bool colours = a.fg_index >= 0 && b.fg_index >= 0 && a.bg_index >= 0 && b.bg_index >= 0
+                           ? a.fg_index == b.fg_index && a.bg_index == b.bg_index
+                           : a.fg == b.fg && a.bg == b.bg;
+  return colours && a.ch == b.ch && a.default_fg == b.default_fg && a.default_bg == b.default_bg &&
+         a.bold == b.bold && a.reverse == b.reverse && a.underline == b.underline;
+}
+
+bool Shows(const pty::Session& s, const std::vector<pty::Cell>& screen) {
+  const std::vector<pty::Cell> shown = Cells(s);
+  if (shown.size() != screen.size()) return false;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (!SameDrawnCell(shown[i], screen[i])) return false;
+  }
+  return true;
+}
+
+// Bytes that ncurses sends on an identical pseudo-terminal to turn `from`
+// into `to`, drawn by ncurses_replay.
+double NcursesStepBytes(const std::vector<pty::Cell>& from, const std::vector<pty::Cell>& to) {
+  pty::TempDir dir;
+  const std::string file = dir.path() + "/screens";
+  {
+    std::ofstream out(file);
+    out << "2 50 80\n";
+    for (const auto* screen : {&from, &to}) {
+      for (const pty::Cell& cell : *screen) {
+        if (cell.fg_index < 0 && !cell.default_fg) CannotRun("a direct colour on the screen");
+        if (cell.bg_index < 0 && !cell.default_bg) CannotRun("a direct colour on the screen");
+        out << (cell.default_fg ? -1 : cell.fg_index) << ' '
+            << (cell.default_bg ? -1 : cell.bg_index) << ' ' << cell.bold << ' ' << cell.reverse
+            << ' ' << cell.underline << ' ';
+        for (unsigned char c : cell.ch) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          out << kHex[c >> 4] << kHex[c & 15];
+        }
+        out << '\n';
+      }
+    }
+  }
+  pty::Options options;
+  options.program = HUE_NCURSES_REPLAY;
+  options.args = {file};
+  pty::Session s(options);
+  WaitOrFail(
+      s, [&] { return Shows(s, from); }, "the screen under the help window, through ncurses");
+  const double bytes = StepBytes(
+      s, [&] { s.Char('x'); }, [&] { return Shows(s, to); }, "the help window, through ncurses");
+  s.Char('x');
+  if (!s.WaitExit(kDeadline)) CannotRun("ncurses_replay did not end", &s);
+  return bytes;
 }
 
 // --- a large terminal ---------------------------------------------------------
@@ -423,14 +568,6 @@ struct PanelFigures {
   std::vector<double> down_bytes, down_bound, down_cells;
   std::vector<double> edit_bytes, edit_bound, edit_cells;
 };
-
-std::vector<pty::Cell> Cells(const pty::Session& s) {
-  std::vector<pty::Cell> cells;
-  for (int row = 1; row <= s.rows(); ++row) {
-    for (int column = 1; column <= s.columns(); ++column) cells.push_back(s.CellAt(column, row));
-  }
-  return cells;
-}
 
 // The changed cells sent on their own: their glyphs, one cursor move
 // (ESC [ row ; column H) per run of changed cells along a row, one SGR per
@@ -598,6 +735,13 @@ std::vector<Result> Measure(const Config& config) {
                         {"bound_move_bytes", static_cast<double>(f.bound.move_bytes)},
                         {"attribute_changes", static_cast<double>(f.bound.attribute_changes)},
                         {"ratio", bytes / bound}}});
+    const double fill = static_cast<double>(f.fill_encoding);
+    results.push_back({"first_frame_fill",
+                       "first-frame bytes, against fill commands",
+                       Format("%.0f B", bytes),
+                       Format("<= 1.1x with fills %.0f B (now %.2fx)", fill, bytes / fill),
+                       bytes <= 1.1 * fill,
+                       {{"bytes", bytes}, {"fill_encoding", fill}, {"ratio", bytes / fill}}});
   }
   {
     // The first frame is what it was before the keyboard question, plus the
@@ -639,7 +783,21 @@ std::vector<Result> Measure(const Config& config) {
   step("bytes_left_right", "bytes per Left/Right, median (min-max)", f.left_right_bytes,
        std::nullopt);
   step("bytes_edit_step", "bytes per edit step (Up/Down)", f.edit_bytes, std::nullopt);
-  step("bytes_help_open", "bytes per help open", f.help_open_bytes, std::nullopt);
+  {
+    const double help = bench::Median(f.help_open_bytes);
+    const double ncurses = NcursesStepBytes(f.before_help, f.help);
+    results.push_back({"bytes_help_open",
+                       "bytes per help open",
+                       Format("%.0f B (%.0f-%.0f)", help, bench::Min(f.help_open_bytes),
+                              bench::Max(f.help_open_bytes)),
+                       Format("<= ncurses %.0f B (now %.2fx)", ncurses, help / ncurses),
+                       help <= ncurses,
+                       {{"median_bytes", help},
+                        {"min_bytes", bench::Min(f.help_open_bytes)},
+                        {"max_bytes", bench::Max(f.help_open_bytes)},
+                        {"ncurses_bytes", ncurses},
+                        {"ratio", help / ncurses}}});
+  }
   step("bytes_help_close", "bytes per help close", f.help_close_bytes, std::nullopt);
 
   {
