@@ -18,8 +18,8 @@
 #include "platform/windows/console_mouse.h"
 #include "platform/windows/control_events.h"
 #include "platform/windows/crash_save.h"
-#include "platform/windows/vt_screen.h"
 #include "platform/windows/under_wine.h"
+#include "platform/windows/vt_screen.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -48,7 +48,6 @@ bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
   return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
 }
 
-
 }  // namespace
 
 struct WindowsConsoleBackend::Session {
@@ -76,8 +75,11 @@ struct WindowsConsoleBackend::Session {
   int canvas_rows = 0;
   int canvas_columns = 0;
   Viewport view;
-  bool side_shown = false;  // the side area stood beside the screen at the last present
-  DWORD mouse_buttons = 0;  // held, as the last mouse record left them
+  Viewport fitted;             // the view before any scrolling by the wheel
+  ScreenFocus scrolled_focus;  // the focus that `scrolled` belongs to
+  int scrolled = 0;            // rows the reader scrolled it down by, with the wheel
+  bool side_shown = false;     // the side area stood beside the screen at the last present
+  DWORD mouse_buttons = 0;     // held, as the last mouse record left them
   bool frame_valid = false;
   bool cursor_on = true;
   COORD cursor_at{-1, -1};
@@ -283,7 +285,16 @@ void WindowsConsoleBackend::Session::Present(const TextScreen& screen) {
   if (!GetConsoleScreenBufferInfo(own_output, &info)) return;
   const int window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   const int window_columns = info.srWindow.Right - info.srWindow.Left + 1;
-  const Viewport next = FitScreen(window_rows, window_columns, kProgramRows, screen.Focus(), view);
+  if (screen.Focus() != scrolled_focus) {  // another window, or the bar: from the top
+    scrolled_focus = screen.Focus();
+    scrolled = 0;
+  }
+  fitted = FitScreen(window_rows, window_columns, kProgramRows, screen.Focus(), fitted);
+  const Viewport next =
+      fitted.scrolls && scrolled > 0
+          ? FitScreen(window_rows, window_columns, kProgramRows, screen.Focus(), fitted, scrolled)
+          : fitted;
+  scrolled = next.top - fitted.top;  // as far as this size lets it
   // Drawn from the window's top left corner: where the window moved over
   // the buffer, what it shows is not what was drawn.
   if (info.srWindow.Left != origin.X || info.srWindow.Top != origin.Y) frame_valid = false;
@@ -489,9 +500,17 @@ int WindowsConsoleBackend::ReadKeyCode(const TextScreen& screen) {
   const int key = s.keys.front();
   s.keys.pop_front();
   if (!IsMouseInput(key)) return key;
+  const MouseReport report = MouseReportOf(key);
+  // The wheel over a window taller than the console scrolls it, as on
+  // Linux: no key, so the window stays open.
+  if (const auto rows = WheelScroll(report, s.view)) {
+    s.scrolled = std::max(0, s.scrolled + *rows);
+    s.Present(screen);
+    return ReadKeyCode(screen);
+  }
   // The keys the program makes of a click where it landed, as on Linux;
   // nothing for one that means nothing.
-  if (const auto event = PointerEventAt(MouseReportOf(key), s.view, s.side_shown)) {
+  if (const auto event = PointerEventAt(report, s.view, s.side_shown)) {
     const std::vector<int> translated = KeysForPointerEvent(*event);
     s.keys.insert(s.keys.begin(), translated.begin(), translated.end());
   }

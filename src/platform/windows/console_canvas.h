@@ -63,7 +63,8 @@ void ForEachCanvasCell(const TextScreen& screen, const Viewport& view, int windo
     }
   }
   if (view.notice) {
-    const std::string notice = SizeNotice(window_rows, window_columns);
+    // The console reports the mouse: where the view scrolls, the wheel does.
+    const std::string notice = SizeNotice(window_rows, window_columns, view.scrolls);
     for (int column = 0; column < canvas.columns; ++column) {
       const std::uint8_t ch = column < static_cast<int>(notice.size())
                                   ? static_cast<std::uint8_t>(notice[column])

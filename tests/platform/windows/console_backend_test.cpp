@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -229,6 +230,89 @@ TEST_F(ConsoleBackendTest, ClicksAndTheWheelAreTheEditorsKeys) {
                                 std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 116u);
   EXPECT_EQ(bytes[102], 8) << "Income Name's background, stepped up once by the wheel";
+  std::remove("AutoSave.Col");
+}
+
+// In a console window smaller than the help window, the wheel scrolls the
+// help window instead of being a key: it stays open, the bar stays where it
+// was, and the edit after it lands on the first row. Each input is written
+// once the screen shows the state before it (the end-to-end tests run this
+// in an 80 x 24 console).
+TEST(SmallConsole, TheWheelScrollsATallHelpWindowAndIsNoKey) {
+  DWORD mode = 0;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) ||
+      !GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) ||
+      info.srWindow.Bottom - info.srWindow.Top + 1 >= 50) {
+    GTEST_SKIP() << "needs a console of fewer than 50 rows: the end-to-end tests make one";
+  }
+  gColorSet = ColorSet{};
+  const auto first_line = [] {
+    const HANDLE active =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    std::wstring line;
+    for (SHORT column = 0; column < 80; ++column) {
+      CHAR_INFO cell{};
+      SMALL_RECT region{column, 0, column, 0};
+      ReadConsoleOutputW(active, &cell, COORD{1, 1}, COORD{0, 0}, &region);
+      line += cell.Char.UnicodeChar;
+    }
+    CloseHandle(active);
+    return line;
+  };
+  const auto send = [](std::vector<INPUT_RECORD> records) {
+    DWORD written = 0;
+    WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), records.data(),
+                       static_cast<DWORD>(records.size()), &written);
+  };
+  const auto key = [](WORD vk, WORD scan, wchar_t c) {
+    return std::vector<INPUT_RECORD>{KeyRecord(vk, scan, c, true), KeyRecord(vk, scan, c, false)};
+  };
+  // Until `done` holds, for at most 10 s.
+  const auto wait = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  };
+  std::wstring startup, help_top, scrolled;
+  bool help_shown = false, help_scrolled = false, help_closed = false;
+  std::thread user([&] {
+    wait([&] { return (startup = first_line())[0] == L'\x250C'; });  // the frame's corner
+    send(key('H', 0x23, L'h'));
+    help_shown = wait([&] { return (help_top = first_line()) != startup; });
+    send({MouseRecord(40, 10, static_cast<DWORD>(static_cast<WORD>(-120)) << 16, MOUSE_WHEELED)});
+    // Scrolled, and still the help window, not the screen it covers.
+    help_scrolled = wait([&] {
+      scrolled = first_line();
+      return scrolled != help_top && scrolled != startup;
+    });
+    send(key('X', 0x2D, L'x'));
+    help_closed = wait([&] { return first_line() == startup; });
+    send(key(VK_RETURN, 0x1C, L'\r'));
+    send(key(VK_UP, 0x48, 0));
+    send(key(VK_RETURN, 0x1C, L'\r'));
+    send(key(VK_ESCAPE, 0x01, 27));
+  });
+  WindowsConsoleBackend backend;
+  ASSERT_TRUE(backend.Open().ok);
+  InstallConsoleBackend(&backend);
+  const int status = huecrafterium::RunEditor();
+  InstallConsoleBackend(nullptr);
+  backend.Close();
+  user.join();
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(help_shown);
+  EXPECT_TRUE(help_scrolled) << "the first line: \""
+                             << std::string(scrolled.begin(), scrolled.end()) << "\"";
+  EXPECT_TRUE(help_closed);
+  std::ifstream in("AutoSave.Col", std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 116u);
+  EXPECT_EQ(bytes[102], 8) << "the edit of Income Name's background: the bar never moved";
   std::remove("AutoSave.Col");
 }
 
