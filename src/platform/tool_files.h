@@ -35,6 +35,7 @@ FileContent ReadFileHead(const char* path, std::size_t count);
 bool IsSameRegularFile(const char* input, const char* output);
 
 // Whether `path` names a terminal (such as /dev/tty or /dev/stdout on one).
+// Opens nothing but a character device to find out.
 bool NamesTerminal(const char* path);
 
 // Writes a tool's output file: a regular file (or a new one) with the

@@ -98,6 +98,10 @@ bool IsSameRegularFile(const char* input, const char* output) {
 }
 
 bool NamesTerminal(const char* path) {
+  // Only a character device can be a terminal. Opening anything else to ask
+  // is no harmless question: a FIFO's reader takes that close for the end.
+  struct stat status;
+  if (stat(path, &status) != 0 || !S_ISCHR(status.st_mode)) return false;
   const int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool terminal = isatty(fd) == 1;

@@ -2,6 +2,7 @@
 // prints, writes and exits with, including a directory, a FIFO and a missing
 // file where a colour file is expected.
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -827,6 +828,49 @@ TEST_F(HuecolTest, PipesDevicesAndStandardStreamsAreWrittenStraightThrough) {
   EXPECT_EQ(full.err, "huecol: /dev/full: cannot save: No space left on device\n");
   EXPECT_NE(OnTerminal({"defaults", "-o", "/dev/stdout"}, {}).find("is a terminal"),
             std::string::npos);
+}
+
+// A FIFO's reader takes the close of its last writer for the end, as cat
+// does: every command opens its output FIFO once, and writes it whole then,
+// so that a reader already waiting gets all of it and never an early end.
+TEST_F(HuecolTest, AFifoOutputIsOpenedOnceAndGetsTheWholeOutput) {
+  WriteBytes("good.Col", DefaultColorFileBytes());
+  const std::string text = Huecol({"export", "good.Col"}).out;
+  const Bytes colours = DefaultColorFileBytes();
+  const struct {
+    std::vector<std::string> args;
+    std::string written;
+  } kCases[] = {
+      {{"defaults", "-o", "fifo"}, std::string(colours.begin(), colours.end())},
+      {{"import", "-", "-o", "fifo"}, std::string(colours.begin(), colours.end())},
+      {{"export", "good.Col", "-o", "fifo"}, text},
+  };
+  for (const auto& c : kCases) {
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    const int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // What the reader lives through; a writer's close is an end of the
+    // stream. (Alternate events, as identical ones in a row are merged.)
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, "fifo", IN_OPEN | IN_CLOSE_WRITE), 0);
+    const Outcome run = Huecol(c.args, text);
+    EXPECT_EQ(run.status, 0) << c.args[0] << ": " << run.err;
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = read(watch, events, sizeof events);
+    std::vector<std::string> seen;
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      at += static_cast<ssize_t>(sizeof *event + event->len);
+      seen.push_back((event->mask & IN_OPEN) != 0 ? "opened" : "closed");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"opened", "closed"})) << c.args[0];
+    fcntl(reader, F_SETFL, 0);
+    EXPECT_EQ(ReadAll(reader), c.written) << c.args[0];
+    close(watch);
+    close(reader);
+    unlink("fifo");
+  }
 }
 
 // huecol on a pipe that its writer keeps open: it must finish.
