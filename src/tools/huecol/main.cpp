@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
   std::vector<huecol::Command> commands;
   for (const auto add : huecol::kCommands) commands.push_back(add(app));
 
+  // Otherwise the parser's own words, about a "subcommand", would say it.
+  if (argc < 2) return Usage("no command given");
   // Otherwise an unknown option or command before the command would only be
   // reported as a missing command.
   for (int i = 1; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; ++i) {

@@ -1030,6 +1030,7 @@ TEST_F(HuecolTest, MessagesSayPlainlyWhatIsWrong) {
     std::string input;
     const char* first_line;
   } kCases[] = {
+      {{}, "", "huecol: no command given"},
       {{"--bogus"}, "", "huecol: unknown option \"--bogus\""},
       {{"--bogus", "show"}, "", "huecol: unknown option \"--bogus\""},
       {{"contrast", "--min", "abc"},
