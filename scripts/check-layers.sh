@@ -15,7 +15,9 @@
 #   7 the programs: platform/<name>/main.cpp and tools/<tool>/, which reach
 #     a platform only through platform/*.h
 # A header and its source file (a/b.h, a/b.cpp) are one node of the include
-# graph, so that a cycle through source files counts too.
+# graph, so that a cycle through source files counts too. And
+# platform/platform.h, the list of what a platform supplies, includes every
+# other header directly in platform/.
 set -eu
 src="${1:?usage: check-layers.sh SRC_DIR}"
 cd "$src"
@@ -67,6 +69,14 @@ for file in $(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort); do
       problems=$((problems + 1))
     fi
   done
+done
+
+# Each seam header is listed in platform/platform.h.
+for seam in $(find platform -maxdepth 1 -name '*.h' ! -name platform.h 2>/dev/null | sort); do
+  if ! grep -q "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$seam\"" platform/platform.h 2>/dev/null; then
+    echo "$src/$seam is not listed in platform/platform.h" >&2
+    problems=$((problems + 1))
+  fi
 done
 
 # tsort names the nodes of a cycle on standard error and fails.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # scripts/check-layers.sh on small trees: it passes a tree whose folders
 # include only downwards, and names the file and the header of each upward
-# include, include of another platform and cycle.
+# include, include of another platform and cycle, and each seam header that
+# platform/platform.h does not list.
 #   sh check_layers_test.sh CHECKER WORK_DIR
 set -eu
 checker="$1"
@@ -43,7 +44,9 @@ expect_refusal() {
 tree downwards colorset/set.cpp:console/conio.h colorset/file.h:platform/files.h \
   screen/frame.cpp:colorset/set.h interaction/loop.cpp:screen/frame.h \
   platform/posix/backend.cpp:platform/vt/writer.h platform/posix/backend.cpp:console/backend.h \
-  platform/posix/main.cpp:interaction/startup.h tools/huecol/show.cpp:platform/tool_files.h
+  platform/posix/main.cpp:interaction/startup.h tools/huecol/show.cpp:platform/tool_files.h \
+  platform/platform.h:console/backend.h platform/platform.h:platform/files.h \
+  platform/files.h:console/utf8.h
 expect_pass downwards
 
 tree up colorset/file.cpp:screen/value_cells.h
@@ -56,6 +59,9 @@ tree sibling platform/posix/backend.cpp:platform/windows/wide_text.h
 expect_refusal sibling 'another platform'
 tree tool tools/huecol/show.cpp:platform/posix/terminal_backend.h
 expect_refusal tool "a platform's own folder"
+tree unlisted platform/platform.h:platform/files.h platform/colour_depth.h:console/pc_colors.h \
+  platform/files.h:console/utf8.h
+expect_refusal unlisted 'platform/colour_depth.h is not listed in platform/platform.h'
 tree cycle colorset/set.cpp:colorset/image.h colorset/image.cpp:colorset/codec.h \
   colorset/codec.h:colorset/set.h
 expect_refusal cycle 'cycle'

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminfo_bytes.h"  // each platform works out the strings
+
 // Attribute flags of a shown cell.
 enum ShownFlag : std::uint8_t {
   kShownBold = 1,
@@ -44,13 +46,6 @@ struct TerminalStrings {
   // would scroll the screen, so it is left alone.
   bool last_cell_scrolls = false;
 };
-
-// `capability` with up to four parameters worked out and padding dropped
-// (a pseudo-terminal needs none). Each platform's layer defines it: through
-// ncurses for the terminfo database on POSIX, with the built-in expansion of
-// the few fixed xterm strings it sends on Windows (see xterm_strings.h).
-std::string TerminfoBytes(std::string_view capability, int p1 = 0, int p2 = 0, int p3 = 0,
-                          int p4 = 0);
 
 class FrameWriter {
  public:

@@ -1,0 +1,15 @@
+// The one thing the terminal renderer of platform/vt/ asks of a platform:
+// a terminfo string with its parameters worked out. Only platforms that
+// speak virtual-terminal sequences implement this.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `capability` with up to four parameters worked out and padding dropped
+// (a pseudo-terminal needs none); empty for an empty `capability`. Through
+// ncurses for the terminfo database on POSIX, with the built-in expansion of
+// the few fixed xterm strings it sends on Windows (see
+// platform/vt/xterm_strings.h).
+std::string TerminfoBytes(std::string_view capability, int p1 = 0, int p2 = 0, int p3 = 0,
+                          int p4 = 0);
