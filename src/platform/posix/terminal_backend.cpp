@@ -1,53 +1,43 @@
-// The only file that talks to the terminal. The terminfo database (through
-// ncurses' terminfo layer) says which bytes this terminal takes; the
-// FrameWriter diffs the cells against what the terminal shows and each frame
-// goes out whole, in one write(2) unless the terminal takes it in parts.
-// Keys are read with read(2) and decoded by KeyDecoder: no keypad
-// translation, and a lone Esc is told from the start of a sequence by the
-// decoder's own timeouts, on the times the bytes arrived, not by ncurses'
-// ESCDELAY.
+// The terminal back end's session: it takes the terminal over and gives it
+// back, switches the program's screen in and out, handles the session's
+// signals and the terminal's answers, and presents each frame, in one
+// write(2) unless the terminal takes it in parts. Its parts, by job:
+// terminal_profile (what the terminfo entry says), terminal_looks (the look
+// of each attribute and the glyph of each code), tty_control (the modes, the
+// size, the stop), terminal_input (bytes to keys, mouse routing),
+// terminal_frame (the cells of a frame) and the FrameWriter of platform/vt/
+// (the bytes that turn the terminal's cells into them).
 #include "platform/posix/terminal_backend.h"
 
 #include <langinfo.h>
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <term.h>
-// terminfo names its capabilities with macros; these clash with ours.
-#undef columns
-#undef lines
-#include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
-#include <deque>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/glyph_fallback.h"
-#include "console/mouse.h"
-#include "console/pc_colors.h"
 #include "console/side_area.h"
 #include "console/viewport.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/palette_answers.h"
 #include "platform/posix/session_signals.h"
-#include "platform/posix/terminal_traits.h"
-#include "platform/posix/vga_palette.h"
+#include "platform/posix/terminal_frame.h"
+#include "platform/posix/terminal_input.h"
+#include "platform/posix/terminal_looks.h"
+#include "platform/posix/terminal_profile.h"
+#include "platform/posix/tty_control.h"
 #include "platform/posix/width_probe.h"
 #include "platform/posix/write_all.h"
+#include "platform/terminfo_bytes.h"
 #include "platform/vt/frame_writer.h"
 
 namespace {
@@ -60,38 +50,11 @@ constexpr std::string_view kKeyboardQuestion = "\033[?u";
 constexpr std::string_view kDeviceAttributesRequest = "\033[c";
 constexpr std::string_view kKeyboardPush = "\033[>1u";
 constexpr std::string_view kKeyboardPop = "\033[<u";
-constexpr int kColumns = TextScreen::kColumns;
-
-std::int64_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 bool LocaleIsUtf8() {
   std::string codeset = nl_langinfo(CODESET);
   for (char& c : codeset) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return codeset == "UTF-8" || codeset == "UTF8";
-}
-
-// The bytes of `c` in the locale's character set, or nothing when the
-// locale cannot show it in one column.
-std::optional<std::string> LocaleBytes(char32_t c) {
-  const auto wide = static_cast<wchar_t>(c);
-  if (wcwidth(wide) != 1) return std::nullopt;
-  char bytes[MB_LEN_MAX];
-  std::mbstate_t state{};
-  const std::size_t length = std::wcrtomb(bytes, wide, &state);
-  if (length == static_cast<std::size_t>(-1)) return std::nullopt;
-  return std::string(bytes, length);
-}
-
-// A terminfo string as the database holds it; empty when the terminal
-// lacks it. Only valid between setupterm and del_curterm.
-std::string RawCapability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
 }
 
 const char* WhyClosed(int sig) {
@@ -113,56 +76,6 @@ const char* WhyClosed(int sig) {
   throw ConsoleClosed(sig, WhyClosed(sig), session_signals::SignalName(sig));
 }
 
-// The VT100 line-drawing character of `line`, as acsc names them.
-char Vt100LineChar(LineGlyph line) {
-  switch (line) {
-    case LineGlyph::kHLine:
-      return 'q';
-    case LineGlyph::kVLine:
-      return 'x';
-    case LineGlyph::kULCorner:
-      return 'l';
-    case LineGlyph::kURCorner:
-      return 'k';
-    case LineGlyph::kLLCorner:
-      return 'm';
-    case LineGlyph::kLRCorner:
-      return 'j';
-    case LineGlyph::kLTee:
-      return 't';
-    case LineGlyph::kRTee:
-      return 'u';
-    case LineGlyph::kBTee:
-      return 'v';
-    case LineGlyph::kTTee:
-      return 'w';
-    case LineGlyph::kPlus:
-      return 'n';
-    case LineGlyph::kNone:
-      break;
-  }
-  return '\0';
-}
-
-// The terminal's byte for a VT100 line-drawing character (acsc pairs), or
-// nothing when it has none.
-std::optional<char> AcscByte(std::string_view acsc, char vt100) {
-  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
-    if (acsc[i] == vt100) return acsc[i + 1];
-  }
-  return std::nullopt;
-}
-
-// Whether the terminal switches its alternate screen with xterm's private
-// modes: then it takes (or quietly ignores) xterm's other private modes,
-// such as bracketed paste, which older terminfo entries do not list.
-bool TakesXtermPrivateModes(std::string_view enter_alternate) {
-  for (const std::string_view mode : {"\033[?1049h", "\033[?1047h", "\033[?47h"}) {
-    if (enter_alternate.find(mode) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 struct TerminalBackend::Session {
@@ -171,16 +84,10 @@ struct TerminalBackend::Session {
   bool entered = false;         // the alternate screen and the look are set up
   bool finished = false;
 
-  termios saved_modes{};  // standard input as found, given back at every end
-  termios raw_modes{};
-  bool raw_applied = false;
+  TerminalProfile profile;
+  LineDrawing line_set;
+  TtyModes tty;
 
-  std::string enter_alternate;  // smcup, and enacs: some terminals need it for line drawing
-  std::string leave_alternate;  // rmcup; empty: the terminal has no alternate screen
-  // Bracketed paste, on while the program's screen is up: a paste then
-  // comes as one refused key, and its text cannot run commands.
-  std::string paste_on;
-  std::string paste_off;
   // With 8 or 16 colours, the terminal's palette set to the VGA colours
   // while the program's screen is up, and the terminal's own put back.
   std::string palette_on;
@@ -195,17 +102,7 @@ struct TerminalBackend::Session {
   bool palette_unasked = false;
   bool palette_awaited = false;
   OwnPalette own_palette;
-  std::string mouse_on;  // button and wheel reports in SGR form, where the terminal has a mouse
-  std::string mouse_off;
-  std::string clear_bytes;
-  std::string hide_cursor;
-  std::string show_cursor;
-  std::string bell_bytes;
-  std::string move_pattern;  // cup, for the last line on a terminal without rmcup
-  int default_lines = 24;
-  int default_columns = 80;
 
-  std::optional<KeyDecoder> decoder;
   // The progressive keyboard enhancement. Asked about with the first frame,
   // never waited for; where the terminal answers that it has it, its
   // "disambiguate escape codes" flag is pushed while the program's screen
@@ -218,22 +115,15 @@ struct TerminalBackend::Session {
   std::string crash_reset;
   // The input is watched while the program waits for a key and during its
   // delays and beeps, and each byte is given to the decoder with the time it
-  // arrived. Bytes found waiting came some time after the input was last
-  // looked at: the decoder is told both ends of that span.
-  std::int64_t input_looked_ms = 0;
-  std::deque<int> keys;
+  // arrived.
+  std::optional<TerminalInput> input;
   int closed_by = 0;  // once set, every key wait ends at once
 
   std::optional<FrameWriter> writer;
-  std::array<ShownCell, 256> looks;       // by attribute byte: colours and modes, no glyph
-  std::array<ShownCell, 256> side_looks;  // the same for the side area's attributes
+  LookTable looks;
   bool shows_colours = true;
-  std::array<ShownCell, 256> glyphs;         // by CP437 code: glyph and line-drawing flag
-  std::array<std::string, 256> text_glyphs;  // for the closing text on the normal screen
-  bool line_drawing = false;                 // smacs and rmacs, with acsc for the shapes
-  std::string acsc;
+  GlyphTable glyphs;
   NarrowGlyphs narrow;  // until the terminal says otherwise
-  ProbeStrings probe_strings;
   bool width_probed = false;
   std::optional<WidthProbe> width_probe;  // sent, answers still to come
   bool repaint = false;  // a frame is due before the next wait: the glyphs changed, or the view
@@ -260,7 +150,9 @@ struct TerminalBackend::Session {
   void Close();
   void UpdateCrashState();
 
-  void ApplyRawInput();
+  // Both end the session as a hang-up where the terminal refuses its modes:
+  // it is gone.
+  bool ApplyRawInput();
   void GiveBackInput();
   void EnterProgramScreen();
   void LeaveProgramScreen(bool clear_normal_screen);
@@ -284,8 +176,6 @@ struct TerminalBackend::Session {
   // shows is no longer known.
   void Send(std::string_view bytes);
 
-  void ChooseLooks();
-  void BuildGlyphs();
   // On the canvas of the frame just written, `lines` x `columns`.
   void SendWidthProbe(int lines, int columns, std::string& out);
   void TakeWidthAnswers();
@@ -299,9 +189,6 @@ struct TerminalBackend::Session {
   // they are read first, for a short while at most.
   void AwaitPaletteAnswers();
   void UpdateCrashRestore();
-  // `cell` in its look from `looks_of` (the screen's or the side area's)
-  // with its glyph.
-  ShownCell ShownAs(const std::array<ShownCell, 256>& looks_of, const Cell& cell) const;
   void Present(const TextScreen& screen);
   std::string ClosingText(const TextScreen& screen) const;
 };
@@ -314,208 +201,49 @@ TerminalStatus TerminalBackend::Session::Open() {
   if (!isatty(STDOUT_FILENO)) {
     return {false, "standard output is not a terminal; run Huecrafterium in a terminal window."};
   }
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') {
-    return {false, "TERM is not set; set it to your terminal's type (e.g. TERM=xterm-256color)."};
-  }
-  const std::string name = term;
-  int error = 0;
-  if (setupterm(term, STDOUT_FILENO, &error) != 0) {
-    if (error == -1) return {false, "no terminfo database found for TERM=" + name + "."};
-    if (error == 1) return {false, "TERM=" + name + " is a hardcopy terminal; a screen is needed."};
-    return {false, "unknown terminal type TERM=" + name +
-                       "; set TERM to your terminal's type (e.g. TERM=xterm-256color)."};
-  }
-  TerminalStrings strings;
-  strings.cup = RawCapability("cup");
-  strings.setaf = RawCapability("setaf");
-  strings.setab = RawCapability("setab");
-  strings.sgr0 = RawCapability("sgr0");
-  strings.bold = RawCapability("bold");
-  strings.rev = RawCapability("rev");
-  strings.smul = RawCapability("smul");
-  strings.smacs = RawCapability("smacs");
-  strings.rmacs = RawCapability("rmacs");
-  strings.clear = RawCapability("clear");
-  strings.rep = RawCapability("rep");
-  strings.ech = RawCapability("ech");
-  strings.bce = tigetflag("bce") > 0;
-  strings.cuf = RawCapability("cuf");
-  strings.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-  acsc = RawCapability("acsc");
-  line_drawing = !strings.smacs.empty() && !strings.rmacs.empty();
-  if (AnswersInKnownForm(RawCapability("u7"), RawCapability("u6"))) {
-    probe_strings = {strings.cup, strings.smacs, strings.rmacs, RawCapability("u7")};
-  }
-  const int colours = tigetnum("colors");
-  const int pairs = tigetnum("pairs");
-  if (tigetnum("lines") > 0) default_lines = tigetnum("lines");
-  if (tigetnum("cols") > 0) default_columns = tigetnum("cols");
-  enter_alternate = TerminfoBytes(RawCapability("smcup")) + TerminfoBytes(RawCapability("enacs"));
-  leave_alternate = TerminfoBytes(RawCapability("rmcup"));
-  hide_cursor = TerminfoBytes(RawCapability("civis"));
-  show_cursor = TerminfoBytes(RawCapability("cnorm"));
-  paste_on = TerminfoBytes(RawCapability("BE"));
-  paste_off = TerminfoBytes(RawCapability("BD"));
-  if (paste_on.empty() || paste_off.empty()) {
-    paste_on.clear();
-    paste_off.clear();
-    if (TakesXtermPrivateModes(enter_alternate)) {
-      paste_on = "\033[?2004h";
-      paste_off = "\033[?2004l";
-    }
-  }
-  // GNU screen keeps the palette of the terminal it runs in to itself, and
-  // with mouse reports on it holds a lone Esc until the next byte comes: the
-  // Esc key would end nothing. There the mouse stays off.
-  const bool gnu_screen = IsGnuScreen(name, std::getenv("TMUX") != nullptr);
-  PaletteCapabilities palette{.ccc = tigetflag("ccc") > 0 && !gnu_screen,
-                              .initc = RawCapability("initc"),
-                              .oc = RawCapability("oc"),
-                              .xt = tigetflag("XT") > 0 && !gnu_screen};
-  const ColourStrings colour_strings =
-      ChooseColourStrings({.colours = colours,
-                           .pairs = pairs,
-                           .setaf = strings.setaf,
-                           .setab = strings.setab,
-                           .bright_sgr = tigetflag("XT") > 0 || gnu_screen});
-  if (!RawCapability("kmous").empty() && !gnu_screen) {
-    // 1000: presses, releases and the wheel, no motion; 1006: as SGR. A
-    // terminal without 1006 sends the old form, which the decoder reads too.
-    mouse_on = "\033[?1000h\033[?1006h";
-    mouse_off = "\033[?1006l\033[?1000l";
-  }
-  bell_bytes = TerminfoBytes(RawCapability("bel"));
-  if (bell_bytes.empty()) bell_bytes = TerminfoBytes(RawCapability("flash"));
-  if (bell_bytes.empty()) bell_bytes = "\a";
-  del_curterm(cur_term);
-  cur_term = nullptr;
-
-  if (strings.cup.empty()) {
-    return {false, "TERM=" + name +
-                       " cannot place the cursor; set TERM to your terminal's type (e.g. "
-                       "TERM=xterm-256color)."};
-  }
-  if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) {
+  ProfileRead read = ReadTerminalProfile(std::getenv("TERM"), std::getenv("TMUX") != nullptr);
+  if (!read.ok) return {false, read.problem};
+  profile = std::move(read.profile);
+  line_set = {profile.line_drawing, profile.acsc};
+  if (!tty.Save()) {
     return {false, std::string("cannot read the terminal's modes: ") + std::strerror(errno) + "."};
   }
   if (!session_signals::Install()) {
     return {false, std::string("cannot set up signal handling: ") + std::strerror(errno) + "."};
   }
-  move_pattern = strings.cup;
-  clear_bytes = TerminfoBytes(strings.clear);
-  if (gnu_screen && !leave_alternate.empty()) {
-    // Its default (altscreen off) ignores the switch back: the program's
-    // screen would stay under the closing text and the shell.
-    leave_alternate = TerminfoBytes(strings.sgr0) + clear_bytes + leave_alternate;
-  }
-  const ColourDepth depth = colour_strings.depth;
-  strings.setaf = colour_strings.setaf;
-  strings.setab = colour_strings.setab;
-  shows_colours = depth != ColourDepth::kNone;
-  palette.depth = depth;
-  const PaletteSwitch vga_palette = VgaPaletteSwitch(palette);
-  if (vga_palette.asks_first) {
-    vga_colours = vga_palette.on;
+  shows_colours = profile.depth != ColourDepth::kNone;
+  if (profile.vga_palette.asks_first) {
+    vga_colours = profile.vga_palette.on;
     palette_unasked = true;
   } else {
-    palette_on = vga_palette.on;
-    palette_off = vga_palette.off;
+    palette_on = profile.vga_palette.on;
+    palette_off = profile.vga_palette.off;
   }
-  crash_reset =
-      TerminfoBytes(strings.rmacs) + TerminfoBytes(strings.sgr0) + show_cursor + paste_off;
+  crash_reset = TerminfoBytes(profile.strings.rmacs) + TerminfoBytes(profile.strings.sgr0) +
+                profile.show_cursor + profile.paste_off;
   UpdateCrashRestore();
   open = true;
 
-  raw_modes = saved_modes;
-  raw_modes.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw_modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-  raw_modes.c_cflag |= CS8;
-  raw_modes.c_cc[VMIN] = 1;
-  raw_modes.c_cc[VTIME] = 0;
-  ApplyRawInput();
-
-  decoder.emplace(LocaleIsUtf8());
-  for (int attribute = 0; attribute < 256; ++attribute) {
-    ShownCell& look = looks[attribute];
-    ShownCell& side_look = side_looks[attribute];
-    const auto byte = static_cast<std::uint8_t>(attribute);
-    if (depth == ColourDepth::kNone) {
-      const MonochromeLook mono = LookWithoutColour(byte);
-      look.flags = static_cast<std::uint8_t>((mono.reverse ? kShownReverse : 0) |
-                                             (mono.bold ? kShownBold : 0) |
-                                             (mono.underline ? kShownUnderline : 0));
-      // The side area stands on black, the screen on light grey: there
-      // the light backgrounds are the ones shown reversed.
-      side_look = look;
-      side_look.flags ^= kShownReverse;
-    } else {
-      const auto colours_of = ColoursFor(depth, byte);
-      look.foreground = colours_of.foreground;
-      look.background = colours_of.background;
-      look.flags = colours_of.bold ? kShownBold : 0;
-      side_look = look;
-      side_look.background = ColoursWithBrightBackground(depth, byte).background;
-    }
+  if (!ApplyRawInput()) {
+    const std::string why = std::strerror(errno);
+    Close();
+    return {false, "cannot set the terminal's modes: " + why + "."};
   }
-  BuildGlyphs();
-  writer.emplace(std::move(strings));
+  input.emplace(LocaleIsUtf8());
+  looks = LooksFor(profile.depth);
+  glyphs = GlyphsFor(narrow, line_set);
+  writer.emplace(profile.strings);
   UpdateCrashState();
   return {};
 }
 
-void TerminalBackend::Session::BuildGlyphs() {
-  for (int code = 0; code < 256; ++code) {
-    const char32_t unicode = kCp437ToUnicode[code];
-    const FallbackGlyph fallback = Cp437Fallback(static_cast<std::uint8_t>(code));
-    // Every glyph of the line-drawing set has ambiguous width.
-    const bool may_be_wide = Cp437AmbiguousWidth(static_cast<std::uint8_t>(code));
-    ShownCell& glyph = glyphs[code];
-    glyph.flags = 0;
-    std::string& text = text_glyphs[code];
-    if (const auto bytes = LocaleBytes(unicode); bytes && (narrow.charset || !may_be_wide)) {
-      glyph.glyph = *bytes;
-      text = *bytes;
-      continue;
-    }
-    text = std::string(1, fallback.ascii);
-    glyph.glyph = text;
-    if (fallback.line == LineGlyph::kNone || !line_drawing || !narrow.line_drawing) continue;
-    if (const auto byte = AcscByte(acsc, Vt100LineChar(fallback.line))) {
-      glyph.glyph = std::string(1, *byte);
-      glyph.flags = kShownAltCharset;
-    }
-  }
-}
-
 void TerminalBackend::Session::SendWidthProbe(int canvas_lines, int canvas_columns,
                                               std::string& out) {
-  if (probe_strings.u7.empty() || canvas_lines <= WidthProbe::kLine) return;
+  if (profile.probe_strings.u7.empty() || canvas_lines <= WidthProbe::kLine) return;
   width_probed = true;
-  // Each glyph of ambiguous width that goes out as a character of the
-  // locale, and the line-drawing characters that stand in for some of them.
-  std::vector<std::string> charset;
-  std::string line_bytes;
-  const auto add_line_byte = [&](char byte) {
-    if (line_bytes.find(byte) == std::string::npos) line_bytes += byte;
-  };
-  for (int code = 0; code < 256; ++code) {
-    const auto pc_code = static_cast<std::uint8_t>(code);
-    if (!Cp437AmbiguousWidth(pc_code)) continue;
-    const ShownCell& glyph = glyphs[code];
-    if ((glyph.flags & kShownAltCharset) != 0) {
-      add_line_byte(glyph.glyph[0]);
-    } else if (static_cast<unsigned char>(glyph.glyph[0]) >= 0x80) {
-      charset.push_back(glyph.glyph);
-    }
-    const LineGlyph line = Cp437Fallback(pc_code).line;
-    if (line == LineGlyph::kNone || !line_drawing) continue;
-    if (const auto byte = AcscByte(acsc, Vt100LineChar(line))) add_line_byte(*byte);
-  }
+  const AmbiguousGlyphs ambiguous = AmbiguousGlyphsOf(glyphs, line_set);
   // Within the canvas, so that drawing it again covers even a wide answer.
-  WidthProbe probe(charset, line_bytes, canvas_columns, probe_strings);
+  WidthProbe probe(ambiguous.charset, ambiguous.line_bytes, canvas_columns, profile.probe_strings);
   if (probe.bytes().empty()) return;
   writer->ResetLook(out);
   out += probe.bytes();
@@ -523,7 +251,7 @@ void TerminalBackend::Session::SendWidthProbe(int canvas_lines, int canvas_colum
   writer->ForgetLine(WidthProbe::kLine);
   writer->Write(wanted, out);
   for (int i = 0; i < probe.questions(); ++i)
-    decoder->ExpectPositionReport(WidthProbe::kLine + 1, columns);
+    input->decoder().ExpectPositionReport(WidthProbe::kLine + 1, columns);
   width_probe = std::move(probe);
 }
 
@@ -531,15 +259,15 @@ void TerminalBackend::Session::AskAboutKeyboard(std::string& out) {
   keyboard_asked = true;
   // Only a terminal that takes ECMA-48 control sequences is asked: any such
   // terminal passes over a request it does not know.
-  if (!move_pattern.starts_with("\033[")) return;
+  if (!profile.move_pattern.starts_with("\033[")) return;
   out += kKeyboardQuestion;
   out += kDeviceAttributesRequest;
-  decoder->Expect(KeyDecoder::Question::kKeyboardFlags);
-  decoder->Expect(KeyDecoder::Question::kDeviceAttributes);
+  input->decoder().Expect(KeyDecoder::Question::kKeyboardFlags);
+  input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
 }
 
 void TerminalBackend::Session::TakeAnswers() {
-  for (const KeyDecoder::Answer& answer : decoder->TakeAnswers()) {
+  for (const KeyDecoder::Answer& answer : input->decoder().TakeAnswers()) {
     if (answer.question == KeyDecoder::Question::kKeyboardFlags) {
       TakeKeyboardAnswer();
     } else {
@@ -551,7 +279,7 @@ void TerminalBackend::Session::TakeAnswers() {
 void TerminalBackend::Session::TakeKeyboardAnswer() {
   if (keyboard_protocol) return;
   keyboard_protocol = true;
-  decoder->DecodeDisambiguatedKeys(true);
+  input->decoder().DecodeDisambiguatedKeys(true);
   UpdateCrashRestore();
   if (entered) {
     Send(kKeyboardPush);
@@ -568,7 +296,7 @@ void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answe
   // The device attributes after the palette questions: every entry the
   // terminal names is in.
   if (answer.question != KeyDecoder::Question::kDeviceAttributes ||
-      decoder->Awaits(KeyDecoder::Question::kPaletteEntry)) {
+      input->decoder().Awaits(KeyDecoder::Question::kPaletteEntry)) {
     return;
   }
   palette_awaited = false;
@@ -581,7 +309,7 @@ void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answe
 void TerminalBackend::Session::AwaitPaletteAnswers() {
   constexpr int kLongestWaitMs = 250;
   const std::int64_t deadline = NowMs() + kLongestWaitMs;
-  while (palette_awaited && raw_applied) {
+  while (palette_awaited && tty.raw()) {
     const std::int64_t left = deadline - NowMs();
     pollfd wait = {STDIN_FILENO, POLLIN, 0};
     if (left <= 0 || poll(&wait, 1, static_cast<int>(left)) <= 0) return;
@@ -597,23 +325,23 @@ void TerminalBackend::Session::UpdateCrashRestore() {
   // The flag was pushed on the program's screen: popped there, before the
   // alternate screen is left.
   const std::string pop(keyboard_protocol ? kKeyboardPop : std::string_view());
-  const std::string reset = crash_reset + palette_off + mouse_off;
-  if (leave_alternate.empty()) {
-    session_signals::SetCrashRestore(pop + reset, leave_alternate, saved_modes);
+  const std::string reset = crash_reset + palette_off + profile.mouse_off;
+  if (profile.leave_alternate.empty()) {
+    session_signals::SetCrashRestore(pop + reset, profile.leave_alternate, tty.saved());
   } else {
-    session_signals::SetCrashRestore(reset, pop + leave_alternate, saved_modes);
+    session_signals::SetCrashRestore(reset, pop + profile.leave_alternate, tty.saved());
   }
   UpdateCrashState();
 }
 
 void TerminalBackend::Session::TakeWidthAnswers() {
-  for (const CursorPosition& at : decoder->TakePositionReports()) {
+  for (const CursorPosition& at : input->decoder().TakePositionReports()) {
     if (!width_probe || !width_probe->Answer(at)) continue;
     narrow = width_probe->result();
     width_probe.reset();
-    const auto before = glyphs;
-    BuildGlyphs();
-    if (glyphs != before) {
+    const auto before = glyphs.cells;
+    glyphs = GlyphsFor(narrow, line_set);
+    if (glyphs.cells != before) {
       frame_valid = false;  // the terminal's cells may have run over: draw all again
       repaint = true;
     }
@@ -631,24 +359,24 @@ void TerminalBackend::Session::Close() {
 
 void TerminalBackend::Session::UpdateCrashState() {
   using session_signals::TerminalState;
-  if (program_screen && !leave_alternate.empty()) {
+  if (program_screen && !profile.leave_alternate.empty()) {
     session_signals::SetTerminalState(TerminalState::kAlternateScreen);
-  } else if (program_screen || raw_applied) {
+  } else if (program_screen || tty.raw()) {
     session_signals::SetTerminalState(TerminalState::kProgramMode);
   } else {
     session_signals::SetTerminalState(TerminalState::kGivenBack);
   }
 }
 
-void TerminalBackend::Session::ApplyRawInput() {
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw_modes);
-  raw_applied = true;
+bool TerminalBackend::Session::ApplyRawInput() {
+  const bool applied = tty.ApplyRaw();
+  if (!applied && closed_by == 0) closed_by = SIGHUP;
   UpdateCrashState();
+  return applied;
 }
 
 void TerminalBackend::Session::GiveBackInput() {
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
-  raw_applied = false;
+  if (!tty.GiveBack() && closed_by == 0) closed_by = SIGHUP;
   UpdateCrashState();
 }
 
@@ -665,18 +393,19 @@ void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
   if (entered) {
     std::string out;
     writer->ResetLook(out);
-    out += show_cursor;
-    out += paste_off;
+    out += profile.show_cursor;
+    out += profile.paste_off;
     out += palette_off;
-    out += mouse_off;
+    out += profile.mouse_off;
     if (keyboard_pushed) out += kKeyboardPop;
     keyboard_pushed = false;
-    if (!leave_alternate.empty()) {
-      out += leave_alternate;
+    if (!profile.leave_alternate.empty()) {
+      out += profile.leave_alternate;
     } else {
       // The program's screen is still there: the shell goes on below it,
       // or, on the way back to 25 rows, the PC clears it.
-      out += clear_normal_screen ? clear_bytes : TerminfoBytes(move_pattern, lines - 1, 0);
+      out += clear_normal_screen ? profile.clear_bytes
+                                 : TerminfoBytes(profile.move_pattern, lines - 1, 0);
     }
     Send(out);
     entered = false;
@@ -685,15 +414,12 @@ void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
 }
 
 void TerminalBackend::Session::Resize() {
-  // The size comes from the terminal itself, also when LINES or COLUMNS
-  // are exported with stale values.
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    lines = size.ws_row;
-    columns = size.ws_col;
+  if (const auto size = AskTerminalSize()) {
+    lines = size->lines;
+    columns = size->columns;
   } else if (lines == 0 || columns == 0) {
-    lines = default_lines;
-    columns = default_columns;
+    lines = profile.default_lines;
+    columns = profile.default_columns;
   }
   frame_valid = false;
 }
@@ -701,14 +427,8 @@ void TerminalBackend::Session::Resize() {
 void TerminalBackend::Session::Suspend() {
   const bool was_on_program_screen = program_screen;
   if (program_screen) LeaveProgramScreen(false);
-  if (raw_applied) GiveBackInput();
-  struct sigaction stop {};
-  struct sigaction ours {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTSTP, &stop, &ours);
-  raise(SIGTSTP);  // stops here until SIGCONT
-  sigaction(SIGTSTP, &ours, nullptr);
+  if (tty.raw()) GiveBackInput();
+  StopUntilContinued();
   ApplyRawInput();
   // Drawn whole once the signals that came meanwhile are handled: the
   // SIGCONT that woke us is among them.
@@ -718,7 +438,7 @@ void TerminalBackend::Session::Suspend() {
 void TerminalBackend::Session::Resume() {
   // After a stop the shell may have changed the modes and drawn over the
   // screen: take the terminal again, and everything is drawn anew.
-  if (raw_applied || program_screen) ApplyRawInput();
+  if (tty.raw() || program_screen) ApplyRawInput();
   if (program_screen) Resize();
 }
 
@@ -749,19 +469,17 @@ void TerminalBackend::Session::HandleSignals(const TextScreen& screen) {
 }
 
 void TerminalBackend::Session::ReadInput(std::int64_t earliest_ms) {
-  unsigned char bytes[256];
-  const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  if (got <= 0) {  // end of file or EIO: the terminal is gone
-    if (closed_by == 0) closed_by = SIGHUP;
-    return;
+  switch (input->ReadWaiting(earliest_ms)) {
+    case TerminalInput::Read::kNothing:
+      return;
+    case TerminalInput::Read::kGone:  // the terminal is gone
+      if (closed_by == 0) closed_by = SIGHUP;
+      return;
+    case TerminalInput::Read::kBytes:
+      TakeWidthAnswers();
+      TakeAnswers();
+      return;
   }
-  const std::int64_t now = NowMs();
-  std::vector<int> decoded;
-  for (ssize_t i = 0; i < got; ++i) decoder->Feed(bytes[i], earliest_ms, now, decoded);
-  keys.insert(keys.end(), decoded.begin(), decoded.end());
-  TakeWidthAnswers();
-  TakeAnswers();
 }
 
 bool TerminalBackend::Session::TakeWaitingInput(const TextScreen& screen) {
@@ -771,14 +489,14 @@ bool TerminalBackend::Session::TakeWaitingInput(const TextScreen& screen) {
     const int ready = poll(&wait, 1, 0);
     if (ready <= 0) {
       if (ready < 0 && errno != EINTR && errno != EAGAIN) closed_by = SIGHUP;
-      input_looked_ms = NowMs();
+      input->Looked();
       return ready == 0;
     }
     if ((wait.revents & POLLNVAL) != 0) {
       closed_by = SIGHUP;
       return false;
     }
-    ReadInput(input_looked_ms);
+    ReadInput(input->looked_ms());
     if (repaint) Present(screen);  // new glyphs at once, key or not
   }
   return false;
@@ -797,34 +515,15 @@ void TerminalBackend::Session::WatchInput(int timeout_ms, const TextScreen& scre
       if (repaint) Present(screen);
     }
   }
-  input_looked_ms = NowMs();
+  input->Looked();
 }
 
 void TerminalBackend::Session::Send(std::string_view bytes) {
   if (posix_io::WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()) != 0) frame_valid = false;
 }
 
-// The next key for the program. A mouse report becomes the keys that the
-// program makes of it where it landed on what is shown, at the moment the
-// program is ready for them, so a click is read in the state it was aimed at.
-// The wheel over a window taller than the terminal scrolls it instead: no
-// key at all, so the window stays open.
 std::optional<int> TerminalBackend::Session::TakeKey() {
-  while (!keys.empty()) {
-    const int code = keys.front();
-    keys.pop_front();
-    if (!IsMouseInput(code)) return code;
-    const MouseReport report = MouseReportOf(code);
-    if (const auto rows = WheelScroll(report, view)) {
-      ScrollBy(*rows);
-      continue;
-    }
-    if (const auto event = PointerEventAt(report, view, side_was_shown)) {
-      const std::vector<int> translated = KeysForPointerEvent(*event);
-      keys.insert(keys.begin(), translated.begin(), translated.end());
-    }
-  }
-  return std::nullopt;
+  return input->TakeKey(view, side_was_shown, [this](int rows) { ScrollBy(rows); });
 }
 
 void TerminalBackend::Session::ScrollBy(int rows) {
@@ -834,34 +533,28 @@ void TerminalBackend::Session::ScrollBy(int rows) {
   repaint = true;
 }
 
-ShownCell TerminalBackend::Session::ShownAs(const std::array<ShownCell, 256>& looks_of,
-                                            const Cell& cell) const {
-  ShownCell shown = looks_of[cell.attr];
-  shown.glyph = glyphs[cell.ch].glyph;
-  shown.flags |= glyphs[cell.ch].flags;
-  return shown;
-}
-
 void TerminalBackend::Session::Present(const TextScreen& screen) {
   if (!program_screen || screen.Rows() != kProgramRows) {
-    if (bell_pending) Send(bell_bytes);
+    if (bell_pending) Send(profile.bell_bytes);
     bell_pending = false;
     return;
   }
   std::string out;
   if (!entered) {
-    out += enter_alternate;
-    out += paste_on;
+    out += profile.enter_alternate;
+    out += profile.paste_on;
     if (palette_unasked) {
       out += PaletteQuestions();
       out += kDeviceAttributesRequest;
-      for (int entry = 0; entry < 16; ++entry) decoder->Expect(KeyDecoder::Question::kPaletteEntry);
-      decoder->Expect(KeyDecoder::Question::kDeviceAttributes);
+      for (int entry = 0; entry < 16; ++entry) {
+        input->decoder().Expect(KeyDecoder::Question::kPaletteEntry);
+      }
+      input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
       palette_unasked = false;
       palette_awaited = true;
     }
     out += palette_on;
-    out += mouse_on;
+    out += profile.mouse_on;
     if (keyboard_protocol) out += kKeyboardPush;
     keyboard_pushed = keyboard_protocol;
     entered = true;
@@ -882,60 +575,30 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   const bool cursor_shown = screen.CursorVisible() && cursor_line >= 0 && cursor_column >= 0 &&
                             cursor_column < next.columns;
   if (cursor_on && !cursor_shown) {
-    out += hide_cursor;  // before drawing, so it does not run along
+    out += profile.hide_cursor;  // before drawing, so it does not run along
     cursor_on = false;
   }
-  // Only the lines and columns that show the screen are drawn on; the rest
-  // of a larger terminal stays blank and costs nothing.
-  const int canvas_lines = next.Lines();
-  // The side area, where it fits, widens the canvas to its right.
-  const bool side_shown = screen.SideInUse() && SideAreaFits(lines, columns, next);
-  const int canvas_columns = next.columns + (side_shown ? kSideColumns : 0);
-  if (!frame_valid || next != view || side_shown != side_was_shown) {
-    writer->Clear(lines, columns, canvas_lines, canvas_columns, out);
+  const FrameCanvas canvas = CanvasFor(next, screen.SideInUse(), lines, columns);
+  if (!frame_valid || next != view || canvas.side_shown != side_was_shown) {
+    writer->Clear(lines, columns, canvas.lines, canvas.columns, out);
   }
-  wanted.assign(static_cast<std::size_t>(canvas_lines) * static_cast<std::size_t>(canvas_columns),
-                ShownCell{});
-  const auto show_row = [&](int line, int row) {
-    for (int column = 0; column < next.columns; ++column) {
-      const Cell& cell = screen.At(next.left + column + 1, row);
-      wanted[static_cast<std::size_t>(line * canvas_columns + column)] = ShownAs(looks, cell);
-    }
-  };
-  for (int line = 0; line < next.rows; ++line) show_row(line, next.top + line + 1);
-  if (next.kept_row > 0) show_row(next.rows, next.kept_row);
-  if (side_shown) {
-    for (int line = 0; line < kSideRows; ++line) {
-      for (int column = 0; column < kSideColumns; ++column) {
-        const Cell& cell = screen.SideAt(column + 1, line + 1);
-        wanted[static_cast<std::size_t>(line * canvas_columns + kColumns + column)] =
-            ShownAs(side_looks, cell);
-      }
-    }
-  }
-  if (next.notice) {
-    const std::string notice = SizeNotice(lines, columns, next.scrolls && !mouse_on.empty());
-    const int line = canvas_lines - 1;
-    for (int column = 0; column < canvas_columns; ++column) {
-      ShownCell& shown = wanted[static_cast<std::size_t>(line * canvas_columns + column)];
-      shown.glyph = column < static_cast<int>(notice.size()) ? notice.substr(column, 1) : " ";
-      shown.flags = kShownReverse;
-    }
-  }
+  std::optional<std::string> notice;
+  if (next.notice) notice = SizeNotice(lines, columns, next.scrolls && !profile.mouse_on.empty());
+  ComposeFrame(screen, canvas, looks, glyphs, notice, wanted);
   writer->Write(wanted, out);
   view = next;
-  side_was_shown = side_shown;
+  side_was_shown = canvas.side_shown;
   frame_valid = true;
   repaint = false;
   if (!keyboard_asked) AskAboutKeyboard(out);
-  if (!width_probed) SendWidthProbe(canvas_lines, canvas_columns, out);
+  if (!width_probed) SendWidthProbe(canvas.lines, canvas.columns, out);
 
   if (cursor_shown) {
     writer->MoveCursor(cursor_line, cursor_column, out);
-    if (!cursor_on) out += show_cursor;
+    if (!cursor_on) out += profile.show_cursor;
     cursor_on = true;
   }
-  if (bell_pending) out += bell_bytes;
+  if (bell_pending) out += profile.bell_bytes;
   bell_pending = false;
   Send(out);
 }
@@ -947,7 +610,7 @@ std::string TerminalBackend::Session::ClosingText(const TextScreen& screen) cons
   const std::vector<std::string> rows = screen.TextAboveCursor();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i > 0) out += "\r\n";
-    for (unsigned char ch : rows[i]) out += text_glyphs[ch];
+    for (unsigned char ch : rows[i]) out += glyphs.text[ch];
   }
   return out;
 }
@@ -976,20 +639,20 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
   if (s.closed_by != 0) ThrowClosed(s.closed_by);
   if (const auto key = s.TakeKey()) return *key;
   s.Present(screen);
-  if (!s.raw_applied) s.ApplyRawInput();
+  if (!s.tty.raw()) s.ApplyRawInput();
   std::vector<int> expired;
   while (true) {
     // A pending sequence is judged only after the bytes already waiting
     // were read.
     if (s.TakeWaitingInput(screen)) {
-      s.decoder->Expire(NowMs(), expired);
-      s.keys.insert(s.keys.end(), expired.begin(), expired.end());
+      s.input->decoder().Expire(NowMs(), expired);
+      s.input->keys().insert(s.input->keys().end(), expired.begin(), expired.end());
       expired.clear();
     }
     if (s.closed_by != 0) ThrowClosed(s.closed_by);
     if (const auto key = s.TakeKey()) return *key;
     if (s.repaint) s.Present(screen);  // scrolled by the wheel: no key for the program
-    s.WatchInput(s.decoder->MillisecondsUntilExpiry(NowMs()), screen);
+    s.WatchInput(s.input->decoder().MillisecondsUntilExpiry(NowMs()), screen);
     if (s.closed_by != 0) ThrowClosed(s.closed_by);
   }
 }
@@ -1010,12 +673,12 @@ void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   // and is judged by both ends of its wait when it is read.
   constexpr std::size_t kKeysReadAhead = 4096;
   while (s.closed_by == 0) {
-    const bool reading = s.raw_applied && s.keys.size() < kKeysReadAhead;
+    const bool reading = s.tty.raw() && s.input->keys().size() < kKeysReadAhead;
     if (reading) s.TakeWaitingInput(screen);
     const std::int64_t left = deadline - NowMs();
     if (left <= 0 || s.closed_by != 0) break;
     const int wait_ms = static_cast<int>(std::min<std::int64_t>(left, 60000));
-    if (reading && s.keys.size() < kKeysReadAhead) {
+    if (reading && s.input->keys().size() < kKeysReadAhead) {
       s.WatchInput(wait_ms, screen);
     } else {
       pollfd wait = {session_signals::PipeFd(), POLLIN, 0};
@@ -1045,7 +708,7 @@ void TerminalBackend::Finish(const TextScreen& screen) {
   s.finished = true;
   if (s.program_screen) s.LeaveProgramScreen(false);
   if (screen.Rows() != kProgramRows) s.Send(s.ClosingText(screen));
-  if (s.bell_pending) s.Send(s.bell_bytes);
+  if (s.bell_pending) s.Send(s.profile.bell_bytes);
   s.bell_pending = false;
   s.GiveBackInput();
 }

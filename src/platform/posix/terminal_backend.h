@@ -49,6 +49,6 @@ class TerminalBackend : public ConsoleBackend {
   void Finish(const TextScreen& screen) override;
 
  private:
-  struct Session;  // everything that touches the terminal
+  struct Session;  // the terminal while it is ours; its parts by job beside it
   std::unique_ptr<Session> session_;
 };

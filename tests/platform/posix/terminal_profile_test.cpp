@@ -1,0 +1,113 @@
+// What the back end takes from the terminfo entries of the terminals it
+// meets: read from the database, without a terminal.
+#include "platform/posix/terminal_profile.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// Unsets COLORTERM for one test and puts the caller's back.
+class NoColorterm {
+ public:
+  NoColorterm() {
+    if (const char* old = getenv("COLORTERM")) saved_ = old;
+    unsetenv("COLORTERM");
+  }
+  ~NoColorterm() {
+    if (saved_) setenv("COLORTERM", saved_->c_str(), 1);
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+constexpr char kXtermEnter[] = "\033[?1049h\033[22;0;0t";
+constexpr char kXtermLeave[] = "\033[?1049l\033[23;0;0t";
+constexpr char kPasteOn[] = "\033[?2004h";
+constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
+const std::string kEnacs = "\033(B\033)0";
+
+TEST(TerminalProfile, EachTerminalsModesColoursAndPalette) {
+  const NoColorterm no_colorterm;
+  struct Case {
+    const char* term;
+    bool inside_tmux;
+    ColourDepth depth;
+    std::string enter_alternate;
+    std::string leave_alternate;
+    std::string paste_on;
+    std::string mouse_on;
+    bool palette_set;   // the VGA colours go to the terminal's palette
+    bool palette_asks;  // ... once it has named its own
+  };
+  const Case cases[] = {
+      {"xterm-256color", false, ColourDepth::k256, kXtermEnter, kXtermLeave, kPasteOn, kMouseOn,
+       false, false},
+      {"xterm", false, ColourDepth::k16, kXtermEnter, kXtermLeave, kPasteOn, kMouseOn, true,
+       true},
+      // The console's own palette strings (ccc, initc, oc); no alternate
+      // screen (only enacs, for the line-drawing set), no bracketed paste.
+      {"linux", false, ColourDepth::k8, "\033)0", "", "", kMouseOn, true, false},
+      // GNU screen: no mouse, no palette, and the switch back clears first
+      // (sgr0, clear). enacs follows smcup.
+      {"screen", false, ColourDepth::k16, "\033[?1049h" + kEnacs,
+       "\033[m\017\033[H\033[J\033[?1049l", kPasteOn, "", false, false},
+      // The same TERM under tmux is no GNU screen.
+      {"screen", true, ColourDepth::k8, "\033[?1049h" + kEnacs, "\033[?1049l", kPasteOn, kMouseOn,
+       false, false},
+      // No alternate screen; only the line-drawing set's designation.
+      {"vt100", false, ColourDepth::kNone, kEnacs, "", "", "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.inside_tmux ? " inside tmux" : ""));
+    const ProfileRead read = ReadTerminalProfile(c.term, c.inside_tmux);
+    ASSERT_TRUE(read.ok) << read.problem;
+    const TerminalProfile& p = read.profile;
+    EXPECT_EQ(p.depth, c.depth);
+    EXPECT_EQ(p.enter_alternate, c.enter_alternate);
+    EXPECT_EQ(p.leave_alternate, c.leave_alternate);
+    EXPECT_EQ(p.paste_on, c.paste_on);
+    EXPECT_EQ(p.paste_on.empty(), p.paste_off.empty());
+    EXPECT_EQ(p.mouse_on, c.mouse_on);
+    EXPECT_EQ(p.mouse_on.empty(), p.mouse_off.empty());
+    EXPECT_EQ(!p.vga_palette.on.empty(), c.palette_set);
+    EXPECT_EQ(p.vga_palette.asks_first, c.palette_asks);
+    // Every one of them places the cursor, rings BEL, asks where the cursor
+    // is in the one form the decoder reads, and draws lines in its own set.
+    EXPECT_FALSE(p.strings.cup.empty());
+    EXPECT_EQ(p.move_pattern, p.strings.cup);
+    EXPECT_EQ(p.bell_bytes, "\a");
+    EXPECT_EQ(p.probe_strings.u7, "\033[6n");
+    EXPECT_TRUE(p.line_drawing);
+    EXPECT_FALSE(p.acsc.empty());
+  }
+}
+
+TEST(TerminalProfile, ATerminalThatCannotServeIsNamedWithWhatToDo) {
+  struct Case {
+    const char* term;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {nullptr, "TERM is not set; set it to your terminal's type (e.g. TERM=xterm-256color)."},
+      {"", "TERM is not set; set it to your terminal's type (e.g. TERM=xterm-256color)."},
+      {"no-such-terminal",
+       "unknown terminal type TERM=no-such-terminal; set TERM to your terminal's type (e.g. "
+       "TERM=xterm-256color)."},
+      {"dumb",
+       "TERM=dumb cannot place the cursor; set TERM to your terminal's type (e.g. "
+       "TERM=xterm-256color)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term == nullptr ? "unset" : c.term);
+    const ProfileRead read = ReadTerminalProfile(c.term, false);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.problem, c.problem);
+  }
+}
+
+}  // namespace
