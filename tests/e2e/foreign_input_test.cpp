@@ -232,6 +232,28 @@ TEST_F(ForeignInput, BytesThatComeDuringBeepsAreJudgedByWhenTheyCame) {
   }
 }
 
+// Bytes that come while the program draws after a signal (here a resize
+// whose frame the terminal does not take yet) are judged from when the
+// input was last seen empty, not from when the drawing ended: the B of a
+// Down key split after ESC [ still ends that key, although the drawing
+// took longer than the sequence wait.
+TEST_F(ForeignInput, BytesThatComeWhileASignalIsHandledAreJudgedByWhenTheyCame) {
+  pty::Session& s = StartWithUnsavedEdit();
+  s.HoldOutput(true);
+  s.Send("\x1b[");
+  Pause(s, 20);
+  s.Resize(81, 50);  // SIGWINCH: a whole frame, which waits for the terminal
+  Pause(s, 20);
+  s.Send("B");
+  Pause(s, 1500);
+  s.HoldOutput(false);
+  EXPECT_TRUE(ShowsText(s, 21, 46, kDownHint));
+  ASSERT_TRUE(Eventually(
+      s, [&] { return HasColours(s, 73, 9, kYellow, kBlack); }, "the bar on row 9"));
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+}
+
 // A paste whose text ends in ESC, or in the start of a sequence,
 // just before its end marker. The marker still ends it: the key typed
 // right after the paste is a key.

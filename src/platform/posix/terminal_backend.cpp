@@ -505,17 +505,21 @@ bool TerminalBackend::Session::TakeWaitingInput(const TextScreen& screen) {
 void TerminalBackend::Session::WatchInput(int timeout_ms, const TextScreen& screen) {
   pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {session_signals::PipeFd(), POLLIN, 0}};
   const int ready = poll(waits, 2, timeout_ms);
+  // What is waiting came by now; what comes while the signals are handled
+  // and the screen drawn (which can take long, on a slow terminal) came
+  // after it, and is judged from here, not from when that work ended.
+  input->Looked();
+  const std::int64_t watched_ms = input->looked_ms();
   if (ready < 0 && errno != EINTR && errno != EAGAIN) closed_by = SIGHUP;
   if (ready > 0 && (waits[1].revents & POLLIN) != 0) HandleSignals(screen);
   if (closed_by == 0 && ready > 0) {
     if ((waits[0].revents & POLLNVAL) != 0) {
       closed_by = SIGHUP;
     } else if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      ReadInput(NowMs());  // watched: it came just now
+      ReadInput(watched_ms);  // watched: it came just then
       if (repaint) Present(screen);
     }
   }
-  input->Looked();
 }
 
 void TerminalBackend::Session::Send(std::string_view bytes) {
@@ -651,7 +655,10 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
     }
     if (s.closed_by != 0) ThrowClosed(s.closed_by);
     if (const auto key = s.TakeKey()) return *key;
-    if (s.repaint) s.Present(screen);  // scrolled by the wheel: no key for the program
+    if (s.repaint) {  // scrolled by the wheel: no key for the program
+      s.Present(screen);
+      continue;  // what came meanwhile is found waiting, not taken as just come
+    }
     s.WatchInput(s.input->decoder().MillisecondsUntilExpiry(NowMs()), screen);
     if (s.closed_by != 0) ThrowClosed(s.closed_by);
   }
