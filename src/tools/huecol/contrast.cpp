@@ -66,6 +66,7 @@ Command AddContrastCommand(CLI::App& app) {
   command
       ->add_option("--min", options->bar,
                    "the contrast every pair must reach, 1 to 21 (AA for text is 4.5)")
+      ->type_name("RATIO")
       ->capture_default_str();
   return {command, [options] { return RunContrast(*options); }};
 }

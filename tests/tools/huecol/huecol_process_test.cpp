@@ -132,6 +132,8 @@ TEST_F(HuecolTest, HelpVersionAndUsageErrors) {
     EXPECT_NE(help.out.find(std::string("Usage: huecol ") + command), std::string::npos)
         << help.out;
   }
+  // The option's value is named as the man page names it.
+  EXPECT_NE(Huecol({"contrast", "--help"}).out.find("--min RATIO=4.5 "), std::string::npos);
   const Outcome help = Huecol({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("defaults"), std::string::npos);
@@ -437,7 +439,7 @@ TEST_F(HuecolTest, DefaultsWritesTheBuiltInSet) {
             std::string::npos);
 }
 
-TEST_F(HuecolTest, ContrastExitsByTheBarAndTwoOnTrouble) {
+TEST_F(HuecolTest, ContrastExitsByTheBarAndOneWhenTheFileIsRefused) {
   WriteBytes("Kelvar.Col", DefaultColorFileBytes());
   const Outcome defaults = Huecol({"contrast"});
   EXPECT_EQ(defaults.status, 1);
