@@ -181,7 +181,7 @@ void FuzzForeign(Source& in, bool utf8) {
     if (i > 0 && (in.Byte() & 7) == 0) {
       const bool after_lone_esc = bytes[i - 1] == '\x1b' && (i == 1 || (esc_before && i == 2));
       const int wait = after_lone_esc ? KeyDecoder::kEscTimeoutMs : KeyDecoder::kSequenceTimeoutMs;
-      now += in.Byte() % wait;
+      now += in.Number(wait);  // up to the wait itself, less one
     }
     decoder.Feed(static_cast<std::uint8_t>(bytes[i]), now, keys);
   }
