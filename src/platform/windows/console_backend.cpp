@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
@@ -61,6 +62,7 @@ struct WindowsConsoleBackend::Session {
   ConsoleRenderer renderer = ConsoleRenderer::kCells;
   std::optional<VtScreen> vt;     // while the renderer is kVirtualTerminal
   bool sequences_failed = false;  // a write of them failed: cells from then on
+  VirtualTerminalSeam vt_seam;
   DWORD user_input_mode = 0;
   DWORD user_output_mode = 0;
   UINT user_input_code_page = 0;
@@ -230,11 +232,13 @@ void WindowsConsoleBackend::Session::PickRenderer() {
   renderer = ConsoleRenderer::kCells;
   vt.reset();
   if (!own_buffer || sequences_failed || !GetConsoleMode(own_output, &own_output_mode)) return;
-  const bool under_wine = RunsUnderWine();
+  const bool under_wine = !vt_seam.set_mode && RunsUnderWine();
   const bool vt_mode =
-      !under_wine &&
-      SetConsoleMode(own_output, own_output_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
-                                     DISABLE_NEWLINE_AUTO_RETURN);
+      vt_seam.set_mode
+          ? vt_seam.set_mode()
+          : !under_wine && SetConsoleMode(own_output, own_output_mode |
+                                                          ENABLE_VIRTUAL_TERMINAL_PROCESSING |
+                                                          DISABLE_NEWLINE_AUTO_RETURN);
   renderer = ChooseRenderer(vt_mode, under_wine);
   if (renderer == ConsoleRenderer::kVirtualTerminal) vt.emplace();
 }
@@ -251,6 +255,7 @@ void WindowsConsoleBackend::Session::FallBackToCells() {
 }
 
 bool WindowsConsoleBackend::Session::WriteSequences(const std::string& bytes) {
+  if (vt_seam.write) return vt_seam.write(bytes);
   const std::wstring text = WideFromUtf8(bytes);
   for (std::size_t done = 0; done < text.size();) {
     const auto length = static_cast<DWORD>(std::min(text.size() - done, kVtChunk));
@@ -474,6 +479,10 @@ void WindowsConsoleBackend::Close() { session_->Close(); }
 std::size_t WindowsConsoleBackend::CellsWritten() const { return session_->cells_written; }
 
 ConsoleRenderer WindowsConsoleBackend::Renderer() const { return session_->renderer; }
+
+void WindowsConsoleBackend::SetVirtualTerminalSeam(VirtualTerminalSeam seam) {
+  session_->vt_seam = std::move(seam);
+}
 
 void WindowsConsoleBackend::ModeChanged(const TextScreen& screen) {
   Session& s = *session_;

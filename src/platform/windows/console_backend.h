@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,17 @@ class WindowsConsoleBackend : public ConsoleBackend {
   std::size_t CellsWritten() const;
   // How the program's buffer is drawn (vt_screen.h); cells outside it.
   ConsoleRenderer Renderer() const;
+
+  // For the tests, which run on Wine's console: `set_mode` stands in for
+  // switching the program's buffer to virtual-terminal sequences (true: the
+  // console took the mode; Wine is then not asked about), `write` for
+  // writing them (false: the console refused them). Set before the 50-row
+  // mode begins.
+  struct VirtualTerminalSeam {
+    std::function<bool()> set_mode;
+    std::function<bool(const std::string& bytes)> write;
+  };
+  void SetVirtualTerminalSeam(VirtualTerminalSeam seam);
 
   void ModeChanged(const TextScreen& screen) override;
   int ReadKeyCode(const TextScreen& screen) override;

@@ -38,7 +38,6 @@ class VtScreen {
               std::string& out);
   // The window lost what was drawn (resized, or written by someone else).
   void Repaint() { painted_ = false; }
-  bool CursorShown() const { return cursor_on_; }
 
  private:
   FrameWriter writer_;

@@ -143,6 +143,75 @@ TEST_F(ConsoleBackendTest, WinesConsoleIsDrawnWithCellsOnABufferWithoutSequences
   CloseHandle(active);
 }
 
+// Where the console has no virtual-terminal mode, or refuses the sequences
+// once the program has begun to send them, the program's buffer gets the
+// same cells through the cell API, painted whole, for the rest of the
+// session, and the buffer is left without the mode.
+TEST_F(ConsoleBackendTest, WithoutTheSequencesTheBufferGetsTheCells) {
+  struct Case {
+    const char* name;
+    bool mode_taken;
+    bool writes_taken;
+    bool sequences_tried;
+  };
+  const Case cases[] = {
+      {"no virtual-terminal mode", false, true, false},
+      {"the mode taken, the sequences refused", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend_.Close();
+    WindowsConsoleBackend backend;
+    ASSERT_TRUE(backend.Open().ok);
+    bool tried = false;
+    backend.SetVirtualTerminalSeam(
+        {[&] { return c.mode_taken; },
+         [&](const std::string&) {
+           tried = true;
+           return c.writes_taken;
+         }});
+    TextScreen screen;
+    screen.SetMode(TextScreen::kMaxRows);
+    screen.SetAttribute(0x3E);
+    screen.MoveCursor(1, 1);
+    for (int ch : {0xC9, 0x41, 0x10, 0xB0}) screen.Write(static_cast<std::uint8_t>(ch), false);
+    backend.ModeChanged(screen);
+    backend.Delay(0, screen);
+    EXPECT_EQ(tried, c.sequences_tried);
+    EXPECT_EQ(backend.Renderer(), ConsoleRenderer::kCells);
+    EXPECT_EQ(backend.CellsWritten(), 80u * 50u) << "every cell painted";
+
+    const HANDLE active = Active();
+    ASSERT_NE(active, INVALID_HANDLE_VALUE);
+    const int expected_ch[] = {0xC9, 0x41, 0x10, 0xB0};
+    for (int column = 1; column <= 4; ++column) {
+      const CHAR_INFO cell = CellAt(active, column, 1);
+      EXPECT_EQ(cell.Char.UnicodeChar,
+                static_cast<WCHAR>(kCp437ToUnicode[expected_ch[column - 1]]));
+      EXPECT_EQ(cell.Attributes & 0xFF, 0x3E);
+    }
+    DWORD mode = 0;
+    ASSERT_TRUE(GetConsoleMode(active, &mode));
+    EXPECT_EQ(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING, 0u);
+    CloseHandle(active);
+
+    // Cells from then on, also for the next 50-row screen.
+    tried = false;
+    screen.At(2, 1).ch = 0x42;
+    backend.Delay(0, screen);
+    EXPECT_EQ(backend.CellsWritten(), 80u * 50u + 1u);
+    TextScreen closed;
+    closed.SetMode(25);
+    backend.ModeChanged(closed);
+    backend.ModeChanged(screen);
+    backend.Delay(0, screen);
+    EXPECT_EQ(backend.Renderer(), ConsoleRenderer::kCells);
+    EXPECT_FALSE(tried) << "sequences once the cells were drawn";
+    backend.Close();
+  }
+  ASSERT_TRUE(backend_.Open().ok);
+}
+
 TEST_F(ConsoleBackendTest, AWaitWritesOnlyTheChangedSpans) {
   backend_.ModeChanged(screen_);
   backend_.Delay(0, screen_);
