@@ -5,8 +5,8 @@
 // terminal_profile (what the terminfo entry says), terminal_looks (the look
 // of each attribute and the glyph of each code), tty_control (the modes, the
 // size, the stop), terminal_input (bytes to keys, mouse routing),
-// terminal_frame (the cells of a frame) and the FrameWriter of platform/vt/
-// (the bytes that turn the terminal's cells into them).
+// terminal_frame (the cells of a frame on the canvas of platform/vt/) and
+// the FrameWriter there (the bytes that turn the terminal's cells into them).
 #include "platform/posix/terminal_backend.h"
 
 #include <langinfo.h>
@@ -38,6 +38,7 @@
 #include "platform/posix/width_probe.h"
 #include "platform/posix/write_all.h"
 #include "platform/terminfo_bytes.h"
+#include "platform/vt/canvas.h"
 #include "platform/vt/frame_writer.h"
 
 namespace {
@@ -574,31 +575,28 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
                                                                    screen.Focus(), fitted, scrolled)
                                                        : fitted;
   scrolled = next.top - fitted.top;  // as far as this size lets it
-  const int cursor_line = next.LineOf(screen.CursorRow());
-  const int cursor_column = screen.CursorColumn() - next.left - 1;
-  const bool cursor_shown = screen.CursorVisible() && cursor_line >= 0 && cursor_column >= 0 &&
-                            cursor_column < next.columns;
-  if (cursor_on && !cursor_shown) {
+  const std::optional<CanvasPlace> cursor = CursorOnCanvas(screen, next);
+  if (cursor_on && !cursor) {
     out += profile.hide_cursor;  // before drawing, so it does not run along
     cursor_on = false;
   }
-  const FrameCanvas canvas = CanvasFor(next, screen.SideInUse(), lines, columns);
-  if (!frame_valid || next != view || canvas.side_shown != side_was_shown) {
-    writer->Clear(lines, columns, canvas.lines, canvas.columns, out);
+  const CanvasRules rules{.reports_wheel = !profile.mouse_on.empty()};
+  const bool side_shown = SideShown(screen, next, lines, columns);
+  const CanvasSize canvas = CanvasOf(next, columns, side_shown, rules);
+  if (!frame_valid || next != view || side_shown != side_was_shown) {
+    writer->Clear(lines, columns, canvas.rows, canvas.columns, out);
   }
-  std::optional<std::string> notice;
-  if (next.notice) notice = SizeNotice(lines, columns, next.scrolls && !profile.mouse_on.empty());
-  ComposeFrame(screen, canvas, looks, glyphs, notice, wanted);
+  ComposeFrame(screen, next, lines, columns, rules, looks, glyphs, wanted);
   writer->Write(wanted, out);
   view = next;
-  side_was_shown = canvas.side_shown;
+  side_was_shown = side_shown;
   frame_valid = true;
   repaint = false;
   if (!keyboard_asked) AskAboutKeyboard(out);
-  if (!width_probed) SendWidthProbe(canvas.lines, canvas.columns, out);
+  if (!width_probed) SendWidthProbe(canvas.rows, canvas.columns, out);
 
-  if (cursor_shown) {
-    writer->MoveCursor(cursor_line, cursor_column, out);
+  if (cursor) {
+    writer->MoveCursor(cursor->line, cursor->column, out);
     if (!cursor_on) out += profile.show_cursor;
     cursor_on = true;
   }

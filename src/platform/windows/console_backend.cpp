@@ -14,7 +14,6 @@
 #include "console/pc_colors.h"
 #include "console/side_area.h"
 #include "console/viewport.h"
-#include "platform/windows/console_canvas.h"
 #include "platform/windows/console_keys.h"
 #include "platform/windows/console_mouse.h"
 #include "platform/windows/control_events.h"
@@ -325,8 +324,8 @@ void WindowsConsoleBackend::Session::PresentCells(const TextScreen& screen,
                                                   const Viewport& next) {
   const int window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   const int window_columns = info.srWindow.Right - info.srWindow.Left + 1;
-  const CanvasSize canvas =
-      CanvasOf(next, window_columns, SideShown(screen, next, window_rows, window_columns));
+  const CanvasSize canvas = CanvasOf(
+      next, window_columns, SideShown(screen, next, window_rows, window_columns), kConsoleCanvas);
   const int rows = canvas.rows;
   const int columns = canvas.columns;
   if (!frame_valid || next != view || rows != canvas_rows || columns != canvas_columns) {
@@ -345,11 +344,12 @@ void WindowsConsoleBackend::Session::PresentCells(const TextScreen& screen,
   }
   wanted.assign(static_cast<std::size_t>(rows * columns),
                 ConsoleCell(' ', TextScreen::kStartAttribute));
-  ForEachCanvasCell(screen, next, window_rows, window_columns,
-                    [&](int line, int column, std::uint8_t ch, std::uint8_t attribute, bool side) {
-                      wanted[static_cast<std::size_t>(line * columns + column)] =
-                          ConsoleCell(ch, ConsoleAttribute(attribute, side));
-                    });
+  ForEachCanvasCell(
+      screen, next, window_rows, window_columns, kConsoleCanvas,
+      [&](int line, int column, std::uint8_t ch, std::uint8_t attribute, CanvasPart part) {
+        wanted[static_cast<std::size_t>(line * columns + column)] =
+            ConsoleCell(ch, ConsoleAttribute(attribute, part == CanvasPart::kSide));
+      });
   // Only what changed: one write per row, over the span of its changed cells.
   for (int row = 0; row < rows; ++row) {
     const std::size_t start = static_cast<std::size_t>(row * columns);

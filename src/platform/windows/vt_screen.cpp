@@ -3,7 +3,6 @@
 #include "console/cp437.h"
 #include "console/pc_colors.h"
 #include "platform/vt/xterm_strings.h"
-#include "platform/windows/console_canvas.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ void VtScreen::Render(const TextScreen& screen, const Viewport& view, int window
     cursor_on_ = false;
   }
   const bool side = SideShown(screen, view, window_rows, window_columns);
-  const CanvasSize canvas = CanvasOf(view, window_columns, side);
+  const CanvasSize canvas = CanvasOf(view, window_columns, side, kConsoleCanvas);
   if (!painted_ || view != view_ || window_rows != window_rows_ ||
       window_columns != window_columns_ || side != side_shown_) {
     writer_.Clear(window_rows, window_columns, canvas.rows, canvas.columns, out);
@@ -46,10 +45,10 @@ void VtScreen::Render(const TextScreen& screen, const Viewport& view, int window
   wanted_.assign(static_cast<std::size_t>(canvas.rows) * static_cast<std::size_t>(canvas.columns),
                  ShownCell{});
   ForEachCanvasCell(
-      screen, view, window_rows, window_columns,
-      [&](int line, int column, std::uint8_t ch, std::uint8_t attribute, bool side_cell) {
+      screen, view, window_rows, window_columns, kConsoleCanvas,
+      [&](int line, int column, std::uint8_t ch, std::uint8_t attribute, CanvasPart part) {
         ShownCell& cell = wanted_[static_cast<std::size_t>(line * canvas.columns + column)];
-        cell = side_cell ? side_looks_[attribute] : looks_[attribute];
+        cell = part == CanvasPart::kSide ? side_looks_[attribute] : looks_[attribute];
         cell.glyph = glyphs_[ch];
       });
   writer_.Write(wanted_, out);

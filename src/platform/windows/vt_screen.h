@@ -12,7 +12,13 @@
 
 #include "console/text_screen.h"
 #include "console/viewport.h"
+#include "platform/vt/canvas.h"
 #include "platform/vt/frame_writer.h"
+
+// A console window's canvas, however it is drawn: the notice across the
+// window (cells beyond the view would keep the user's text), and the wheel,
+// which the console reports, scrolls a tall view.
+inline constexpr CanvasRules kConsoleCanvas{.notice_across_window = true, .reports_wheel = true};
 
 enum class ConsoleRenderer {
   kCells,            // the console's cell API, the VGA palette on the program's buffer
@@ -31,7 +37,7 @@ class VtScreen {
 
   // Appends what makes a window of `window_rows` x `window_columns`, which
   // shows what the previous call drew, show `screen` through `view`
-  // (see console_canvas.h): only the changed cells, unless the view or the
+  // (see platform/vt/canvas.h): only the changed cells, unless the view or the
   // window changed or Repaint was called. The cursor is hidden while it is
   // out of view or off, else it ends on the screen's cursor and is shown.
   void Render(const TextScreen& screen, const Viewport& view, int window_rows, int window_columns,

@@ -1,8 +1,9 @@
-// What the console window shows of the 80 x 50 screen, whichever way it is
-// drawn: the part the viewport keeps in view from the window's top left
-// corner, the kept row below it and, in a window too small, the size notice
-// across the window's whole width; in a window with room for it, the side
-// area (console/side_area.h) right of the whole screen.
+// What a terminal or console window shows of the 80 x 50 screen, whichever
+// way it is drawn: the part the viewport keeps in view from the window's top
+// left corner, the kept row below it and, in a window too small, the size
+// notice on the last line; in a window with room for it, the side area
+// (console/side_area.h) right of the whole screen. Every back end that draws
+// cells walks the canvas here.
 #pragma once
 
 #include <algorithm>
@@ -14,8 +15,24 @@
 #include "console/text_screen.h"
 #include "console/viewport.h"
 
-// The size notice in reverse video, as on a terminal.
+// The size notice in reverse video.
 inline constexpr std::uint8_t kNoticeAttribute = 0x70;
+
+// How a platform lays out its canvas.
+struct CanvasRules {
+  // The notice line spans the window's whole width (a console window, whose
+  // cells beyond the view would keep the user's text), not only the view's.
+  bool notice_across_window = false;
+  // The window reports the wheel: where the view scrolls, the notice says so.
+  bool reports_wheel = false;
+};
+
+// What a cell of the canvas shows.
+enum class CanvasPart {
+  kScreen,  // a cell of the screen (or a blank beside it): a PC attribute
+  kSide,    // a cell of the side area: a side attribute, bit 7 a bright background
+  kNotice,  // a character of the size notice, in kNoticeAttribute
+};
 
 struct CanvasSize {
   int rows = 0;
@@ -28,28 +45,30 @@ inline bool SideShown(const TextScreen& screen, const Viewport& view, int window
   return screen.SideInUse() && SideAreaFits(window_rows, window_columns, view);
 }
 
-inline CanvasSize CanvasOf(const Viewport& view, int window_columns, bool side_shown) {
+inline CanvasSize CanvasOf(const Viewport& view, int window_columns, bool side_shown,
+                           const CanvasRules& rules) {
   if (side_shown) return {view.Lines(), view.columns + kSideColumns};
-  return {view.Lines(), view.notice ? std::max(view.columns, window_columns) : view.columns};
+  if (view.notice && rules.notice_across_window) {
+    return {view.Lines(), std::max(view.columns, window_columns)};
+  }
+  return {view.Lines(), view.columns};
 }
 
-// Calls put(line, column, ch, attribute, side) for every cell of the
-// canvas, 0-based from the window's corner, with its CP437 code and
-// attribute: a PC attribute, or for a cell of the side area (`side`) a side
-// attribute, whose bit 7 is a bright background.
+// Calls put(line, column, ch, attribute, part) for every cell of the canvas,
+// 0-based from the window's corner, with its CP437 code and attribute.
 template <typename Put>
 void ForEachCanvasCell(const TextScreen& screen, const Viewport& view, int window_rows,
-                       int window_columns, Put&& put) {
+                       int window_columns, const CanvasRules& rules, Put&& put) {
   const bool side = SideShown(screen, view, window_rows, window_columns);
-  const CanvasSize canvas = CanvasOf(view, window_columns, side);
+  const CanvasSize canvas = CanvasOf(view, window_columns, side, rules);
   const auto show_row = [&](int line, int row) {
     for (int column = 0; column < canvas.columns; ++column) {
       if (column >= view.columns) {
-        put(line, column, std::uint8_t{' '}, TextScreen::kStartAttribute, false);
+        put(line, column, std::uint8_t{' '}, TextScreen::kStartAttribute, CanvasPart::kScreen);
         continue;
       }
       const Cell& cell = screen.At(view.left + column + 1, row);
-      put(line, column, cell.ch, cell.attr, false);
+      put(line, column, cell.ch, cell.attr, CanvasPart::kScreen);
     }
   };
   for (int line = 0; line < view.rows; ++line) show_row(line, view.top + line + 1);
@@ -58,18 +77,18 @@ void ForEachCanvasCell(const TextScreen& screen, const Viewport& view, int windo
     for (int line = 0; line < kSideRows; ++line) {
       for (int column = 0; column < kSideColumns; ++column) {
         const Cell& cell = screen.SideAt(column + 1, line + 1);
-        put(line, view.columns + column, cell.ch, cell.attr, true);
+        put(line, view.columns + column, cell.ch, cell.attr, CanvasPart::kSide);
       }
     }
   }
   if (view.notice) {
-    // The console reports the mouse: where the view scrolls, the wheel does.
-    const std::string notice = SizeNotice(window_rows, window_columns, view.scrolls);
+    const std::string notice =
+        SizeNotice(window_rows, window_columns, view.scrolls && rules.reports_wheel);
     for (int column = 0; column < canvas.columns; ++column) {
       const std::uint8_t ch = column < static_cast<int>(notice.size())
                                   ? static_cast<std::uint8_t>(notice[column])
                                   : std::uint8_t{' '};
-      put(canvas.rows - 1, column, ch, kNoticeAttribute, false);
+      put(canvas.rows - 1, column, ch, kNoticeAttribute, CanvasPart::kNotice);
     }
   }
 }
