@@ -152,8 +152,8 @@ const HuePage = (() => {
   // Null until the first wait has decided whether to offer them.
   let offerOpen = null;
 
-  // Offered until the user chooses or the colours change; kept colours that
-  // are those of the start are no news.
+  // Offered until the user chooses; kept colours that are those of the start
+  // are no news.
   function offerKeptColours() {
     if (!keptAtStart || (lastKept && HueSessionStore.same(keptAtStart.bytes, lastKept))) {
       offerOpen = false;
@@ -181,9 +181,12 @@ const HuePage = (() => {
     event.currentTarget.blur();
     closeOffer();
     HueSessionStore.forget(localStorage);
+    // What changed while the offer was open is kept from now on.
+    if (changedDuringOffer && !ended) HueSessionStore.keep(localStorage, lastKept, Date.now());
   });
 
   let lastKept = null;
+  let changedDuringOffer = false;
   // Called at every wait with the colours as they stand.
   function keepColours(bytes, nowUnsaved) {
     unsaved = nowUnsaved;
@@ -191,7 +194,13 @@ const HuePage = (() => {
     const first = lastKept === null;
     lastKept = bytes;
     if (first && offerOpen !== false) return;  // the start-up colours are no edit
-    if (offerOpen) closeOffer();
+    // The colours on offer are an earlier session's edit: they stay kept
+    // until the user restores or discards them (an edit or an opened file
+    // meanwhile is not an answer, and unsaved it gets the warning).
+    if (offerOpen) {
+      changedDuringOffer = true;
+      return;
+    }
     HueSessionStore.keep(localStorage, bytes, Date.now());
   }
   function noteSaved(name) {

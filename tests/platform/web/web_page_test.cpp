@@ -181,6 +181,42 @@ TEST_F(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
   EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), true);
 }
 
+// The colours of an earlier session stay on offer until they are restored
+// or discarded: an edit or an opened file in the meantime is no answer and
+// takes nothing from storage, so a reload still offers them.
+TEST_F(WebPageTest, KeptColoursStayOfferedThroughAnEditAndAnOpenedFile) {
+  WebPage page(browser_folder);
+  page.Open();
+  RunBoth(page, {Down(), Down(), Down(), Down(), Down(), Down(), Down(), Left(), Enter(), Up(),
+                 Enter()});
+  EXPECT_TRUE(page.Reload()) << "no warning before the reload";
+  const Bytes kept = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 10);
+
+  // The new session edits, then opens a file of other colours.
+  gColorSet = ColorSet{};
+  gColorOrigin = ColorOrigin{};
+  gLoadedFileName = LoadedFileName{};
+  std::filesystem::remove(kColorFileName);
+  HeadlessBackend fresh;
+  InstallConsoleBackend(&fresh);
+  const Bytes other = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 12);
+  const std::vector<Input> meanwhile = {Enter(), Up(), Enter(), OpenFile("other.Col", other)};
+  const std::vector<TextScreen> expected = HeadlessRun(fresh, meanwhile);
+  EXPECT_TRUE(page.Shows(expected[0]));
+  for (std::size_t i = 0; i < meanwhile.size(); ++i) {
+    page.Send(meanwhile[i]);
+    EXPECT_TRUE(page.Shows(expected[i + 1])) << "after input " << i + 1;
+    EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false)
+        << "the offer withdrawn after input " << i + 1;
+  }
+
+  EXPECT_FALSE(page.Reload()) << "the opened file is saved as it is";
+  EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false);
+  page.Evaluate("document.getElementById('restore').click(), true");
+  page.Send(Char('S'));
+  EXPECT_EQ(page.Download("Kelvar.Col"), kept) << "the earlier session's edit was lost";
+}
+
 
 // A dropped colour file comes with a handle to it where the browser gives
 // one: S then writes it back in place after the permission prompt, or,
