@@ -1,6 +1,7 @@
 // webbench: the web page in headless Chromium. How long the page takes from
-// opening to its complete start-up screen, how long from a key until the
-// page has drawn what it did (and until the frame that shows it), and how
+// opening to its complete start-up screen (painted), how long from a key
+// until the page has done its part for the frame that shows it (the
+// program's answer and the browser's style, layout and paint), and how
 // large the one file is. The page keeps the
 // times itself (HuePage.stats, from the browser's own clock). A missed
 // target is printed as MISSED and does not fail; exit status 1 means the
@@ -111,12 +112,18 @@ int main(int argc, char** argv) {
       if (!session.empty()) devtools.Call("Target.detachFromTarget", {{"sessionId", session}});
       startup.push_back(OpenAndTimeStartup(devtools, url, session));
     }
+    // One key at a time, each after the last one's frame is painted (faster
+    // than a key's auto-repeat): a flood of keys would time the queue.
     for (int i = 0; i < config.keys; ++i) {
       if (i % 2 == 0) {
         Key(devtools, session, "ArrowDown", 40);
       } else {
         Key(devtools, session, "ArrowUp", 38);
       }
+      devtools.Evaluate(session, "new Promise((done) => { const seen = () => "
+                                 "HuePage.stats.keyToScreenMs.length > " +
+                                     std::to_string(i) +
+                                     " ? done(true) : setTimeout(seen, 1); seen(); })");
     }
     // The last key's frame comes after its event.
     std::vector<double> to_frame;
@@ -128,6 +135,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<double> handled =
         Numbers(devtools.Evaluate(session, "HuePage.stats.keyHandledMs"));
+    const std::vector<double> work = Numbers(devtools.Evaluate(session, "HuePage.stats.keyWorkMs"));
 
     const double startup_median = bench::Median(startup);
     const double p50 = bench::Percentile(to_frame, 0.5), p99 = bench::Percentile(to_frame, 0.99);
@@ -138,17 +146,19 @@ int main(int argc, char** argv) {
                   bench::Max(startup));
     results.push_back({"web_startup", "page open to start-up screen, median (min-max)", value,
                        "<= 300 ms", startup_median <= 300, startup_median});
-    std::snprintf(value, sizeof value, "%.1f / %.1f ms", p50, p99);
-    const double handled_p99 = bench::Percentile(handled, 0.99);
+    const double work_p99 = bench::Percentile(work, 0.99);
+    std::snprintf(value, sizeof value, "%.2f / %.2f ms", bench::Percentile(work, 0.5), work_p99);
+    results.push_back({"web_key_to_screen_p99", "key to screen (answer + paint), p50 / p99", value,
+                       "<= 16 ms (one frame at 60 Hz)", work_p99 <= 16, work_p99});
     std::snprintf(value, sizeof value, "%.2f / %.2f ms", bench::Percentile(handled, 0.5),
-                  handled_p99);
-    results.push_back({"web_key_to_cells_p99", "key to screen (cells drawn), p50 / p99", value,
-                       "<= 16 ms (one frame at 60 Hz)", handled_p99 <= 16, handled_p99});
+                  bench::Percentile(handled, 0.99));
+    results.push_back({"web_key_to_cells_p99", "key to the cells changed, p50 / p99", value,
+                       "- (part of the above)", -1, bench::Percentile(handled, 0.99)});
     // The frame itself comes at the display's pace: a key waits for the next
     // one, up to 16.7 ms at 60 Hz, whatever the page does.
     std::snprintf(value, sizeof value, "%.1f / %.1f ms", p50, p99);
-    results.push_back({"web_key_to_frame_p99", "key to the next frame, p50 / p99", value,
-                       "- (the next frame: + up to 16.7 ms)", -1, p99});
+    results.push_back({"web_key_to_frame_p99", "key to the painted frame, p50 / p99", value,
+                       "- (the above + the wait for the frame)", -1, p99});
     std::snprintf(value, sizeof value, "%.2f MB (%lld B)", size_mb,
                   static_cast<long long>(page_stat.st_size));
     results.push_back({"web_page_bytes", "page size", value, "<= 1.5 MB", size_mb <= 1.5,

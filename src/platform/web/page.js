@@ -18,17 +18,29 @@ const HuePage = (() => {
   // The input that says a colour file was opened (web_backend.cpp): the
   // program loads it with the next L of its command loop.
   const kOpenedFileInput = 1 << 27;
-  const stats = { startupMs: null, keyToScreenMs: [], keyHandledMs: [] };
+  const stats = { startupMs: null, keyToScreenMs: [], keyHandledMs: [], keyWorkMs: [] };
+
+  // Calls `then(frameStart, now)` once the next frame is painted: the
+  // browser renders it (style, layout, paint) right after its animation
+  // frame callbacks, and a message posted from one comes after that.
+  function afterNextPaint(then) {
+    requestAnimationFrame(() => {
+      const frameStart = performance.now();
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => then(frameStart, performance.now());
+      channel.port2.postMessage(0);
+    });
+  }
 
   function say(text) {
     status.textContent = text;
   }
 
-  // The start-up screen is complete in the first frame drawn once the font
-  // is ready.
+  // The start-up screen is complete once the first frame drawn with the
+  // font ready is painted.
   const input = HueInputQueue.create(() => {
-    doc.fonts.ready.then(() => requestAnimationFrame(() => {
-      stats.startupMs = performance.now();
+    doc.fonts.ready.then(() => afterNextPaint((frameStart, painted) => {
+      stats.startupMs = painted;
     }));
     offerKeptColours();
   });
@@ -237,13 +249,19 @@ const HuePage = (() => {
     if (!codes) return;
     event.preventDefault();
     beeper.unlock();
-    // From the key to the frame that shows what it did, and to the end of
-    // the program's answer (the page's cells drawn).
+    // From the key to the end of the program's answer (the page's cells
+    // changed), and to the painted frame that shows it; the page's work is
+    // the answer and the browser's rendering of that frame, without the
+    // wait for the frame to begin.
     const pressed = event.timeStamp;
     input.push(...codes);
     if (stats.keyToScreenMs.length >= 10000) return;
-    stats.keyHandledMs.push(performance.now() - pressed);
-    requestAnimationFrame(() => stats.keyToScreenMs.push(performance.now() - pressed));
+    const handled = performance.now() - pressed;
+    stats.keyHandledMs.push(handled);
+    afterNextPaint((frameStart, painted) => {
+      stats.keyToScreenMs.push(painted - pressed);
+      stats.keyWorkMs.push(handled + painted - frameStart);
+    });
   });
 
   let wheelRest = 0;
