@@ -159,8 +159,17 @@ const HuePage = (() => {
     openColourFile(file, handle);
   });
 
+  // A browser whose site data is switched off throws at the very mention of
+  // localStorage: the page then runs, keeping nothing, and says so.
+  const storage = (() => {
+    try {
+      return window.localStorage;
+    } catch (error) {
+      return null;
+    }
+  })();
   // The colours of an earlier session, as the page found them.
-  const keptAtStart = HueSessionStore.kept(localStorage);
+  const keptAtStart = HueSessionStore.kept(storage);
   // Null until the first wait has decided whether to offer them.
   let offerOpen = null;
 
@@ -192,9 +201,9 @@ const HuePage = (() => {
   byId('discard').addEventListener('click', (event) => {
     event.currentTarget.blur();
     closeOffer();
-    HueSessionStore.forget(localStorage);
+    HueSessionStore.forget(storage);
     // What changed while the offer was open is kept from now on.
-    if (changedDuringOffer && !ended) HueSessionStore.keep(localStorage, lastKept, Date.now());
+    if (changedDuringOffer && !ended) keep(lastKept);
   });
 
   let lastKept = null;
@@ -213,7 +222,13 @@ const HuePage = (() => {
       changedDuringOffer = true;
       return;
     }
-    HueSessionStore.keep(localStorage, bytes, Date.now());
+    keep(bytes);
+  }
+  let notKeptSaid = false;
+  function keep(bytes) {
+    if (HueSessionStore.keep(storage, bytes, Date.now()) || notKeptSaid) return;
+    notKeptSaid = true;
+    say('This browser keeps no colours for the page (its storage is off or full): S saves them.');
   }
   function noteSaved(name) {
     if (name === 'Kelvar.Col') restoredUnsaved = false;

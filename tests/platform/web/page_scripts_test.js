@@ -150,6 +150,10 @@ test('session store: the colours come back as kept; anything else stored is no c
   }
   // A full or refused storage is no failure of the page.
   assert.equal(HueSessionStore.keep(fakeStorage(true), bytes, 1), false);
+  // No storage at all (site data switched off): nothing kept, nothing thrown.
+  assert.equal(HueSessionStore.keep(null, bytes, 1), false);
+  assert.equal(HueSessionStore.kept(null), null);
+  HueSessionStore.forget(null);
 });
 
 function blobOf(bytes) {

@@ -205,6 +205,14 @@ void WebPage::Open() {
   WaitUntilStarted();
 }
 
+void WebPage::BlockStorage() {
+  devtools_->Call("Page.addScriptToEvaluateOnNewDocument",
+                  {{"source",
+                    "Object.defineProperty(window, 'localStorage', { get() { throw new "
+                    "DOMException('The site data is off', 'SecurityError'); } });"}},
+                  session_);
+}
+
 bool WebPage::Reload() {
   devtools_->Call("Page.reload", Json::object(), session_);
   // The warning, if one comes, comes before the new page loads.

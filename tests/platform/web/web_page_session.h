@@ -57,6 +57,9 @@ class WebPage {
   WebPage(const std::string& folder, int width = 1400, int height = 1100);
   // Opens the page from disk and waits until its start-up screen is up.
   void Open();
+  // Makes every later page of this tab throw at the mention of its local
+  // storage, as a browser does whose site data is switched off.
+  void BlockStorage();
   // Reloads it, accepting the warning about unsaved colours when one comes:
   // whether it came.
   bool Reload();

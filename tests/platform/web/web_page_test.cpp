@@ -67,6 +67,28 @@ TEST_F(WebPageTest, TypicalEditShowsEveryScreenAndGivesBothFiles) {
   EXPECT_TRUE(page.Shows(expected.back()));
 }
 
+// A browser with its site data switched off refuses the page its local
+// storage: the editor still runs, gives both files, and says that it keeps
+// no colours.
+TEST_F(WebPageTest, WithoutLocalStorageTheEditorRunsAndSaysNothingIsKept) {
+  WebPage page(browser_folder);
+  page.BlockStorage();
+  page.Open();
+  const std::vector<Input> inputs = TypicalEdit();
+  const std::vector<TextScreen> expected = RunBoth(page, inputs);
+  EXPECT_TRUE(page.Shows(expected.back())) << "the closing screen";
+  const Bytes saved = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 11);
+  EXPECT_EQ(page.Download("Kelvar.Col"), saved);
+  EXPECT_EQ(page.Download("AutoSave.Col"), saved);
+
+  WebPage again(browser_folder + "/again");
+  again.BlockStorage();
+  again.Open();
+  for (const Input& input : {Enter(), Up(), Enter()}) again.Send(input);
+  const std::string status = again.Evaluate("document.getElementById('status').textContent");
+  EXPECT_NE(status.find("keeps no colours"), std::string::npos) << status;
+}
+
 TEST_F(WebPageTest, HelpWindowOpensAndAnyKeyCloses) {
   WebPage page(browser_folder);
   page.Open();
