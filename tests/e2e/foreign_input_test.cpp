@@ -126,6 +126,23 @@ TEST_F(ForeignInput, OverLongControlStringsAreOneInput) {
   EXPECT_TRUE(Exits(s, 0));
 }
 
+// A control sequence with '$' among its intermediate bytes after one
+// parameter was read as rxvt's Shift key (CSI 2 $ is Shift-Ins) and its
+// final byte as a typed key. It is one foreign input; rxvt's key alone is
+// still one refused key.
+TEST_F(ForeignInput, ASequenceWithADollarIntermediateIsOneInput) {
+  pty::Session& s = StartWithUnsavedEdit();
+  for (const char* bytes : {"\x1b[1$S", "\x1b[70521$!l", "\x1b[2$ L", "\x1b[2$"}) {
+    SCOPED_TRACE(bytes + 1);
+    const int bells = s.bells();
+    s.Send(bytes);
+    ASSERT_TRUE(NothingRan(s, bytes + 1));
+    EXPECT_TRUE(AtMostOneBeep(s, bells, bytes + 1));
+  }
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0));
+}
+
 // A 600-byte CSI was some 344 refused keys: 17 s of beeps during which no
 // key was read. Now one beep at most, and the next key is read at once.
 TEST_F(ForeignInput, ALongControlStringCostsOneBeepAtMost) {

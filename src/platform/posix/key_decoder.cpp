@@ -20,6 +20,10 @@
 //   every printable byte belongs to the sequence).
 // - A gap of kSequenceTimeoutMs or more between two bytes ends a sequence
 //   (and a UTF-8 character).
+// - rxvt's Shift keys end in '$' (CSI 2 $), which is otherwise an
+//   intermediate byte of a longer control sequence: such a key is known by
+//   kEscTimeoutMs of silence after it, or by a byte that no control sequence
+//   holds, and whatever comes with the '$' belongs to that one sequence.
 // - A control string is one foreign input whatever its length: a CSI (or
 //   SS3, or SGR mouse report) up to its final byte, an OSC up to BEL or ST,
 //   DCS, SOS, PM and APC up to ST. What is stored is bounded (parameters
@@ -383,6 +387,8 @@ int KeyDecoder::TimeoutMs() const {
   switch (state_) {
     case State::kEsc:  // a lone ESC, or ESC ESC: the second may be the Esc key
       return kEscTimeoutMs;
+    case State::kCsi:  // after rxvt's '$', only as long as after a lone ESC
+      return rxvt_dollar_ ? kEscTimeoutMs : kSequenceTimeoutMs;
     case State::kPaste:
       return kPasteTimeoutMs;
     default:
@@ -396,6 +402,8 @@ void KeyDecoder::Resolve(std::vector<int>& keys) {
       Finish(alt_ ? kRefused : kKeyEsc, keys);
       return;
     case State::kCsi:
+      Finish(rxvt_dollar_ ? CsiKey('$') : length_ == 0 ? fallback_ : kRefused, keys);
+      return;
     case State::kSs3:
       Finish(length_ == 0 ? fallback_ : kRefused, keys);
       return;
@@ -420,6 +428,7 @@ void KeyDecoder::Begin(State state, int fallback) {
   plain_params_ = true;
   marker_ = 0;
   numeric_ = true;
+  rxvt_dollar_ = false;
   previous_ = 0;
   osc_ = false;
   text_.clear();
@@ -539,8 +548,12 @@ void KeyDecoder::AddParameterByte(std::uint8_t byte) {
 
 bool KeyDecoder::ConsumeCsi(std::uint8_t byte, std::vector<int>& keys) {
   if (byte < 0x20 || byte > 0x7E) {  // cannot be part of a control sequence
-    Finish(length_ == 0 ? fallback_ : kRefused, keys);
+    Finish(rxvt_dollar_ ? CsiKey('$') : length_ == 0 ? fallback_ : kRefused, keys);
     return false;
+  }
+  if (rxvt_dollar_) {  // more came with it: the '$' was an intermediate byte
+    rxvt_dollar_ = false;
+    AddParameterByte('$');
   }
   CountByte();
   if (length_ == 1 && byte == '[') {
@@ -563,9 +576,13 @@ bool KeyDecoder::ConsumeCsi(std::uint8_t byte, std::vector<int>& keys) {
     plain_params_ = false;
     return true;
   }
-  // rxvt's '$' suffix would otherwise be an intermediate byte.
-  const bool rxvt_shift = byte == '$' && plain_params_ && param_count_ == 1;
-  if (byte < 0x40 && !rxvt_shift) {
+  // rxvt's '$' suffix (CSI 2 $ is Shift-Ins) is otherwise an intermediate
+  // byte: it is the key only when nothing follows within the Esc timeout.
+  if (byte == '$' && plain_params_ && param_count_ == 1) {
+    rxvt_dollar_ = true;
+    return true;
+  }
+  if (byte < 0x40) {
     AddParameterByte(byte);
     return true;
   }

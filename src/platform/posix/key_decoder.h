@@ -166,6 +166,7 @@ class KeyDecoder {
   bool plain_params_ = true;   // only digits and ';' so far: a possible key
   std::uint8_t marker_ = 0;    // CSI's private marker ('?', '>', '='), or 0
   bool numeric_ = true;        // only digits and ';' after the marker, however many
+  bool rxvt_dollar_ = false;   // CSI number $: rxvt's Shift key, unless more follows
   std::uint8_t previous_ = 0;  // string: the byte before (ESC of ESC \, C2 of U+009C)
   int remaining_ = 0;          // mouse report bytes, or a broken character's tail, still to come
   int mouse_[3] = {};          // a mouse report's button, column and row

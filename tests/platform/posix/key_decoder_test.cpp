@@ -254,10 +254,6 @@ TEST(KeyDecoderModifiers, RxvtSuffixesShiftedArrowsAndEscPrefix) {
               {"\033Ob", Ext(0x91)},
               {"\033Oc", Ext(0x74)},
               {"\033Od", Ext(0x73)},
-              {"\033[7$", kHome},
-              {"\033[8$", kEnd},
-              {"\033[2$", kIns},
-              {"\033[3$", kDel},
               {"\033[7^", Ext(0x77)},
               {"\033[8^", Ext(0x75)},
               {"\033[5^", Ext(0x84)},
@@ -270,8 +266,6 @@ TEST(KeyDecoderModifiers, RxvtSuffixesShiftedArrowsAndEscPrefix) {
               {"\033[21^", Ext(0x67)},
               {"\033[23^", Ext(0x89)},
               {"\033[24^", Ext(0x8A)},
-              {"\033[23$", Ext(0x87)},
-              {"\033[24$", Ext(0x88)},
               {"\033[25~", Ext(0x56)},
               {"\033[26~", Ext(0x57)},
               {"\033[28~", Ext(0x58)},
@@ -296,6 +290,39 @@ TEST(KeyDecoderModifiers, RxvtSuffixesShiftedArrowsAndEscPrefix) {
               {"\033\033[24~", Ext(0x8C)},
               {"\033\033[[E", Ext(0x6C)},
               {"\033\033[1;5A", Ext(0x98)}},
+             true);
+}
+
+// rxvt's Shift forms end in '$', which is otherwise an intermediate byte of
+// a control sequence: the key is known once nothing more comes for the Esc
+// timeout (or a byte that no control sequence holds), and whatever comes
+// with the '$' belongs to that one sequence (ESC [ 1 $ S is not Shift-Home
+// and a typed S).
+TEST(KeyDecoderModifiers, RxvtDollarFormsAreKeysOnlyWhenNothingFollows) {
+  const std::vector<Row> keys = {{"\033[7$", kHome},      {"\033[8$", kEnd},
+                                 {"\033[2$", kIns},       {"\033[3$", kDel},
+                                 {"\033[23$", Ext(0x87)}, {"\033[24$", Ext(0x88)},
+                                 {"\033\033[2$", Ext(0xA2)}};
+  ExpectRows(keys, false);
+  for (const Row& row : keys) {
+    SCOPED_TRACE(Printable(row.bytes));
+    for (const auto& [gap, then] : std::vector<std::pair<int, Keys>>{
+             {KeyDecoder::kEscTimeoutMs, row.keys + Keys{'x'}}, {KeyDecoder::kEscTimeoutMs - 1, kRefused}}) {
+      KeyDecoder decoder;
+      Keys got;
+      for (char c : row.bytes) decoder.Feed(static_cast<std::uint8_t>(c), 1000, got);
+      decoder.Feed('x', 1000 + gap, got);
+      decoder.Expire(5000, got);
+      EXPECT_EQ(got, then) << "x after " << gap << " ms";
+    }
+    // A byte that cannot continue a control sequence ends the key at once.
+    EXPECT_EQ(Decode(row.bytes + "\r"), row.keys + Keys{kKeyEnter});
+  }
+  ExpectRows({{"\033[1$S", kRefused},
+              {"\033[1$L", kRefused},
+              {"\033[70521$!l", kRefused},
+              {"\033[2$ H", kRefused},
+              {"\033\033[2$s", kRefused}},
              true);
 }
 
