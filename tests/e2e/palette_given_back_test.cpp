@@ -1,7 +1,8 @@
 // The palette of an xterm-like terminal is the user's own again after every
 // end: asked for before the program changes it and put back exactly, also
 // where the terminal ignores OSC 104 (st, urxvt, kitty) and whatever theme
-// the user has. The answers are no keys: nothing beeps, nothing moves.
+// the user has. The answers are no keys: nothing beeps, nothing moves, and
+// urxvt's, ended by a lone ESC where asked with ST, end nothing.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -73,11 +74,14 @@ const char* Name(End end) {
 TEST_F(PaletteGivenBack, TheTerminalsOwnColoursComeBackExactlyAtEveryEnd) {
   const std::vector<pty::Rgb> theme = Theme();
   for (const char* term : {"xterm", "xterm-16color"}) {
-    for (const pty::PaletteModel model :
-         {pty::PaletteModel::kXterm, pty::PaletteModel::kIgnoresReset}) {
+    for (const pty::PaletteModel model : {pty::PaletteModel::kXterm,
+                                          pty::PaletteModel::kIgnoresReset,
+                                          pty::PaletteModel::kUrxvt}) {
       for (const End end : {End::kEscape, End::kTerminated, End::kCrash, End::kSuspend}) {
         SCOPED_TRACE(std::string(term) +
-                     (model == pty::PaletteModel::kXterm ? ", as xterm" : ", ignoring OSC 104") +
+                     (model == pty::PaletteModel::kXterm          ? ", as xterm"
+                      : model == pty::PaletteModel::kIgnoresReset ? ", ignoring OSC 104"
+                                                                  : ", as urxvt") +
                      ", " + Name(end));
         pty::Options options = EditorOptions();
         options.env["TERM"] = term;

@@ -297,18 +297,25 @@ int Session::OnOsc(const char* command, std::size_t length, void* user) {
   const std::vector<PaletteChange> changes = PaletteChanges(osc);
   const std::vector<int> questions = PaletteQuestions(osc);
   const int handled = changes.empty() && questions.empty() ? 0 : 1;
+  bool question_ends_bel = false;
+  if (!questions.empty() && !self->question_ends_bel_.empty()) {
+    question_ends_bel = self->question_ends_bel_.front();
+    self->question_ends_bel_.erase(self->question_ends_bel_.begin());
+  }
   if (self->palette_model_ == PaletteModel::kFixed) return handled;
+  const bool as_urxvt = self->palette_model_ == PaletteModel::kUrxvt;
+  const char* const terminator = !as_urxvt ? "\x1b\\" : question_ends_bel ? "\a" : "\x1b";
   for (const int index : questions) {
     if (index < 0 || index >= 16 || self->palette_model_ == PaletteModel::kSilent) continue;
     // As xterm names it: 16 bits a channel.
     const Rgb now = self->palette_entry(index);
     char answer[40];
-    std::snprintf(answer, sizeof answer, "\x1b]4;%d;rgb:%04x/%04x/%04x\x1b\\", index, now.r * 257,
-                  now.g * 257, now.b * 257);
+    std::snprintf(answer, sizeof answer, "\x1b]4;%d;rgb:%04x/%04x/%04x%s", index, now.r * 257,
+                  now.g * 257, now.b * 257, terminator);
     self->terminal_output_ += answer;
   }
   for (const PaletteChange& change : changes) {
-    if (change.reset && self->palette_model_ == PaletteModel::kIgnoresReset) continue;
+    if (change.reset && (self->palette_model_ == PaletteModel::kIgnoresReset || as_urxvt)) continue;
     if (change.reset && change.index == -1) {
       for (int index = 0; index < 16; ++index) {
         vterm_state_set_palette_color(state, index, &self->own_palette_[index]);
@@ -476,6 +483,7 @@ void Session::Feed(const char* bytes, std::size_t size) {
   if (recording_) output_.append(bytes, size);
   const std::string terminated = linux_palette_.Filter(std::string_view(bytes, size));
   for (const OutputMarks::Piece& piece : output_marks_.Split(terminated)) {
+    NotePaletteQuestionEnds(piece.bytes);
     vterm_input_write(vt_, piece.bytes.data(), piece.bytes.size());
     if (piece.after == OutputMarks::Mark::kColumnSet) {
       vterm_state_get_cursorpos(vterm_obtain_state(vt_), &column_set_at_);
@@ -486,6 +494,17 @@ void Session::Feed(const char* bytes, std::size_t size) {
     }
   }
   FlushTerminalOutput();
+}
+
+void Session::NotePaletteQuestionEnds(std::string_view bytes) {
+  // A question split between two reads is not seen: the program writes its
+  // questions in one piece.
+  for (std::size_t at = bytes.find("\x1b]4;"); at != std::string_view::npos;
+       at = bytes.find("\x1b]4;", at + 1)) {
+    const std::size_t end = bytes.find_first_of("\a\x1b", at + 1);
+    if (end == std::string_view::npos) break;
+    if (bytes.substr(at, end - at).ends_with(";?")) question_ends_bel_.push_back(bytes[end] == '\a');
+  }
 }
 
 void Session::AnswerPositionRequest() {

@@ -65,6 +65,9 @@ enum class PaletteModel {
   kIgnoresReset,  // as urxvt (and st, kitty, Alacritty in part): ignores OSC 104
   kSilent,        // sets and resets entries, but names none
   kFixed,         // as Konsole: ignores every change and every question
+  // As urxvt 9.30: ignores OSC 104, and ends its answer to a question ended
+  // by ST with a lone ESC (to one ended by BEL with BEL).
+  kUrxvt,
 };
 
 struct Options {
@@ -250,6 +253,8 @@ class Session {
   static int OnBell(void* user);
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
   static int OnOsc(const char* command, std::size_t length, void* user);
+  // The terminator of each palette question in `bytes`, in order: true for BEL.
+  void NotePaletteQuestionEnds(std::string_view bytes);
 
   pid_t pid_ = -1;          // the process waited for: the program, or its shell
   pid_t program_pid_ = -1;  // the program itself
@@ -272,6 +277,7 @@ class Session {
   PaletteModel palette_model_;
   bool answers_;
   VTermColor own_palette_[16] = {};
+  std::vector<bool> question_ends_bel_;  // of the palette questions not yet answered
   CursorReports cursor_reports_;
   // Where the cursor's column was last set outright: from there on, a wide
   // terminal's cursor runs ahead of libvterm's by one column for each

@@ -17,7 +17,10 @@ bool HexDigits(std::string_view text) {
 
 std::string PaletteQuestions() {
   std::string bytes;
-  for (int index = 0; index < 16; ++index) bytes += "\033]4;" + std::to_string(index) + ";?" + kSt;
+  // Ended by BEL: a terminal answers in the question's terminator, and urxvt
+  // ends its answer to one ended by ST with a lone ESC, which would run into
+  // the next answer and leave an Esc key behind.
+  for (int index = 0; index < 16; ++index) bytes += "\033]4;" + std::to_string(index) + ";?\a";
   return bytes;
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-// OSC 4 ; n ; ? for entries 0-15, one question a sequence (st answers only
-// the first of a list).
+// OSC 4 ; n ; ? BEL for entries 0-15, one question a sequence (st answers
+// only the first of a list).
 std::string PaletteQuestions();
 
 // One entry as the terminal named it.

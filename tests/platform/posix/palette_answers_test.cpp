@@ -11,9 +11,10 @@ namespace {
 
 TEST(PaletteAnswers, OneQuestionASequenceForEachEntry) {
   const std::string questions = PaletteQuestions();
-  EXPECT_TRUE(questions.starts_with("\033]4;0;?\033\\\033]4;1;?\033\\")) << questions;
-  EXPECT_TRUE(questions.ends_with("\033]4;15;?\033\\")) << questions;
-  EXPECT_EQ(questions.size(), 10 * 9 + 6 * 10u);
+  // Ended by BEL, so that urxvt ends its answers with BEL too.
+  EXPECT_TRUE(questions.starts_with("\033]4;0;?\a\033]4;1;?\a")) << questions;
+  EXPECT_TRUE(questions.ends_with("\033]4;15;?\a")) << questions;
+  EXPECT_EQ(questions.size(), 10 * 8 + 6 * 9u);
 }
 
 TEST(PaletteAnswers, OnlyAnEntryNamedInRgbFormIsTaken) {
