@@ -38,7 +38,8 @@ EM_JS(void, hue_write_error, (char* text, int size), {
 
 namespace {
 
-bool settled = false;
+bool written = false;
+bool read = false;
 
 bool IsColourFile(const char* path) { return std::strcmp(path, kColorFileName) == 0; }
 
@@ -46,13 +47,15 @@ bool IsColourFile(const char* path) { return std::strcmp(path, kColorFileName) =
 
 namespace web_files {
 
-bool TakeSettled() { return std::exchange(settled, false); }
+bool TakeWritten() { return std::exchange(written, false); }
+
+bool TakeRead() { return std::exchange(read, false); }
 
 }  // namespace web_files
 
 std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
   const int count = hue_read_file(path, bytes, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
-  if (IsColourFile(path)) settled = true;
+  if (IsColourFile(path)) read = true;
   return count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
@@ -62,7 +65,7 @@ std::string FindFileIgnoringCase(const char* path) { return path; }
 SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size) {
   const int why_length = hue_write_file(path, bytes, static_cast<int>(size));
   if (why_length == 0) {
-    if (IsColourFile(path)) settled = true;
+    if (IsColourFile(path)) written = true;
     return {};
   }
   // The hint line and the closing messages have room for a few words only.

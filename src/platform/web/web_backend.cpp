@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "colorset/color_codec.h"
+#include "colorset/color_file.h"
 #include "colorset/color_image.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
@@ -120,7 +122,14 @@ void WebPageBackend::Present(const TextScreen& screen) {
 void WebPageBackend::KeepColours() {
   const std::uint8_t* image = ColorSetImage();
   if (image == nullptr) return;
-  if (web_files::TakeSettled() || !settled_known_) {
+  const bool written = web_files::TakeWritten();
+  // A read loaded the file only when the colours are now those it gave.
+  bool loaded = false;
+  if (web_files::TakeRead() && gColorOrigin.from_file) {
+    const ColorFileBytes as_read = EncodeColorFile(gColorOrigin.as_read);
+    loaded = std::equal(as_read.begin(), as_read.end(), image);
+  }
+  if (written || loaded || !settled_known_) {
     std::copy_n(image, settled_.size(), settled_.begin());
     settled_known_ = true;
   }

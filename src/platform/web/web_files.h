@@ -6,8 +6,13 @@
 
 namespace web_files {
 
-// True once after the colour file was read or written: the colours then
-// match a file, so there is nothing to lose.
-bool TakeSettled();
+// True once after the colour file was written: the colours then match a
+// file, so there is nothing to lose.
+bool TakeWritten();
+
+// True once after the colour file was read. Only a read that loaded it
+// makes the colours match a file: no file, or one that is no colour file,
+// leaves them as they were.
+bool TakeRead();
 
 }  // namespace web_files

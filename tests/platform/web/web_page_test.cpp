@@ -203,6 +203,27 @@ TEST_F(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
   EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), true);
 }
 
+// An L that loads nothing (no file opened yet, or a file that is no colour
+// file) leaves the edits on screen unsaved: the page still warns before a
+// reload.
+TEST_F(WebPageTest, AnLThatLoadsNothingLeavesTheEditsUnsaved) {
+  WebPage page(browser_folder);
+  page.Open();
+  const Bytes foreign = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+  const std::vector<Input> inputs = {Enter(), Up(), Enter(), Char('L'), Down(),
+                                     OpenFile("picture.png", foreign)};
+  const std::vector<TextScreen> expected = HeadlessRun(console, inputs);
+  EXPECT_TRUE(page.Shows(expected[0]));
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    page.Send(inputs[i]);
+    EXPECT_TRUE(page.Shows(expected[i + 1])) << "after input " << i + 1;
+    if (i >= 2) {
+      EXPECT_EQ(page.Evaluate("HuePage.unsaved"), true) << "after input " << i + 1;
+    }
+  }
+  EXPECT_TRUE(page.Reload()) << "no warning before the reload";
+}
+
 // The colours of an earlier session stay on offer until they are restored
 // or discarded: an edit or an opened file in the meantime is no answer and
 // takes nothing from storage, so a reload still offers them.
