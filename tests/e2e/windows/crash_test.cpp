@@ -48,6 +48,7 @@ TEST_F(WineCrash, ACrashAutosavesTheEditsAndGivesTheConsoleBack) {
     s.Record(true);
     ASSERT_TRUE(s.WaitFor([&] { return StartupCellDiff(s, true).empty(); }, kWineDeadline))
         << StartupCellDiff(s, true) << s.Dump();
+    ASSERT_TRUE(TakesKeys(s));
     for (int i = 0; i < 7; ++i) s.Key(VTERM_KEY_DOWN);
     s.Key(VTERM_KEY_LEFT);
     s.Key(VTERM_KEY_ENTER);
@@ -88,6 +89,7 @@ TEST_F(WineCrash, ClosingTheWindowAutosavesTheEdits) {
   pty::Session& s = Start(options);
   ASSERT_TRUE(s.WaitFor([&] { return StartupCellDiff(s, true).empty(); }, kWineDeadline))
       << StartupCellDiff(s, true) << s.Dump();
+  ASSERT_TRUE(TakesKeys(s));
   s.Key(VTERM_KEY_ENTER);
   s.Key(VTERM_KEY_UP);
   s.Key(VTERM_KEY_ENTER);

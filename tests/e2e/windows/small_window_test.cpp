@@ -31,6 +31,7 @@ TEST_F(WineSmallWindow, ShowsTheTopWithTheHintLineAndTheNoticeAndFollowsTheBar) 
         << WineScreenDiff(s, expected, true) << s.Dump();
   };
   shows(ThroughWindow(model.waits[0], 24, 0, kHintRow, kNotice), "the top");
+  EXPECT_TRUE(TakesKeys(s));
   // Grid row 30 is screen row 38: the view has scrolled to keep it on the
   // last line above the hint line.
   for (int i = 0; i < 30; ++i) s.Key(VTERM_KEY_DOWN);

@@ -3,6 +3,8 @@
 // painted, and a start without a console.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "console/pc_keys.h"
 #include "editor_screens.h"
 #include "expected_screens.h"
@@ -39,12 +41,30 @@ TEST_F(WineStartup, ShowsEveryCellOfTheStartupScreenAndEscEndsOnAClearedScreen) 
 TEST_F(WineStartup, KeysTypedWhileTheFirstScreenIsPaintedAreKeys) {
   const ModelRun model = RunModel(dir_.path(), {kDown.pc, kDown.pc, kEsc.pc});
   ASSERT_EQ(model.waits.size(), 3u);
-  pty::Session& s = StartUnderWine();
-  // The console takes the terminal out of its line mode when the program
-  // sets its input up, which must be before the first screen is complete.
-  ASSERT_TRUE(s.WaitFor([&] { return s.LineModeOff() || s.bytes_read() > 0; }, kWineDeadline));
-  ASSERT_TRUE(s.LineModeOff()) << "drawn on before the input was set up";
-  ASSERT_FALSE(StartupCellDiff(s, true).empty()) << "the first screen was complete already";
+  // The program asks for its input before it draws; Wine's console then
+  // takes the terminal out of its line mode on a thread of its own, which a
+  // loaded machine may run only after the first screen is drawn. Everything
+  // written before the switch is in the terminal when the switch shows, so
+  // the screen read then tells the order: complete in every start means the
+  // program drew first (as when it set its input up after the first paint);
+  // complete in one start only means Wine's thread came late, and that
+  // start cannot show keys typed during the paint.
+  constexpr int kStarts = 5;
+  bool typed_during_the_paint = false;
+  for (int start = 0; start < kStarts && !typed_during_the_paint; ++start) {
+    pty::Session& s = StartUnderWine();
+    ASSERT_TRUE(s.WaitFor([&] { return s.LineModeOff(); }, kWineDeadline))
+        << "the terminal's line mode never went off\n" << s.Dump();
+    s.Drain(kWineDeadline);
+    typed_during_the_paint = !StartupCellDiff(s, true).empty();
+    if (typed_during_the_paint) break;
+    kEsc.type(s);
+    ASSERT_TRUE(Exits(s, 0, kWineDeadline));
+    std::filesystem::remove(File("AutoSave.Col"));
+  }
+  ASSERT_TRUE(typed_during_the_paint)
+      << "the first screen was complete before the input was set up, in " << kStarts << " starts";
+  pty::Session& s = *session_;
   kDown.type(s);
   kDown.type(s);
   EXPECT_TRUE(

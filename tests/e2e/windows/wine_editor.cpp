@@ -16,6 +16,14 @@ WineKey Typed(char c, std::vector<int> pc, VTermModifier modifiers) {
           std::move(pc)};
 }
 
+::testing::AssertionResult TakesKeys(pty::Session& session) {
+  if (session.WaitFor([&] { return session.LineModeOff(); }, kWineDeadline)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the terminal's line mode never went off\n"
+                                       << session.Dump();
+}
+
 pty::Options WineEditorTest::WineOptions(int columns, int rows) const {
   pty::Options options = EditorOptions(columns, rows);
   options.program = HUE_WINE_RUN;
@@ -31,6 +39,7 @@ pty::Session& WineEditorTest::StartAndWaitUnderWine() {
       session.WaitFor([&] { return StartupCellDiff(session, true).empty(); }, kWineDeadline);
   EXPECT_TRUE(shown) << "no complete start-up screen\n"
                      << StartupCellDiff(session, true) << session.Dump();
+  EXPECT_TRUE(TakesKeys(session));
   return session;
 }
 
@@ -50,6 +59,9 @@ pty::Session& WineEditorTest::RunComparingEveryScreen(const std::vector<WineKey>
   for (std::size_t i = 0; i < keys.size() && i < model.waits.size(); ++i) {
     if (!shows(model.waits[i], i == 0 ? "the start-up screen" : "after " + keys[i - 1].name)) {
       return s;
+    }
+    if (i == 0) {
+      EXPECT_TRUE(TakesKeys(s));
     }
     keys[i].type(s);
   }

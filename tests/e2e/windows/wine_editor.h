@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "editor_session.h"
 #include "screen_model.h"
 
@@ -45,6 +47,15 @@ class WineEditorTest : public EditorTest {
   // columns or more shows the side area (the live sample) too.
   pty::Session& RunComparingEveryScreen(const std::vector<WineKey>& keys, int columns = 80);
 };
+
+// Waits until Wine's console has taken the terminal out of its line mode.
+// The program asks for its input before its first paint, and Wine's console
+// then switches the terminal on a thread of its own, which a loaded machine
+// may run only after the screen is drawn: a key typed before it would be
+// echoed by the terminal. Tests that type once a screen shows wait for this
+// too; KeysTypedWhileTheFirstScreenIsPaintedAreKeys checks the program's
+// order.
+::testing::AssertionResult TakesKeys(pty::Session& session);
 
 // The cell shows PC attribute `attribute` as Wine draws it: ANSI colour
 // indices, and the terminal's default colours for 0x07, which Wine writes
