@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "platform/windows/system_error.h"
@@ -62,26 +63,97 @@ std::wstring FullPath(const std::wstring& path) {
   return full;
 }
 
+constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kLetterCount = sizeof kLetters / sizeof kLetters[0] - 1;
+constexpr std::size_t kRandomLetters = 6;
+
 std::wstring RandomSuffix() {
   static unsigned counter = 0;
-  static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   unsigned long long bits = static_cast<unsigned long long>(now.QuadPart) * 0x9E3779B97F4A7C15ull ^
                             (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
                             (++counter * 0xBF58476D1CE4E5B9ull);
-  std::wstring suffix(6, L'X');
+  std::wstring suffix(kRandomLetters, L'X');
   for (wchar_t& letter : suffix) {
-    letter = kLetters[bits % (sizeof kLetters / sizeof kLetters[0] - 1)];
-    bits /= sizeof kLetters / sizeof kLetters[0] - 1;
+    letter = kLetters[bits % kLetterCount];
+    bits /= kLetterCount;
   }
   return suffix;
 }
 
-// Creates ".<name>.XXXXXX" exclusively beside `target`.
+// ".<name>.<pid>." beside `target`: the process id tells the leftover of a
+// save that was killed (its writer is gone) from a save still going on.
+std::wstring TemporaryPrefix(const std::wstring& target) {
+  return DirectoryPart(target) + L"." + NamePart(target) + L"." +
+         std::to_wstring(GetCurrentProcessId()) + L".";
+}
+
+// The process id in `name` when it is a temporary file of a target named
+// `target_name` (".<name>.<pid>.XXXXXX", the name in any case), else 0.
+DWORD WriterOf(const std::wstring& name, const std::wstring& target_name) {
+  const std::wstring start = L"." + target_name + L".";
+  if (name.size() <= start.size() ||
+      CompareStringOrdinal(name.c_str(), static_cast<int>(start.size()), start.c_str(),
+                           static_cast<int>(start.size()), TRUE) != CSTR_EQUAL) {
+    return 0;
+  }
+  std::size_t at = start.size();
+  unsigned long long id = 0;
+  const std::size_t digits = at;
+  for (; at < name.size() && name[at] >= L'0' && name[at] <= L'9'; ++at) {
+    id = id * 10 + static_cast<unsigned>(name[at] - L'0');
+    if (id > 0xFFFFFFFFull) return 0;
+  }
+  if (at == digits || at >= name.size() || name[at++] != L'.') return 0;
+  if (name.size() - at != kRandomLetters) return 0;
+  for (; at < name.size(); ++at) {
+    if (std::wcschr(kLetters, name[at]) == nullptr) return 0;
+  }
+  return static_cast<DWORD>(id);
+}
+
+// Whether process `id` may still be writing: it runs, or it cannot be
+// looked at (another user's); only "no such process" or an ended one
+// count as gone.
+bool MayStillWrite(DWORD id) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
+// Removes the target's temporary files whose writer is gone: left by a save
+// that was killed between making one and putting it in place. This process
+// saves one file at a time, so a file with its own id is a leftover of an
+// earlier process that had the same id. Best effort: what cannot be listed
+// or removed stays.
+void RemoveAbandonedTemporaries(const std::wstring& target) {
+  const std::wstring name = NamePart(target);
+  if (name.empty() || name.find_first_of(L"*?") != std::wstring::npos) return;
+  const std::wstring pattern = DirectoryPart(target) + L"." + name + L".*";
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  const DWORD self = GetCurrentProcessId();
+  do {
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+      continue;
+    }
+    const DWORD writer = WriterOf(found.cFileName, name);
+    if (writer == 0 || (writer != self && MayStillWrite(writer))) continue;
+    DeleteFileW((DirectoryPart(target) + found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+// Creates ".<name>.<pid>.XXXXXX" exclusively beside `target`.
 HANDLE CreateTemporary(const std::wstring& target, std::wstring& temporary) {
+  RemoveAbandonedTemporaries(target);
+  const std::wstring prefix = TemporaryPrefix(target);
   for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
-    temporary = DirectoryPart(target) + L"." + NamePart(target) + L"." + RandomSuffix();
+    temporary = prefix + RandomSuffix();
     const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;

@@ -58,6 +58,58 @@ TEST_F(FileReplacement, WildcardsAndShortNamesNeverNameAnotherFile) {
   }
 }
 
+// A process of this test program, held suspended (it runs nothing) until
+// Stop; its id is a writer that still runs.
+struct HeldChild {
+  PROCESS_INFORMATION process{};
+  HeldChild() {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    EXPECT_TRUE(CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                               nullptr, nullptr, &startup, &process));
+  }
+  void Stop() {
+    if (process.hProcess == nullptr) return;
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    process.hProcess = nullptr;
+  }
+  ~HeldChild() { Stop(); }
+  std::string Id() const { return std::to_string(process.dwProcessId); }
+};
+
+// A save killed between making its temporary file and putting it in place
+// leaves ".<name>.<pid>.XXXXXX" behind. The next save of that name removes
+// those whose writer is gone (also one with this process's id: an earlier
+// process that had it), and leaves the file of a writer that still runs,
+// other names and other files' temporary files alone.
+TEST_F(FileReplacement, TemporaryFilesOfEndedSavesAreRemoved) {
+  // The running one first: the ended one's id, free again, is no other's.
+  HeldChild running;
+  HeldChild ended;
+  ended.Stop();
+  const std::string self = std::to_string(GetCurrentProcessId());
+  const std::vector<std::string> left = {
+      ".Kelvar.Col." + ended.Id() + ".ABC123", ".KELVAR.COL." + self + ".QWERTY"};
+  const std::vector<std::string> kept = {".Kelvar.Col." + running.Id() + ".ZZZZZZ",
+                                         ".Kelvar.Col.notes", ".Kelvar.Col." + ended.Id() + ".AB",
+                                         ".Other.Col." + ended.Id() + ".ABC123"};
+  WriteBytes("Kelvar.Col", kOld);
+  for (const std::string& name : left) WriteBytes(name, kOld);
+  for (const std::string& name : kept) WriteBytes(name, kOld);
+  ASSERT_TRUE(Replace("Kelvar.Col", kNew).ok);
+  std::vector<std::string> expected = kept;
+  expected.push_back("Kelvar.Col");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(ReadBytes("Kelvar.Col"), kNew);
+}
+
 TEST_F(FileReplacement, AnyCaseNamesTheSameFileAndTheDiskSpellingStays) {
   struct Case {
     const char* on_disk;
