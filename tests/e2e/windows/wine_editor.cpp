@@ -1,5 +1,7 @@
 #include "wine_editor.h"
 
+#include <iostream>
+
 #include "expected_screens.h"
 
 namespace e2e {
@@ -31,6 +33,22 @@ pty::Options WineEditorTest::WineOptions(int columns, int rows) const {
   options.env["HUE_WINEPREFIX"] = HUE_WINEPREFIX;
   if (const char* home = std::getenv("HOME")) options.env["HOME"] = home;
   return options;
+}
+
+pty::Session& WineEditorTest::StartUnderWine(int columns, int rows) {
+  constexpr int kStarts = 3;
+  for (int start = 1;; ++start) {
+    pty::Session& session = Start(WineOptions(columns, rows));
+    const auto deadline = std::chrono::steady_clock::now() + kWineDeadline;
+    while (session.bytes_read() == 0 && std::chrono::steady_clock::now() < deadline &&
+           !session.WaitExit(std::chrono::milliseconds(0))) {
+      session.WaitFor([&] { return session.bytes_read() > 0; }, std::chrono::milliseconds(50));
+    }
+    if (session.bytes_read() > 0 || session.Running() || start == kStarts) return session;
+    std::cerr << "Wine ended the start with nothing written ("
+              << pty::ToString(*session.WaitExit(std::chrono::milliseconds(0)))
+              << "): no console; started again\n";
+  }
 }
 
 pty::Session& WineEditorTest::StartAndWaitUnderWine() {

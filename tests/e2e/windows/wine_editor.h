@@ -33,9 +33,12 @@ WineKey Typed(char c, std::vector<int> pc, VTermModifier modifiers = VTERM_MOD_N
 class WineEditorTest : public EditorTest {
  protected:
   pty::Options WineOptions(int columns = 80, int rows = 50) const;
-  pty::Session& StartUnderWine(int columns = 80, int rows = 50) {
-    return Start(WineOptions(columns, rows));
-  }
+  // Starts and waits for the program's first output. A start that ends
+  // having written nothing at all is Wine's failure to give the process a
+  // console (the program then exits 2 and its message has nowhere to go;
+  // with a console it always draws or says why not): it is noted and the
+  // start made again, twice at most.
+  pty::Session& StartUnderWine(int columns = 80, int rows = 50);
   // Starts and waits for every cell of the start-up screen.
   pty::Session& StartAndWaitUnderWine();
   // Runs the editor of the folder's files on the headless console with the
