@@ -125,6 +125,28 @@ TEST_F(PaletteGivenBack, TheTerminalsOwnColoursComeBackExactlyAtEveryEnd) {
   }
 }
 
+// xterm draws a palette change only with the output that follows it: the
+// start-up screen shows the VGA colours without waiting for a key.
+TEST_F(PaletteGivenBack, TheVgaColoursShowWhereAChangeIsDrawnOnlyWithMoreOutput) {
+  for (const char* term : {"xterm", "xterm-16color"}) {
+    SCOPED_TRACE(term);
+    pty::Options options = EditorOptions();
+    options.env["TERM"] = term;
+    options.theme = Theme();
+    options.palette_drawn_late = true;
+    pty::Session& s = Start(options);
+    ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
+    ASSERT_TRUE(Eventually(
+        s, [&] { return ShowsVga(s); }, "the VGA palette"));
+    EXPECT_TRUE(Eventually(
+        s, [&] { return CellIs(s, 1, 1, kWhite, kLightGrey); }, "white on light grey"));
+    EXPECT_TRUE(CellIs(s, 23, 43, VgaColour(6), kBlack));  // brown
+    s.Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(Exits(s, 0));
+    EXPECT_TRUE(ShowsTheme(s, Theme()));
+  }
+}
+
 // A terminal that names no entry gets each entry reset by an OSC 104 of
 // its own; one that ignores the palette shows its own colours throughout.
 TEST_F(PaletteGivenBack, WithoutAnswersEachEntryIsResetOnItsOwn) {

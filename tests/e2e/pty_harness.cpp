@@ -128,6 +128,7 @@ Session::Session(Options options)
       answers_(options.answers),
       cursor_reports_(options.cursor_reports),
       keyboard_protocol_(options.keyboard_protocol) {
+  palette_drawn_late_ = options.palette_drawn_late;
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(
@@ -170,6 +171,7 @@ Session::Session(Options options)
     }
     vterm_state_get_palette_color(vterm_obtain_state(vt_), index, &own_palette_[index]);
   }
+  DrawPalette();
   Spawn(options);
 }
 
@@ -316,6 +318,7 @@ int Session::OnOsc(const char* command, std::size_t length, void* user) {
   }
   for (const PaletteChange& change : changes) {
     if (change.reset && (self->palette_model_ == PaletteModel::kIgnoresReset || as_urxvt)) continue;
+    self->palette_change_pending_ = true;
     if (change.reset && change.index == -1) {
       for (int index = 0; index < 16; ++index) {
         vterm_state_set_palette_color(state, index, &self->own_palette_[index]);
@@ -484,7 +487,20 @@ void Session::Feed(const char* bytes, std::size_t size) {
   const std::string terminated = linux_palette_.Filter(std::string_view(bytes, size));
   for (const OutputMarks::Piece& piece : output_marks_.Split(terminated)) {
     NotePaletteQuestionEnds(piece.bytes);
+    if (palette_change_pending_ && !piece.bytes.empty()) DrawPalette();  // one made before
     vterm_input_write(vt_, piece.bytes.data(), piece.bytes.size());
+    // A change with bytes after it in this piece is drawn too.
+    const std::size_t osc4 = piece.bytes.rfind("\x1b]4;");
+    const std::size_t osc104 = piece.bytes.rfind("\x1b]104");
+    const std::size_t last_change = osc4 == std::string::npos      ? osc104
+                                    : osc104 == std::string::npos ? osc4
+                                                                  : std::max(osc4, osc104);
+    if (palette_change_pending_ && last_change != std::string::npos) {
+      const std::size_t end = piece.bytes.find_first_of("\a\x1b", last_change + 1);
+      const std::size_t after = end == std::string::npos ? end
+                                : piece.bytes[end] == '\a' ? end + 1 : end + 2;
+      if (after < piece.bytes.size()) DrawPalette();
+    }
     if (piece.after == OutputMarks::Mark::kColumnSet) {
       vterm_state_get_cursorpos(vterm_obtain_state(vt_), &column_set_at_);
     } else if (piece.after == OutputMarks::Mark::kPositionRequest) {
@@ -494,6 +510,11 @@ void Session::Feed(const char* bytes, std::size_t size) {
     }
   }
   FlushTerminalOutput();
+}
+
+void Session::DrawPalette() {
+  for (int index = 0; index < 16; ++index) drawn_palette_[index] = palette_entry(index);
+  palette_change_pending_ = false;
 }
 
 void Session::NotePaletteQuestionEnds(std::string_view bytes) {
@@ -756,6 +777,10 @@ Cell Session::CellAt(int column, int row) const {
   cell.default_bg = VTERM_COLOR_IS_DEFAULT_BG(&raw.bg);
   cell.fg = Paint(screen_, raw.fg, cell.fg_index);
   cell.bg = Paint(screen_, raw.bg, cell.bg_index);
+  if (palette_drawn_late_) {
+    if (cell.fg_index >= 0 && cell.fg_index < 16) cell.fg = drawn_palette_[cell.fg_index];
+    if (cell.bg_index >= 0 && cell.bg_index < 16) cell.bg = drawn_palette_[cell.bg_index];
+  }
   cell.bold = raw.attrs.bold;
   cell.reverse = raw.attrs.reverse;
   cell.underline = raw.attrs.underline != 0;

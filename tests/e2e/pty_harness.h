@@ -101,6 +101,9 @@ struct Options {
   // False: the switch to the alternate screen is ignored, as by GNU screen
   // with its default `altscreen off`.
   bool alternate_screen = true;
+  // As xterm 379 draws a palette change: only once more output follows it;
+  // until then every cell keeps the colours it was drawn in.
+  bool palette_drawn_late = false;
   // Plays a terminal with the progressive keyboard enhancement (kitty, foot,
   // WezTerm, ...): answers the keyboard question (CSI ? u) with its flags,
   // keeps a stack of flags for each screen, and while flag 1
@@ -278,6 +281,10 @@ class Session {
   bool answers_;
   VTermColor own_palette_[16] = {};
   std::vector<bool> question_ends_bel_;  // of the palette questions not yet answered
+  bool palette_drawn_late_ = false;
+  bool palette_change_pending_ = false;  // not drawn yet
+  Rgb drawn_palette_[16] = {};           // entries 0-15 as the cells show them
+  void DrawPalette();
   CursorReports cursor_reports_;
   // Where the cursor's column was last set outright: from there on, a wide
   // terminal's cursor runs ahead of libvterm's by one column for each

@@ -304,7 +304,11 @@ void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answe
   palette_on = vga_colours;
   palette_off = own_palette.GiveBack();
   UpdateCrashRestore();
-  if (program_screen && entered) Send(palette_on);
+  // xterm draws a palette change only with the output after it: the cursor's
+  // state, sent again, changes nothing else.
+  if (program_screen && entered) {
+    Send(palette_on + (cursor_on ? profile.show_cursor : profile.hide_cursor));
+  }
 }
 
 void TerminalBackend::Session::AwaitPaletteAnswers() {
