@@ -83,7 +83,9 @@ FileContent ReadFileHead(const char* path, std::size_t count) {
   if (file == INVALID_HANDLE_VALUE || file == nullptr) {
     const DWORD error = GetLastError();
     content.ok = false;
-    content.missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    // A name the system cannot have ('*', '?') names no file either.
+    content.missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                      error == ERROR_INVALID_NAME;
     // A folder cannot be opened for reading here; POSIX reads it and fails.
     content.why = SystemErrorWords(IsDirectory(path) ? ERROR_DIRECTORY : error);
     return content;

@@ -139,6 +139,12 @@ TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
       {{"preset", "list"}, {}, ""},
       {{"preset", "high-contrast", "-o", "Kelvar.Col"}, one, ""},
       {{"preview", "--html", "-o", "scheme.html"}, one, ""},
+      // '*' and '?' name no file on either system (Windows allows neither in
+      // a name): reported as missing, and Kelvar.Col, which they would
+      // match as a pattern, left alone.
+      {{"show", "Kel?ar.Col"}, one, ""},
+      {{"diff", "Kelvar.Col", "Kel*.Col"}, one, ""},
+      {{"set", "Kel*.Col", "sGLOBFCCursor=3"}, one, ""},
       // Letters outside ASCII in the names, through the command line.
       {{"defaults", "-o", "Färben Größe.Col"}, {}, ""},
       {{"show", "Färben Größe.Col"}, {{"Färben Größe.Col", edited}}, ""},
