@@ -24,7 +24,8 @@ struct CursorPosition {
 
 class KeyDecoder {
  public:
-  // How soon an ESC with nothing after it counts as the Esc key.
+  // How soon an ESC with nothing after it counts as the Esc key (and rxvt's
+  // CSI number $ as its Shift key).
   static constexpr int kEscTimeoutMs = 50;
   // How long the bytes of one sequence may lie apart once the byte after its
   // ESC (or its first byte) shows that a sequence has begun: over ssh, a
@@ -53,9 +54,9 @@ class KeyDecoder {
             std::vector<int>& keys);
 
   // No byte arrived up to `now_ms`: a pending sequence whose last byte is at
-  // least kSequenceTimeoutMs old (kEscTimeoutMs for a lone ESC,
-  // kPasteTimeoutMs in a paste) is resolved (a lone Esc becomes 27). Times
-  // are when the bytes arrived, not when they were read.
+  // least kSequenceTimeoutMs old (kEscTimeoutMs for a lone ESC and after
+  // rxvt's CSI number $, kPasteTimeoutMs in a paste) is resolved (a lone Esc
+  // becomes 27). Times are when the bytes arrived, not when they were read.
   void Expire(std::int64_t now_ms, std::vector<int>& keys);
 
   // Milliseconds from `now_ms` until Expire has work to do, or -1 when no
