@@ -221,6 +221,44 @@ TEST(PtyHarness, FollowsPaletteChangesOfXtermAndTheLinuxConsole) {
   EXPECT_EQ(translator.Filter("]Rc"), "\033]104\ac");
 }
 
+// A palette entry that reaches the terminal in two reads is set all the
+// same, wherever the cut falls, also between the ESC and the '\\' of its
+// terminator.
+TEST(PtyHarness, TakesAControlStringThatComesInTwoReads) {
+  struct Cut {
+    const char* first;  // for printf
+    std::uint64_t bytes;
+  };
+  const std::string whole = "\\033]4;3;rgb:AA/55/00\\033\\\\";
+  for (const Cut& cut : {Cut{"\\033]4;3;rgb:AA", 12}, Cut{"\\033]4;3;rgb:AA/55/00\\033", 19}}) {
+    SCOPED_TRACE(cut.first);
+    const std::string first = cut.first;
+    // The rest is written only once the harness has read the first part
+    // and sent a key.
+    pty::Options options;
+    options.program = "/bin/sh";
+    options.args = {"-c", "stty raw -echo; printf '" + first + "'; head -c 1 >/dev/null; printf '" +
+                              whole.substr(first.size()) + "\\033[33mX'"};
+    pty::Session session(options);
+    ASSERT_TRUE(session.WaitFor([&] { return session.bytes_read() >= cut.bytes; }, kDeadline));
+    session.Send("k");
+    ASSERT_TRUE(session.WaitExit(kDeadline));
+    EXPECT_EQ(session.CellAt(1, 1).ch, "X") << session.Dump();
+    EXPECT_EQ(session.palette_entry(3), (pty::Rgb{0xAA, 0x55, 0x00}));
+    EXPECT_EQ(session.CellAt(1, 1).fg, (pty::Rgb{0xAA, 0x55, 0x00}));
+  }
+  pty::OutputMarks marks;
+  const auto joined = [](const std::vector<pty::OutputMarks::Piece>& pieces) {
+    std::string bytes;
+    for (const auto& piece : pieces) bytes += piece.bytes;
+    return bytes;
+  };
+  EXPECT_EQ(joined(marks.Split("a\033]4;3;rgb:AA")), "a");
+  EXPECT_EQ(joined(marks.Split("/55/00\033")), "");
+  EXPECT_EQ(joined(marks.Split("\\b\033P1$r")), "\033]4;3;rgb:AA/55/00\033\\b");
+  EXPECT_EQ(joined(marks.Split("m\033\\\033]0;t\a\033]2;u\033[Hc")),
+            "\033P1$rm\033\\\033]0;t\a\033]2;u\033[Hc");
+}
 
 // Asked for entries of its palette, the terminal names them as xterm does,
 // 16 bits a channel, in the user's theme; one that ignores the palette

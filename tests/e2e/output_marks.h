@@ -7,6 +7,12 @@
 // itself when it plays a terminal that draws ambiguous-width characters two
 // cells wide; libvterm draws them one cell wide, and the two agree again on
 // the column after each such move.
+// It also holds back a control string (OSC, DCS) that a read cuts in two
+// until its terminator has come, and hands it on whole, as a real terminal
+// takes it: libvterm 0.1.4 names to its callback only the part of the
+// string written last (a palette entry cut in two stays the terminal's
+// own), and, where the cut falls between the ESC and the '\' of the
+// terminator, a length of SIZE_MAX.
 #pragma once
 
 #include <string>
@@ -24,12 +30,13 @@ class OutputMarks {
     std::string sequence;  // kKeyboard: the sequence, from its ESC
   };
 
-  // `input` cut into pieces, each ending where a mark falls; sequences split
-  // across calls are kept until they are complete.
+  // `input` cut into pieces, each ending where a mark falls; sequences and
+  // control strings split across calls are kept until they are complete.
   std::vector<Piece> Split(std::string_view input);
 
  private:
-  enum class State { kGround, kEscape, kCsi };
+  enum class State { kGround, kEscape, kCsi, kString, kStringEscape };
+  void Take(char c, std::vector<Piece>& pieces);
   void Close(std::vector<Piece>& pieces, Mark mark, std::string sequence = {});
 
   State state_ = State::kGround;
