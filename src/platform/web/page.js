@@ -220,6 +220,8 @@ const HuePage = (() => {
     // meanwhile is not an answer, and unsaved it gets the warning).
     if (offerOpen) {
       changedDuringOffer = true;
+      // Restore is then no longer harmless: it says what it replaces.
+      byId('replaces').hidden = false;
       return;
     }
     keep(bytes);

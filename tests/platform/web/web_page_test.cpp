@@ -251,6 +251,9 @@ TEST_F(WebPageTest, KeptColoursStayOfferedThroughAnEditAndAnOpenedFile) {
     EXPECT_TRUE(page.Shows(expected[i + 1])) << "after input " << i + 1;
     EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false)
         << "the offer withdrawn after input " << i + 1;
+    // From the first change on, the offer says that Restore replaces it.
+    EXPECT_EQ(page.Evaluate("document.getElementById('replaces').hidden"), i < 1)
+        << "after input " << i + 1;
   }
 
   EXPECT_FALSE(page.Reload()) << "the opened file is saved as it is";
