@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,7 +156,14 @@ TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
     for (const std::string& arg : c.args) what += " " + arg;
     SCOPED_TRACE(what);
     const Outcome linux_run = RunIn({HUECOL_LINUX}, c.args, c.files, c.input);
-    const Outcome wine_run = RunIn({HUE_WINE_RUN, HUECOL_WINDOWS_EXE}, c.args, c.files, c.input);
+    Outcome wine_run = RunIn({HUE_WINE_RUN, HUECOL_WINDOWS_EXE}, c.args, c.files, c.input);
+    // Wine's own failure to start the process (its client lost the
+    // wineserver, seen once on a loaded machine), never the program's
+    // words: run again in a fresh folder, once.
+    if (wine_run.err.starts_with("wine client error:")) {
+      std::cerr << what << ": " << wine_run.err << "started again\n";
+      wine_run = RunIn({HUE_WINE_RUN, HUECOL_WINDOWS_EXE}, c.args, c.files, c.input);
+    }
     EXPECT_EQ(wine_run.status, linux_run.status);
     // The help and the version come through the C++ library's text stream.
     const bool text_stream = std::any_of(c.args.begin(), c.args.end(), [](const std::string& arg) {
