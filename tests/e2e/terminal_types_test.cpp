@@ -141,6 +141,25 @@ TEST_F(TerminalTypes, XtermShowsTheWholeScreenInItsPcColoursWithoutBold) {
     options.palette = model;
     pty::Session& s = Start(options);
     ASSERT_TRUE(ShowsWideStartup(s));
+    // The VGA entries go out only once the terminal has named its own: on a
+    // loaded machine well after the screen.
+    if (takes_palette) {
+      ASSERT_TRUE(Eventually(
+          s,
+          [&] {
+            for (int pc = 0; pc < 16; ++pc) {
+              const std::uint32_t colour = VgaColour(pc);
+              if (s.palette_entry(AnsiOf(pc)) !=
+                  pty::Rgb{static_cast<std::uint8_t>(colour >> 16),
+                           static_cast<std::uint8_t>(colour >> 8),
+                           static_cast<std::uint8_t>(colour)}) {
+                return false;
+              }
+            }
+            return true;
+          },
+          "the VGA palette"));
+    }
     s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(50));
     const std::vector<pty::Cell> shown = Snapshot(s);
     ASSERT_EQ(shown.size(), vga.size());
