@@ -2,11 +2,11 @@
 // back, switches the program's screen in and out, handles the session's
 // signals and the terminal's answers, and presents each frame, in one
 // write(2) unless the terminal takes it in parts. Its parts, by job:
-// terminal_profile (what the terminfo entry says), terminal_looks (the look
-// of each attribute and the glyph of each code), tty_control (the modes, the
-// size, the stop), terminal_input (bytes to keys, mouse routing),
-// terminal_frame (the cells of a frame on the canvas of platform/vt/) and
-// the FrameWriter there (the bytes that turn the terminal's cells into them).
+// terminal_profile (what the terminfo entry says), terminal_looks (the glyph
+// of each code), tty_control (the modes, the size, the stop), terminal_input
+// (bytes to keys, mouse routing), and the presenter of platform/vt/, which
+// it shares with the Windows console (the look of each attribute, the
+// canvas, the bytes of each frame, the cursor).
 #include "platform/posix/terminal_backend.h"
 
 #include <langinfo.h>
@@ -30,7 +30,6 @@
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/palette_answers.h"
 #include "platform/posix/session_signals.h"
-#include "platform/posix/terminal_frame.h"
 #include "platform/posix/terminal_input.h"
 #include "platform/posix/terminal_looks.h"
 #include "platform/posix/terminal_profile.h"
@@ -38,8 +37,8 @@
 #include "platform/posix/width_probe.h"
 #include "platform/posix/write_all.h"
 #include "platform/terminfo_bytes.h"
-#include "platform/vt/canvas.h"
 #include "platform/vt/frame_writer.h"
+#include "platform/vt/vt_presenter.h"
 
 namespace {
 
@@ -120,15 +119,13 @@ struct TerminalBackend::Session {
   std::optional<TerminalInput> input;
   int closed_by = 0;  // once set, every key wait ends at once
 
-  std::optional<FrameWriter> writer;
-  LookTable looks;
+  std::optional<VtPresenter> presenter;
   bool shows_colours = true;
   GlyphTable glyphs;
   NarrowGlyphs narrow;  // until the terminal says otherwise
   bool width_probed = false;
   std::optional<WidthProbe> width_probe;  // sent, answers still to come
   bool repaint = false;  // a frame is due before the next wait: the glyphs changed, or the view
-  std::vector<ShownCell> wanted;
 
   int lines = 0;
   int columns = 0;
@@ -141,7 +138,6 @@ struct TerminalBackend::Session {
   int scrolled = 0;            // rows the reader scrolled it down by, with the wheel
   bool side_was_shown = false;
   bool frame_valid = false;  // the terminal shows the last frame, in this size
-  bool cursor_on = true;
 
   bool tone_on = false;
   bool tone_rung = false;
@@ -231,9 +227,10 @@ TerminalStatus TerminalBackend::Session::Open() {
     return {false, "cannot set the terminal's modes: " + why + "."};
   }
   input.emplace(LocaleIsUtf8());
-  looks = LooksFor(profile.depth);
   glyphs = GlyphsFor(narrow, line_set);
-  writer.emplace(profile.strings);
+  presenter.emplace(VtTerminal{profile.strings, profile.hide_cursor, profile.show_cursor,
+                               CanvasRules{.reports_wheel = !profile.mouse_on.empty()}},
+                    LooksFor(profile.depth), glyphs.cells);
   UpdateCrashState();
   return {};
 }
@@ -246,11 +243,12 @@ void TerminalBackend::Session::SendWidthProbe(int canvas_lines, int canvas_colum
   // Within the canvas, so that drawing it again covers even a wide answer.
   WidthProbe probe(ambiguous.charset, ambiguous.line_bytes, canvas_columns, profile.probe_strings);
   if (probe.bytes().empty()) return;
-  writer->ResetLook(out);
+  FrameWriter& writer = presenter->writer();
+  writer.ResetLook(out);
   out += probe.bytes();
-  writer->ForgetCursor();
-  writer->ForgetLine(WidthProbe::kLine);
-  writer->Write(wanted, out);
+  writer.ForgetCursor();
+  writer.ForgetLine(WidthProbe::kLine);
+  writer.Write(presenter->cells(), out);
   for (int i = 0; i < probe.questions(); ++i)
     input->decoder().ExpectPositionReport(WidthProbe::kLine + 1, columns);
   width_probe = std::move(probe);
@@ -307,7 +305,7 @@ void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answe
   // xterm draws a palette change only with the output after it: the cursor's
   // state, sent again, changes nothing else.
   if (program_screen && entered) {
-    Send(palette_on + (cursor_on ? profile.show_cursor : profile.hide_cursor));
+    Send(palette_on + (presenter->cursor_shown() ? profile.show_cursor : profile.hide_cursor));
   }
 }
 
@@ -346,6 +344,7 @@ void TerminalBackend::Session::TakeWidthAnswers() {
     width_probe.reset();
     const auto before = glyphs.cells;
     glyphs = GlyphsFor(narrow, line_set);
+    presenter->SetGlyphs(glyphs.cells);
     if (glyphs.cells != before) {
       frame_valid = false;  // the terminal's cells may have run over: draw all again
       repaint = true;
@@ -397,7 +396,7 @@ void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
   if (entered) AwaitPaletteAnswers();
   if (entered) {
     std::string out;
-    writer->ResetLook(out);
+    presenter->writer().ResetLook(out);
     out += profile.show_cursor;
     out += profile.paste_off;
     out += palette_off;
@@ -567,7 +566,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     if (keyboard_protocol) out += kKeyboardPush;
     keyboard_pushed = keyboard_protocol;
     entered = true;
-    cursor_on = true;
+    presenter->Restart();
     frame_valid = false;
   }
   if (screen.Focus() != scrolled_focus) {  // another window, or the bar: from the top
@@ -579,31 +578,15 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
                                                                    screen.Focus(), fitted, scrolled)
                                                        : fitted;
   scrolled = next.top - fitted.top;  // as far as this size lets it
-  const std::optional<CanvasPlace> cursor = CursorOnCanvas(screen, next);
-  if (cursor_on && !cursor) {
-    out += profile.hide_cursor;  // before drawing, so it does not run along
-    cursor_on = false;
-  }
-  const CanvasRules rules{.reports_wheel = !profile.mouse_on.empty()};
-  const bool side_shown = SideShown(screen, next, lines, columns);
-  const CanvasSize canvas = CanvasOf(next, columns, side_shown, rules);
-  if (!frame_valid || next != view || side_shown != side_was_shown) {
-    writer->Clear(lines, columns, canvas.rows, canvas.columns, out);
-  }
-  ComposeFrame(screen, next, lines, columns, rules, looks, glyphs, wanted);
-  writer->Write(wanted, out);
+  if (!frame_valid) presenter->Repaint();
+  presenter->Draw(screen, next, lines, columns, out);
   view = next;
-  side_was_shown = side_shown;
+  side_was_shown = presenter->side_shown();
   frame_valid = true;
   repaint = false;
   if (!keyboard_asked) AskAboutKeyboard(out);
-  if (!width_probed) SendWidthProbe(canvas.rows, canvas.columns, out);
-
-  if (cursor) {
-    writer->MoveCursor(cursor->line, cursor->column, out);
-    if (!cursor_on) out += profile.show_cursor;
-    cursor_on = true;
-  }
+  if (!width_probed) SendWidthProbe(presenter->canvas().rows, presenter->canvas().columns, out);
+  presenter->PlaceCursor(out);
   if (bell_pending) out += profile.bell_bytes;
   bell_pending = false;
   Send(out);

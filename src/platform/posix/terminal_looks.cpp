@@ -64,33 +64,6 @@ std::optional<char> AcscByte(std::string_view acsc, char vt100) {
 
 }  // namespace
 
-LookTable LooksFor(ColourDepth depth) {
-  LookTable table;
-  for (int attribute = 0; attribute < 256; ++attribute) {
-    ShownCell& look = table.screen[attribute];
-    ShownCell& side_look = table.side[attribute];
-    const auto byte = static_cast<std::uint8_t>(attribute);
-    if (depth == ColourDepth::kNone) {
-      const MonochromeLook mono = LookWithoutColour(byte);
-      look.flags = static_cast<std::uint8_t>((mono.reverse ? kShownReverse : 0) |
-                                             (mono.bold ? kShownBold : 0) |
-                                             (mono.underline ? kShownUnderline : 0));
-      // The side area stands on black, the screen on light grey: there
-      // the light backgrounds are the ones shown reversed.
-      side_look = look;
-      side_look.flags ^= kShownReverse;
-    } else {
-      const auto colours_of = ColoursFor(depth, byte);
-      look.foreground = colours_of.foreground;
-      look.background = colours_of.background;
-      look.flags = colours_of.bold ? kShownBold : 0;
-      side_look = look;
-      side_look.background = ColoursWithBrightBackground(depth, byte).background;
-    }
-  }
-  return table;
-}
-
 GlyphTable GlyphsFor(const NarrowGlyphs& narrow, const LineDrawing& lines) {
   GlyphTable table;
   for (int code = 0; code < 256; ++code) {

@@ -1,6 +1,6 @@
-// How each PC attribute byte and each CP437 code reaches this terminal: the
-// look (colours and modes) by attribute, and the glyph by code, in the
-// locale's character set, the terminal's line-drawing set or ASCII.
+// How each CP437 code reaches this terminal: its glyph in the locale's
+// character set, the terminal's line-drawing set or ASCII. (The look of each
+// attribute is the presenter's LooksFor, platform/vt/vt_presenter.h.)
 #pragma once
 
 #include <array>
@@ -8,20 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/pc_colors.h"
 #include "platform/posix/width_probe.h"
 #include "platform/vt/frame_writer.h"
-
-struct LookTable {
-  std::array<ShownCell, 256> screen;  // by attribute byte: colours and modes, no glyph
-  std::array<ShownCell, 256> side;    // the same for the side area's attributes
-};
-
-// At `depth`; without colours, as reverse, bold and underline.
-LookTable LooksFor(ColourDepth depth);
+#include "platform/vt/vt_presenter.h"
 
 struct GlyphTable {
-  std::array<ShownCell, 256> cells;  // by CP437 code: glyph and line-drawing flag
+  GlyphCells cells;                   // by CP437 code: glyph and line-drawing flag
   std::array<std::string, 256> text;  // for the closing text on the normal screen
 };
 

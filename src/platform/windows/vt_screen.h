@@ -1,5 +1,5 @@
 // The screen on a Windows console that takes virtual-terminal sequences:
-// the frame writer of the POSIX terminal with the fixed xterm strings, every
+// the presenter of the POSIX terminal with the fixed xterm strings, every
 // attribute in the VGA colours as 24-bit RGB (the console's own colour
 // scheme plays no part), every glyph as the Unicode character of its CP437
 // code. Makes bytes only; the console back end writes them. Windows' own
@@ -14,6 +14,7 @@
 #include "console/viewport.h"
 #include "platform/vt/canvas.h"
 #include "platform/vt/frame_writer.h"
+#include "platform/vt/vt_presenter.h"
 
 // A console window's canvas, however it is drawn: the notice across the
 // window (cells beyond the view would keep the user's text), and the wheel,
@@ -31,6 +32,7 @@ enum class ConsoleRenderer {
 // there it is always the cells.
 ConsoleRenderer ChooseRenderer(bool virtual_terminal_mode_set, bool under_wine);
 
+// The presenter of platform/vt/ with the console's strings and looks.
 class VtScreen {
  public:
   VtScreen();
@@ -43,18 +45,8 @@ class VtScreen {
   void Render(const TextScreen& screen, const Viewport& view, int window_rows, int window_columns,
               std::string& out);
   // The window lost what was drawn (resized, or written by someone else).
-  void Repaint() { painted_ = false; }
+  void Repaint() { presenter_.Repaint(); }
 
  private:
-  FrameWriter writer_;
-  std::array<ShownCell, 256> looks_;       // by attribute byte: colours, no glyph
-  std::array<ShownCell, 256> side_looks_;  // the same for the side area's attributes
-  std::array<std::string, 256> glyphs_;    // by CP437 code: UTF-8
-  std::vector<ShownCell> wanted_;
-  Viewport view_;
-  int window_rows_ = 0;
-  int window_columns_ = 0;
-  bool side_shown_ = false;
-  bool painted_ = false;
-  bool cursor_on_ = true;  // not known before the first frame: hidden then
+  VtPresenter presenter_;
 };
