@@ -35,8 +35,8 @@ bool TakesXtermPrivateModes(std::string_view enter_alternate) {
 
 ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux) {
   if (term == nullptr || *term == '\0') {
-    return {false, "TERM is not set; set it to your terminal's type (e.g. TERM=xterm-256color).",
-            {}};
+    return {
+        false, "TERM is not set; set it to your terminal's type (e.g. TERM=xterm-256color).", {}};
   }
   const std::string name = term;
   int error = 0;
@@ -77,8 +77,7 @@ ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux) {
   const int pairs = tigetnum("pairs");
   if (tigetnum("lines") > 0) p.default_lines = tigetnum("lines");
   if (tigetnum("cols") > 0) p.default_columns = tigetnum("cols");
-  p.enter_alternate =
-      TerminfoBytes(RawCapability("smcup")) + TerminfoBytes(RawCapability("enacs"));
+  p.enter_alternate = TerminfoBytes(RawCapability("smcup")) + TerminfoBytes(RawCapability("enacs"));
   p.leave_alternate = TerminfoBytes(RawCapability("rmcup"));
   p.hide_cursor = TerminfoBytes(RawCapability("civis"));
   p.show_cursor = TerminfoBytes(RawCapability("cnorm"));

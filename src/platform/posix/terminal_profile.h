@@ -15,8 +15,8 @@ struct TerminalProfile {
   // setaf and setab as the colour depth sends them.
   TerminalStrings strings;
   ColourDepth depth = ColourDepth::kNone;
-  std::string acsc;           // the line-drawing pairs
-  bool line_drawing = false;  // smacs and rmacs, with acsc for the shapes
+  std::string acsc;            // the line-drawing pairs
+  bool line_drawing = false;   // smacs and rmacs, with acsc for the shapes
   ProbeStrings probe_strings;  // u7 empty: the glyphs' width cannot be asked
   int default_lines = 24;      // where the terminal does not say its size
   int default_columns = 80;

@@ -47,8 +47,7 @@ TEST(TerminalProfile, EachTerminalsModesColoursAndPalette) {
   const Case cases[] = {
       {"xterm-256color", false, ColourDepth::k256, kXtermEnter, kXtermLeave, kPasteOn, kMouseOn,
        false, false},
-      {"xterm", false, ColourDepth::k16, kXtermEnter, kXtermLeave, kPasteOn, kMouseOn, true,
-       true},
+      {"xterm", false, ColourDepth::k16, kXtermEnter, kXtermLeave, kPasteOn, kMouseOn, true, true},
       // The console's own palette strings (ccc, initc, oc); no alternate
       // screen (only enacs, for the line-drawing set), no bracketed paste.
       {"linux", false, ColourDepth::k8, "\033)0", "", "", kMouseOn, true, false},
