@@ -54,7 +54,8 @@ TEST_F(WineStartup, KeysTypedWhileTheFirstScreenIsPaintedAreKeys) {
   for (int start = 0; start < kStarts && !typed_during_the_paint; ++start) {
     pty::Session& s = StartUnderWine();
     ASSERT_TRUE(s.WaitFor([&] { return s.LineModeOff(); }, kWineDeadline))
-        << "the terminal's line mode never went off\n" << s.Dump();
+        << "the terminal's line mode never went off\n"
+        << s.Dump();
     s.Drain(kWineDeadline);
     typed_during_the_paint = !StartupCellDiff(s, true).empty();
     if (typed_during_the_paint) break;

@@ -94,8 +94,8 @@ TEST_F(FileReplacement, TemporaryFilesOfEndedSavesAreRemoved) {
   HeldChild ended;
   ended.Stop();
   const std::string self = std::to_string(GetCurrentProcessId());
-  const std::vector<std::string> left = {
-      ".Kelvar.Col." + ended.Id() + ".ABC123", ".KELVAR.COL." + self + ".QWERTY"};
+  const std::vector<std::string> left = {".Kelvar.Col." + ended.Id() + ".ABC123",
+                                         ".KELVAR.COL." + self + ".QWERTY"};
   const std::vector<std::string> kept = {".Kelvar.Col." + running.Id() + ".ZZZZZZ",
                                          ".Kelvar.Col.notes", ".Kelvar.Col." + ended.Id() + ".AB",
                                          ".Other.Col." + ended.Id() + ".ABC123"};
