@@ -57,12 +57,16 @@ TEST_F(TypedInput, BurstOfFunctionKeysIsRefusedKeyByKey) {
   EXPECT_TRUE(Exits(s, 0));
 }
 
-// The terminal's bytes of one key arrive in two reads, the second while
-// the program is still busy with keys typed before: the key is whole.
+// The terminal's bytes of one key arrive in two writes while the program
+// is still busy with keys typed before: the key is whole. Both parts come
+// at once, as a key's bytes do; a pause of the Esc timeout between them
+// would make the first a real Esc, since every byte is judged by when it
+// came, busy or not.
 TEST_F(TypedInput, SequenceSplitAcrossReadsWhileBusyIsOneKey) {
   pty::Session& s = StartAndWait();
-  s.Send(Times(80, "k") + "\x1b");
+  s.Send(Times(80, "k"));
   ASSERT_TRUE(Beeped(s, 1));  // the first read is in, the rest takes 4 s
+  s.Send("\x1b");
   s.Send("OP");
   ASSERT_TRUE(Beeped(s, 81));
   ASSERT_TRUE(HandledUpToHere(s));
