@@ -22,29 +22,29 @@ constexpr std::array<int, 16> kPcToXterm256 = MakeXtermTable();
 
 }  // namespace
 
-TerminalColours ColoursFor(ColourDepth depth, std::uint8_t attribute) {
+TerminalColors ColoursFor(ColorDepth depth, std::uint8_t attribute) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
   switch (depth) {
-    case ColourDepth::kDirect:
+    case ColorDepth::kDirect:
       return {DirectColour(foreground), DirectColour(background), false};
-    case ColourDepth::kRgb:
+    case ColorDepth::kRgb:
       return {Packed(kVgaPalette[foreground]), Packed(kVgaPalette[background]), false};
-    case ColourDepth::k256:
+    case ColorDepth::k256:
       return {kPcToXterm256[foreground], kPcToXterm256[background], false};
-    case ColourDepth::k16:
+    case ColorDepth::k16:
       return {kPcToAnsi[foreground], kPcToAnsi[background], false};
-    case ColourDepth::k8:
+    case ColorDepth::k8:
       return {kPcToAnsi[foreground & 7], kPcToAnsi[background], foreground >= 8};
-    case ColourDepth::kNone:
+    case ColorDepth::kNone:
       break;
   }
   return {-1, -1, false};
 }
 
-TerminalColours ColoursWithBrightBackground(ColourDepth depth, std::uint8_t attribute) {
-  TerminalColours colours = ColoursFor(depth, attribute);
-  if ((attribute & 0x80) != 0 && depth != ColourDepth::k8 && depth != ColourDepth::kNone) {
+TerminalColors ColoursWithBrightBackground(ColorDepth depth, std::uint8_t attribute) {
+  TerminalColors colours = ColoursFor(depth, attribute);
+  if ((attribute & 0x80) != 0 && depth != ColorDepth::k8 && depth != ColorDepth::kNone) {
     // Every depth but 8 colours sends a colour the same way for either side.
     colours.background = ColoursFor(depth, static_cast<std::uint8_t>(attribute >> 4)).foreground;
   }

@@ -69,7 +69,7 @@ constexpr int NearestXterm256(Rgb colour) {
 // How many colours the terminal can show, from none to any RGB colour:
 // kDirect through a direct-colour terminfo entry, kRgb through the ECMA-48
 // RGB sequences of a terminal that announces 24-bit colour itself.
-enum class ColourDepth { kNone, k8, k16, k256, kDirect, kRgb };
+enum class ColorDepth { kNone, k8, k16, k256, kDirect, kRgb };
 
 // The terminal colours of one attribute byte: colour numbers as the terminfo
 // setaf and setab strings take them at that depth (packed 0xRRGGBB for
@@ -77,16 +77,16 @@ enum class ColourDepth { kNone, k8, k16, k256, kDirect, kRgb };
 // colours only). The blink bit
 // is ignored: nothing in the program sets it, and a blinking cell would only
 // distract.
-struct TerminalColours {
+struct TerminalColors {
   int foreground;
   int background;
   bool bold;
-  bool operator==(const TerminalColours&) const = default;
+  bool operator==(const TerminalColors&) const = default;
 };
-TerminalColours ColoursFor(ColourDepth depth, std::uint8_t attribute);
+TerminalColors ColoursFor(ColorDepth depth, std::uint8_t attribute);
 // As ColoursFor, but bit 7 is a bright background (backgrounds 8-15), as in
 // the side area. Eight colours have no bright backgrounds: they show dim.
-TerminalColours ColoursWithBrightBackground(ColourDepth depth, std::uint8_t attribute);
+TerminalColors ColoursWithBrightBackground(ColorDepth depth, std::uint8_t attribute);
 
 // How an attribute looks on a terminal without colours. Reverse video for a
 // dark PC background (black, blue, red, magenta), so the black selection bar

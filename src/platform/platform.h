@@ -32,7 +32,7 @@
 
 // Platforms whose tools colour a terminal's output (posix, windows): the
 // colour depth a terminal takes.
-#include "platform/colour_depth.h"
+#include "platform/color_depth.h"
 
 // Platforms that speak virtual-terminal sequences through the renderer of
 // platform/vt/ (posix, windows): a terminfo string worked out.

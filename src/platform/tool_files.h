@@ -50,7 +50,7 @@ bool StandardOutputIsTerminal();
 // How many colours the terminal that TERM names shows, by the terminfo
 // database: 0 for one without colours, and for a TERM that is unset or
 // names no terminal it knows.
-int TerminalColours();
+int TerminalColors();
 
 // Writes all of `bytes` to standard output; false when it could not.
 bool WriteStandardOutput(const void* bytes, std::size_t size);

@@ -19,11 +19,11 @@ TEST(PcColors, DirectColourIsTheVgaPaletteWithBlackSentAsRgb) {
                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   for (int pc = 0; pc < 16; ++pc) {
-    EXPECT_EQ(ColoursFor(ColourDepth::kDirect, Foreground(pc)).foreground, expected[pc])
+    EXPECT_EQ(ColoursFor(ColorDepth::kDirect, Foreground(pc)).foreground, expected[pc])
         << "PC colour " << pc;
   }
-  EXPECT_EQ(ColoursFor(ColourDepth::kDirect, 0x1F), (TerminalColours{0xFFFFFF, 0x0000AA, false}));
-  EXPECT_EQ(ColoursFor(ColourDepth::kDirect, 0x70), (TerminalColours{0x010101, 0xAAAAAA, false}));
+  EXPECT_EQ(ColoursFor(ColorDepth::kDirect, 0x1F), (TerminalColors{0xFFFFFF, 0x0000AA, false}));
+  EXPECT_EQ(ColoursFor(ColorDepth::kDirect, 0x70), (TerminalColors{0x010101, 0xAAAAAA, false}));
 }
 
 TEST(PcColors, RgbSequencesCarryTheVgaPaletteExactly) {
@@ -31,10 +31,10 @@ TEST(PcColors, RgbSequencesCarryTheVgaPaletteExactly) {
                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   for (int pc = 0; pc < 16; ++pc) {
-    EXPECT_EQ(ColoursFor(ColourDepth::kRgb, Foreground(pc)).foreground, expected[pc])
+    EXPECT_EQ(ColoursFor(ColorDepth::kRgb, Foreground(pc)).foreground, expected[pc])
         << "PC colour " << pc;
   }
-  EXPECT_EQ(ColoursFor(ColourDepth::kRgb, 0x0E), (TerminalColours{0xFFFF55, 0x000000, false}));
+  EXPECT_EQ(ColoursFor(ColorDepth::kRgb, 0x0E), (TerminalColors{0xFFFF55, 0x000000, false}));
 }
 
 TEST(PcColors, TwoHundredFiftySixColoursUseOnlyTheFixedEntries) {
@@ -43,10 +43,10 @@ TEST(PcColors, TwoHundredFiftySixColoursUseOnlyTheFixedEntries) {
   const int expected[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                             240, 63, 83, 87, 203, 207, 227, 231};
   for (int pc = 0; pc < 16; ++pc) {
-    EXPECT_EQ(ColoursFor(ColourDepth::k256, Foreground(pc)).foreground, expected[pc])
+    EXPECT_EQ(ColoursFor(ColorDepth::k256, Foreground(pc)).foreground, expected[pc])
         << "PC colour " << pc;
   }
-  EXPECT_EQ(ColoursFor(ColourDepth::k256, 0x3E), (TerminalColours{227, 37, false}));
+  EXPECT_EQ(ColoursFor(ColorDepth::k256, 0x3E), (TerminalColors{227, 37, false}));
 }
 
 TEST(PcColors, XtermPaletteAndNearestEntry) {
@@ -72,31 +72,31 @@ TEST(PcColors, SixteenColoursInPcOrder) {
   // The PC has blue as bit 0 and red as bit 2; ANSI the other way round.
   const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int pc = 0; pc < 16; ++pc) {
-    EXPECT_EQ(ColoursFor(ColourDepth::k16, Foreground(pc)),
-              (TerminalColours{expected[pc], 0, false}))
+    EXPECT_EQ(ColoursFor(ColorDepth::k16, Foreground(pc)),
+              (TerminalColors{expected[pc], 0, false}))
         << "PC colour " << pc;
   }
   for (int bg = 0; bg < 8; ++bg) {
-    EXPECT_EQ(ColoursFor(ColourDepth::k16, static_cast<std::uint8_t>(bg << 4)).background,
+    EXPECT_EQ(ColoursFor(ColorDepth::k16, static_cast<std::uint8_t>(bg << 4)).background,
               expected[bg])
         << "PC background " << bg;
   }
 }
 
 TEST(PcColors, EightColoursShowBrightForegroundsAsBold) {
-  const TerminalColours expected[16] = {{0, 0, false}, {4, 0, false}, {2, 0, false}, {6, 0, false},
+  const TerminalColors expected[16] = {{0, 0, false}, {4, 0, false}, {2, 0, false}, {6, 0, false},
                                         {1, 0, false}, {5, 0, false}, {3, 0, false}, {7, 0, false},
                                         {0, 0, true},  {4, 0, true},  {2, 0, true},  {6, 0, true},
                                         {1, 0, true},  {5, 0, true},  {3, 0, true},  {7, 0, true}};
   for (int pc = 0; pc < 16; ++pc) {
-    EXPECT_EQ(ColoursFor(ColourDepth::k8, Foreground(pc)), expected[pc]) << "PC colour " << pc;
+    EXPECT_EQ(ColoursFor(ColorDepth::k8, Foreground(pc)), expected[pc]) << "PC colour " << pc;
   }
-  EXPECT_EQ(ColoursFor(ColourDepth::k8, 0x7F), (TerminalColours{7, 7, true}));
+  EXPECT_EQ(ColoursFor(ColorDepth::k8, 0x7F), (TerminalColors{7, 7, true}));
 }
 
 TEST(PcColors, BlinkBitIsIgnoredAtEveryDepth) {
-  for (ColourDepth depth : {ColourDepth::kRgb, ColourDepth::kDirect, ColourDepth::k256,
-                            ColourDepth::k16, ColourDepth::k8}) {
+  for (ColorDepth depth : {ColorDepth::kRgb, ColorDepth::kDirect, ColorDepth::k256,
+                            ColorDepth::k16, ColorDepth::k8}) {
     for (int attribute = 0; attribute < 0x80; ++attribute) {
       const auto plain = static_cast<std::uint8_t>(attribute);
       const auto blinking = static_cast<std::uint8_t>(attribute | 0x80);
@@ -136,20 +136,20 @@ TEST(PcColors, WithoutColourTheFourCellLooksStayApart) {
 // that has one; the foreground is never touched by it.
 TEST(PcColors, SideAreaHasBrightBackgrounds) {
   struct Case {
-    ColourDepth depth;
+    ColorDepth depth;
     std::uint8_t attribute;
-    TerminalColours expected;
+    TerminalColors expected;
   };
   const Case cases[] = {
-      {ColourDepth::kRgb, 0x9E, {0xFFFF55, 0x5555FF, false}},
-      {ColourDepth::kRgb, 0xF0, {0x000000, 0xFFFFFF, false}},
-      {ColourDepth::kRgb, 0x1F, {0xFFFFFF, 0x0000AA, false}},
-      {ColourDepth::kDirect, 0x80, {0x010101, 0x555555, false}},
-      {ColourDepth::k256, 0xC7, {248, 203, false}},
-      {ColourDepth::k16, 0xB4, {1, 14, false}},
-      {ColourDepth::k16, 0x34, {1, 6, false}},
-      {ColourDepth::k8, 0xFC, {1, 7, true}},
-      {ColourDepth::kNone, 0xFF, {-1, -1, false}},
+      {ColorDepth::kRgb, 0x9E, {0xFFFF55, 0x5555FF, false}},
+      {ColorDepth::kRgb, 0xF0, {0x000000, 0xFFFFFF, false}},
+      {ColorDepth::kRgb, 0x1F, {0xFFFFFF, 0x0000AA, false}},
+      {ColorDepth::kDirect, 0x80, {0x010101, 0x555555, false}},
+      {ColorDepth::k256, 0xC7, {248, 203, false}},
+      {ColorDepth::k16, 0xB4, {1, 14, false}},
+      {ColorDepth::k16, 0x34, {1, 6, false}},
+      {ColorDepth::k8, 0xFC, {1, 7, true}},
+      {ColorDepth::kNone, 0xFF, {-1, -1, false}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ColoursWithBrightBackground(c.depth, c.attribute), c.expected)

@@ -59,9 +59,9 @@ tree sibling platform/posix/backend.cpp:platform/windows/wide_text.h
 expect_refusal sibling 'another platform'
 tree tool tools/huecol/show.cpp:platform/posix/terminal_backend.h
 expect_refusal tool "a platform's own folder"
-tree unlisted platform/platform.h:platform/files.h platform/colour_depth.h:console/pc_colors.h \
+tree unlisted platform/platform.h:platform/files.h platform/color_depth.h:console/pc_colors.h \
   platform/files.h:console/utf8.h
-expect_refusal unlisted 'platform/colour_depth.h is not listed in platform/platform.h'
+expect_refusal unlisted 'platform/color_depth.h is not listed in platform/platform.h'
 tree cycle colorset/set.cpp:colorset/image.h colorset/image.cpp:colorset/codec.h \
   colorset/codec.h:colorset/set.h
 expect_refusal cycle 'cycle'

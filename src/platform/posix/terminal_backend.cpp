@@ -208,7 +208,7 @@ TerminalStatus TerminalBackend::Session::Open() {
   if (!session_signals::Install()) {
     return {false, std::string("cannot set up signal handling: ") + std::strerror(errno) + "."};
   }
-  shows_colours = profile.depth != ColourDepth::kNone;
+  shows_colours = profile.depth != ColorDepth::kNone;
   if (profile.vga_palette.asks_first) {
     vga_colours = profile.vga_palette.on;
     palette_unasked = true;

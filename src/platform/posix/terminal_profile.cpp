@@ -99,8 +99,8 @@ ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux) {
                               .initc = RawCapability("initc"),
                               .oc = RawCapability("oc"),
                               .xt = tigetflag("XT") > 0 && !gnu_screen};
-  const ColourStrings colour_strings =
-      ChooseColourStrings({.colours = colours,
+  const ColorStrings colour_strings =
+      ChooseColorStrings({.colours = colours,
                            .pairs = pairs,
                            .setaf = strings.setaf,
                            .setab = strings.setab,

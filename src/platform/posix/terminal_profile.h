@@ -14,7 +14,7 @@
 struct TerminalProfile {
   // setaf and setab as the colour depth sends them.
   TerminalStrings strings;
-  ColourDepth depth = ColourDepth::kNone;
+  ColorDepth depth = ColorDepth::kNone;
   std::string acsc;            // the line-drawing pairs
   bool line_drawing = false;   // smacs and rmacs, with acsc for the shapes
   ProbeStrings probe_strings;  // u7 empty: the glyphs' width cannot be asked
@@ -48,5 +48,5 @@ struct ProfileRead {
 
 // Reads the entry of `term` from the terminfo database. `inside_tmux`: tmux
 // runs the program (TMUX is set), so a TERM=screen is not GNU screen.
-// COLORTERM is read as TerminalColourDepth reads it.
+// COLORTERM is read as TerminalColorDepth reads it.
 ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux);

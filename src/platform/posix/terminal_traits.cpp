@@ -1,6 +1,6 @@
 #include "platform/posix/terminal_traits.h"
 
-#include "platform/colour_depth.h"
+#include "platform/color_depth.h"
 #include "platform/vt/xterm_strings.h"
 
 bool IsGnuScreen(std::string_view term, bool inside_tmux) {
@@ -8,18 +8,18 @@ bool IsGnuScreen(std::string_view term, bool inside_tmux) {
   return term == "screen" || term.starts_with("screen.") || term.starts_with("screen-");
 }
 
-ColourStrings ChooseColourStrings(const ColourTerminal& terminal) {
-  ColourStrings chosen{ColourDepth::kNone, terminal.setaf, terminal.setab};
+ColorStrings ChooseColorStrings(const ColorTerminal& terminal) {
+  ColorStrings chosen{ColorDepth::kNone, terminal.setaf, terminal.setab};
   // The same test as ncurses' has_colors: colours need both strings and at
   // least one pair besides the default.
   if (terminal.setaf.empty() || terminal.setab.empty() || terminal.pairs < 2) return chosen;
-  chosen.depth = TerminalColourDepth(terminal.colours);
-  if (chosen.depth == ColourDepth::kRgb) {
+  chosen.depth = TerminalColorDepth(terminal.colours);
+  if (chosen.depth == ColorDepth::kRgb) {
     // Every terminal that announces 24-bit colour takes the ECMA-48 RGB form.
     chosen.setaf = kRgbForeground;
     chosen.setab = kRgbBackground;
-  } else if (chosen.depth == ColourDepth::k8 && terminal.bright_sgr) {
-    chosen.depth = ColourDepth::k16;
+  } else if (chosen.depth == ColorDepth::k8 && terminal.bright_sgr) {
+    chosen.depth = ColorDepth::k16;
     chosen.setaf = kAixtermForeground;
     chosen.setab = kAixtermBackground;
   }

@@ -20,7 +20,7 @@ inline constexpr char kAixtermBackground[] = "\033[%p1%{8}%/%{52}%*%p1%+%{40}%+%
 bool IsGnuScreen(std::string_view term, bool inside_tmux);
 
 // A terminal's colour strings, as its terminfo entry holds them.
-struct ColourTerminal {
+struct ColorTerminal {
   int colours = -1;  // terminfo's colors
   int pairs = -1;
   std::string setaf, setab;
@@ -29,8 +29,8 @@ struct ColourTerminal {
   bool bright_sgr = false;
 };
 
-struct ColourStrings {
-  ColourDepth depth = ColourDepth::kNone;
+struct ColorStrings {
+  ColorDepth depth = ColorDepth::kNone;
   std::string setaf, setab;
 };
 
@@ -38,4 +38,4 @@ struct ColourStrings {
 // stands for the bright colours only where the terminal has nothing else:
 // eight colours without the aixterm SGRs. COLORTERM's RGB outranks the
 // entry's strings.
-ColourStrings ChooseColourStrings(const ColourTerminal& terminal);
+ColorStrings ChooseColorStrings(const ColorTerminal& terminal);

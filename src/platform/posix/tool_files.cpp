@@ -131,7 +131,7 @@ SaveResult WriteToolFile(const char* path, const std::uint8_t* bytes, std::size_
 
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
-int TerminalColours() {
+int TerminalColors() {
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return 0;
   const int colours = tigetnum("colors");

@@ -31,7 +31,7 @@ std::string VgaPaletteBytes(const std::string& initc) {
 }  // namespace
 
 PaletteSwitch VgaPaletteSwitch(const PaletteCapabilities& terminal) {
-  if (terminal.depth != ColourDepth::k8 && terminal.depth != ColourDepth::k16) return {};
+  if (terminal.depth != ColorDepth::k8 && terminal.depth != ColorDepth::k16) return {};
   const std::string own_palette = TerminfoBytes(terminal.oc);
   if (terminal.ccc && !terminal.initc.empty() && !own_palette.empty()) {
     return {VgaPaletteBytes(terminal.initc), own_palette,

@@ -11,7 +11,7 @@
 
 // What the terminfo entry offers, its strings as the database holds them.
 struct PaletteCapabilities {
-  ColourDepth depth = ColourDepth::kNone;  // the colours the program sends
+  ColorDepth depth = ColorDepth::kNone;  // the colours the program sends
   bool ccc = false;                        // initc can change the colours
   std::string initc;
   std::string oc;   // every colour back to the terminal's own

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <utility>
 
-LookTable LooksFor(ColourDepth depth) {
+LookTable LooksFor(ColorDepth depth) {
   LookTable table;
   for (int attribute = 0; attribute < 256; ++attribute) {
     ShownCell& look = table.screen[attribute];
     ShownCell& side_look = table.side[attribute];
     const auto byte = static_cast<std::uint8_t>(attribute);
-    if (depth == ColourDepth::kNone) {
+    if (depth == ColorDepth::kNone) {
       const MonochromeLook mono = LookWithoutColour(byte);
       look.flags = static_cast<std::uint8_t>((mono.reverse ? kShownReverse : 0) |
                                              (mono.bold ? kShownBold : 0) |

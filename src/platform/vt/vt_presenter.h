@@ -25,7 +25,7 @@ struct LookTable {
 
 // At `depth`; without colours, as reverse, bold and underline. The notice in
 // the terminal's own colours, reversed.
-LookTable LooksFor(ColourDepth depth);
+LookTable LooksFor(ColorDepth depth);
 
 // By CP437 code: the bytes of its glyph and, for a glyph of the terminal's
 // line-drawing set, kShownAltCharset.

@@ -165,7 +165,7 @@ bool StandardOutputIsTerminal() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDL
 
 // A console that takes virtual-terminal sequences shows the 16 colours of
 // the tools' escape sequences; another console, a file or a pipe none.
-int TerminalColours() {
+int TerminalColors() {
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (!IsConsole(out) || RunsUnderWine() || !GetConsoleMode(out, &mode)) return 0;

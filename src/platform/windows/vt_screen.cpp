@@ -21,7 +21,7 @@ namespace {
 // Every attribute in the VGA colours as 24-bit RGB; the notice in the
 // look of its attribute, as on the cell API.
 LookTable ConsoleLooks() {
-  LookTable looks = LooksFor(ColourDepth::kRgb);
+  LookTable looks = LooksFor(ColorDepth::kRgb);
   looks.notice = looks.screen[kNoticeAttribute];
   return looks;
 }

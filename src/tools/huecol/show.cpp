@@ -10,7 +10,7 @@
 #include "colorset/color_names.h"
 #include "colorset/color_variables.h"
 #include "console/pc_colors.h"
-#include "platform/colour_depth.h"
+#include "platform/color_depth.h"
 #include "platform/tool_files.h"
 #include "tools/huecol/color_text.h"
 #include "tools/huecol/commands.h"
@@ -40,29 +40,29 @@ bool UseColour(const std::string& choice, int terminal_colours) {
 
 // The editor's choice of depth, but never below the 16 ANSI colours (a
 // swatch has no bold to brighten it) and with RGB as the ECMA-48 sequence.
-ColourDepth SwatchDepth(int terminal_colours) {
-  switch (TerminalColourDepth(terminal_colours)) {
-    case ColourDepth::kRgb:
-    case ColourDepth::kDirect:
-      return ColourDepth::kRgb;
-    case ColourDepth::k256:
-      return ColourDepth::k256;
+ColorDepth SwatchDepth(int terminal_colours) {
+  switch (TerminalColorDepth(terminal_colours)) {
+    case ColorDepth::kRgb:
+    case ColorDepth::kDirect:
+      return ColorDepth::kRgb;
+    case ColorDepth::k256:
+      return ColorDepth::k256;
     default:
-      return ColourDepth::k16;
+      return ColorDepth::k16;
   }
 }
 
 // Two blanks on the colour `value` as the background.
-std::string Swatch(int value, ColourDepth depth) {
+std::string Swatch(int value, ColorDepth depth) {
   // As a foreground, the colour keeps all four bits.
   const int colour = ColoursFor(depth, static_cast<std::uint8_t>(value)).foreground;
   std::string sgr;
   switch (depth) {
-    case ColourDepth::kRgb:
+    case ColorDepth::kRgb:
       sgr = "48;2;" + std::to_string((colour >> 16) & 0xFF) + ";" +
             std::to_string((colour >> 8) & 0xFF) + ";" + std::to_string(colour & 0xFF);
       break;
-    case ColourDepth::k256:
+    case ColorDepth::k256:
       sgr = "48;5;" + std::to_string(colour);
       break;
     default:
@@ -75,9 +75,9 @@ std::string Swatch(int value, ColourDepth depth) {
 int RunShow(const ShowOptions& options) {
   const std::string file = AsTheEditorNamesIt(options.file);
   const ColorFileRead read = ReadColorFile(file);
-  const int terminal_colours = TerminalColours();
+  const int terminal_colours = TerminalColors();
   const bool colour = UseColour(options.color, terminal_colours);
-  const ColourDepth depth = SwatchDepth(terminal_colours);
+  const ColorDepth depth = SwatchDepth(terminal_colours);
   std::string out = Shown(file) + ": " + DescribeColoursShown(read) + "\n";
   for (const ColorVariable variable : kColorFileOrder) {
     const int value = ValueOf(read.set, variable);

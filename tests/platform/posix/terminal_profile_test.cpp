@@ -36,7 +36,7 @@ TEST(TerminalProfile, EachTerminalsModesColoursAndPalette) {
   struct Case {
     const char* term;
     bool inside_tmux;
-    ColourDepth depth;
+    ColorDepth depth;
     std::string enter_alternate;
     std::string leave_alternate;
     std::string paste_on;
@@ -45,21 +45,21 @@ TEST(TerminalProfile, EachTerminalsModesColoursAndPalette) {
     bool palette_asks;  // ... once it has named its own
   };
   const Case cases[] = {
-      {"xterm-256color", false, ColourDepth::k256, kXtermEnter, kXtermLeave, kPasteOn, kMouseOn,
+      {"xterm-256color", false, ColorDepth::k256, kXtermEnter, kXtermLeave, kPasteOn, kMouseOn,
        false, false},
-      {"xterm", false, ColourDepth::k16, kXtermEnter, kXtermLeave, kPasteOn, kMouseOn, true, true},
+      {"xterm", false, ColorDepth::k16, kXtermEnter, kXtermLeave, kPasteOn, kMouseOn, true, true},
       // The console's own palette strings (ccc, initc, oc); no alternate
       // screen (only enacs, for the line-drawing set), no bracketed paste.
-      {"linux", false, ColourDepth::k8, "\033)0", "", "", kMouseOn, true, false},
+      {"linux", false, ColorDepth::k8, "\033)0", "", "", kMouseOn, true, false},
       // GNU screen: no mouse, no palette, and the switch back clears first
       // (sgr0, clear). enacs follows smcup.
-      {"screen", false, ColourDepth::k16, "\033[?1049h" + kEnacs,
+      {"screen", false, ColorDepth::k16, "\033[?1049h" + kEnacs,
        "\033[m\017\033[H\033[J\033[?1049l", kPasteOn, "", false, false},
       // The same TERM under tmux is no GNU screen.
-      {"screen", true, ColourDepth::k8, "\033[?1049h" + kEnacs, "\033[?1049l", kPasteOn, kMouseOn,
+      {"screen", true, ColorDepth::k8, "\033[?1049h" + kEnacs, "\033[?1049l", kPasteOn, kMouseOn,
        false, false},
       // No alternate screen; only the line-drawing set's designation.
-      {"vt100", false, ColourDepth::kNone, kEnacs, "", "", "", false, false},
+      {"vt100", false, ColorDepth::kNone, kEnacs, "", "", "", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.term) + (c.inside_tmux ? " inside tmux" : ""));

@@ -38,44 +38,44 @@ TEST(TerminalTraits, BrightColoursAreAixtermSgrsWhereBoldIsNotAllThereIs) {
   const NoColorterm no_colorterm;
   struct Case {
     const char* terminal;
-    ColourTerminal entry;
-    ColourDepth depth;
+    ColorTerminal entry;
+    ColorDepth depth;
     const char* white;  // PC colour 15, ANSI 15, as a foreground
     const char* light_grey_ground;
   };
   const Case cases[] = {
       {"xterm, vte, konsole (XT), GNU screen: 8 colours",
        {8, 64, kSetaf8, kSetab8, true},
-       ColourDepth::k16,
+       ColorDepth::k16,
        "\033[97m",
        "\033[47m"},
       {"linux, tmux: 8 colours, no XT: bold",
        {8, 64, kSetaf8, kSetab8, false},
-       ColourDepth::k8,
+       ColorDepth::k8,
        "\033[37m",
        "\033[47m"},
       {"xterm-256color: its own strings",
        {256, 0x10000, kSetaf256, kSetab256, true},
-       ColourDepth::k256,
+       ColorDepth::k256,
        "\033[38;5;231m",
        "\033[48;5;248m"},
       {"tmux-256color: its own strings",
        {256, 0x10000, kSetaf256, kSetab256, false},
-       ColourDepth::k256,
+       ColorDepth::k256,
        "\033[38;5;231m",
        "\033[48;5;248m"},
-      {"no pairs: no colours", {8, 0, kSetaf8, kSetab8, true}, ColourDepth::kNone, "", ""},
-      {"no setab: no colours", {8, 64, kSetaf8, "", true}, ColourDepth::kNone, "", ""},
+      {"no pairs: no colours", {8, 0, kSetaf8, kSetab8, true}, ColorDepth::kNone, "", ""},
+      {"no setab: no colours", {8, 64, kSetaf8, "", true}, ColorDepth::kNone, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.terminal);
-    const ColourStrings chosen = ChooseColourStrings(c.entry);
+    const ColorStrings chosen = ChooseColorStrings(c.entry);
     EXPECT_EQ(chosen.depth, c.depth);
-    if (chosen.depth == ColourDepth::kNone) continue;
-    const TerminalColours white_on_grey = ColoursFor(chosen.depth, 0x7F);
+    if (chosen.depth == ColorDepth::kNone) continue;
+    const TerminalColors white_on_grey = ColoursFor(chosen.depth, 0x7F);
     EXPECT_EQ(TerminfoBytes(chosen.setaf, white_on_grey.foreground), c.white);
     EXPECT_EQ(TerminfoBytes(chosen.setab, white_on_grey.background), c.light_grey_ground);
-    EXPECT_EQ(white_on_grey.bold, chosen.depth == ColourDepth::k8);
+    EXPECT_EQ(white_on_grey.bold, chosen.depth == ColorDepth::k8);
   }
 }
 
@@ -91,13 +91,13 @@ TEST(TerminalTraits, ColortermRgbOutranksTheEntry) {
   const char* old = getenv("COLORTERM");
   const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
   setenv("COLORTERM", "truecolor", 1);
-  const ColourStrings chosen = ChooseColourStrings({8, 64, kSetaf8, kSetab8, true});
+  const ColorStrings chosen = ChooseColorStrings({8, 64, kSetaf8, kSetab8, true});
   if (saved) {
     setenv("COLORTERM", saved->c_str(), 1);
   } else {
     unsetenv("COLORTERM");
   }
-  EXPECT_EQ(chosen.depth, ColourDepth::kRgb);
+  EXPECT_EQ(chosen.depth, ColorDepth::kRgb);
   EXPECT_EQ(TerminfoBytes(chosen.setaf, 0xAA5500), "\033[38;2;170;85;0m");
 }
 

@@ -27,7 +27,7 @@ class VtPresenterTest : public ::testing::Test {
  protected:
   VtPresenterTest()
       : presenter_(VtTerminal{XtermRgbStrings(), kHide, kShow, CanvasRules{}},
-                   LooksFor(ColourDepth::kRgb), AsciiGlyphs()) {
+                   LooksFor(ColorDepth::kRgb), AsciiGlyphs()) {
     screen_.SetMode(TextScreen::kMaxRows);
   }
 

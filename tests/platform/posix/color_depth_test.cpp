@@ -1,4 +1,4 @@
-#include "platform/colour_depth.h"
+#include "platform/color_depth.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -31,31 +31,31 @@ class ColortermScope {
   std::optional<std::string> saved_;
 };
 
-TEST(TerminalColourDepth, FollowsTerminfoUnlessColortermAnnouncesRgb) {
+TEST(TerminalColorDepth, FollowsTerminfoUnlessColortermAnnouncesRgb) {
   struct Case {
     const char* colorterm;
     int colours;
-    ColourDepth depth;
+    ColorDepth depth;
   };
   const Case cases[] = {
-      {nullptr, 0, ColourDepth::kNone},
-      {nullptr, 2, ColourDepth::kNone},
-      {nullptr, 8, ColourDepth::k8},
-      {nullptr, 16, ColourDepth::k16},
-      {nullptr, 88, ColourDepth::k16},
-      {nullptr, 256, ColourDepth::k256},
-      {nullptr, 0x1000000, ColourDepth::kDirect},
-      {"truecolor", 256, ColourDepth::kRgb},
-      {"24bit", 8, ColourDepth::kRgb},
-      {"", 256, ColourDepth::k256},
-      {"yes", 256, ColourDepth::k256},
-      {"truecolour", 16, ColourDepth::k16},
+      {nullptr, 0, ColorDepth::kNone},
+      {nullptr, 2, ColorDepth::kNone},
+      {nullptr, 8, ColorDepth::k8},
+      {nullptr, 16, ColorDepth::k16},
+      {nullptr, 88, ColorDepth::k16},
+      {nullptr, 256, ColorDepth::k256},
+      {nullptr, 0x1000000, ColorDepth::kDirect},
+      {"truecolor", 256, ColorDepth::kRgb},
+      {"24bit", 8, ColorDepth::kRgb},
+      {"", 256, ColorDepth::k256},
+      {"yes", 256, ColorDepth::k256},
+      {"truecolour", 16, ColorDepth::k16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.colorterm ? c.colorterm : "(unset)") + " " +
                  std::to_string(c.colours));
     const ColortermScope colorterm(c.colorterm);
-    EXPECT_EQ(TerminalColourDepth(c.colours), c.depth);
+    EXPECT_EQ(TerminalColorDepth(c.colours), c.depth);
   }
 }
 

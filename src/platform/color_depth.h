@@ -8,4 +8,4 @@
 // The ECMA-48 RGB form where COLORTERM announces 24-bit colour (most such
 // terminals keep a 256-colour terminfo entry), else the depth of the
 // `colours` that the terminfo entry counts; kNone below 8.
-ColourDepth TerminalColourDepth(int colours);
+ColorDepth TerminalColorDepth(int colours);
