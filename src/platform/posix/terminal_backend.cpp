@@ -25,7 +25,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/closing_text.h"
 #include "console/side_area.h"
+#include "console/tone_once.h"
 #include "console/viewport.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/palette_answers.h"
@@ -139,8 +141,7 @@ struct TerminalBackend::Session {
   bool side_was_shown = false;
   bool frame_valid = false;  // the terminal shows the last frame, in this size
 
-  bool tone_on = false;
-  bool tone_rung = false;
+  ToneOnce tone;
   bool bell_pending = false;
 
   TerminalStatus Open();
@@ -593,15 +594,8 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
 }
 
 std::string TerminalBackend::Session::ClosingText(const TextScreen& screen) const {
-  // As lines of the normal screen; the terminal's cursor ends where the PC
-  // cursor is.
-  std::string out;
-  const std::vector<std::string> rows = screen.TextAboveCursor();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0) out += "\r\n";
-    for (unsigned char ch : rows[i]) out += glyphs.text[ch];
-  }
-  return out;
+  return ClosingTextOf(screen, std::string("\r\n"),
+                       [this](unsigned char ch) -> const std::string& { return glyphs.text[ch]; });
 }
 
 TerminalBackend::TerminalBackend() : session_(std::make_unique<Session>()) {}
@@ -652,10 +646,7 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
 void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   Session& s = *session_;
   if (!s.open) return;
-  if (s.tone_on && !s.tone_rung) {
-    s.bell_pending = true;  // a terminal has no speaker: the bell stands for the tone
-    s.tone_rung = true;
-  }
+  if (s.tone.TakeForDelay()) s.bell_pending = true;  // a terminal has no speaker: the bell stands for the tone
   s.Present(screen);
   const std::int64_t deadline = NowMs() + milliseconds;
   // A signal that ends the session cuts the delay short; the next key wait
@@ -679,12 +670,11 @@ void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   }
 }
 
-void TerminalBackend::Tone(unsigned) {
-  session_->tone_on = true;
-  session_->tone_rung = false;
+void TerminalBackend::Tone(unsigned frequency) {
+  session_->tone.Start(frequency);
 }
 
-void TerminalBackend::NoTone() { session_->tone_on = false; }
+void TerminalBackend::NoTone() { session_->tone.Stop(); }
 
 void TerminalBackend::Bell() { session_->bell_pending = true; }
 

@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "console/closing_text.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
 #include "console/pc_colors.h"
 #include "console/side_area.h"
+#include "console/tone_once.h"
 #include "console/viewport.h"
 #include "platform/windows/console_keys.h"
 #include "platform/windows/console_mouse.h"
@@ -87,9 +89,7 @@ struct WindowsConsoleBackend::Session {
   bool bell_pending = false;
   std::size_t cells_written = 0;
 
-  unsigned tone_frequency = 0;
-  bool tone_on = false;
-  bool tone_rung = false;
+  ToneOnce tone;
   std::deque<int> keys;
 
   ConsoleStatus Open();
@@ -458,12 +458,9 @@ void WindowsConsoleBackend::Session::ClearUserWindow() {
 // As lines on the user's own buffer; the console's cursor ends where the PC
 // cursor is.
 void WindowsConsoleBackend::Session::WriteClosingText(const TextScreen& screen) {
-  std::wstring text;
-  const std::vector<std::string> rows = screen.TextAboveCursor();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0) text += L"\r\n";
-    for (unsigned char ch : rows[i]) text += static_cast<wchar_t>(kCp437ToUnicode[ch]);
-  }
+  const std::wstring text = ClosingTextOf(screen, std::wstring(L"\r\n"), [](unsigned char ch) {
+    return static_cast<wchar_t>(kCp437ToUnicode[ch]);
+  });
   DWORD written = 0;
   WriteConsoleW(user_output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
@@ -531,10 +528,9 @@ void WindowsConsoleBackend::Delay(unsigned milliseconds, const TextScreen& scree
   if (!s.open) return;
   s.Present(screen);
   const ULONGLONG start = GetTickCount64();
-  if (s.tone_on && !s.tone_rung) {
-    s.tone_rung = true;
+  if (s.tone.TakeForDelay()) {
     // The speaker where the system can sound it, else the console's bell.
-    if (!::Beep(s.tone_frequency, milliseconds)) {
+    if (!::Beep(s.tone.frequency(), milliseconds)) {
       s.bell_pending = true;
       s.RingBell();
     }
@@ -548,12 +544,10 @@ void WindowsConsoleBackend::Delay(unsigned milliseconds, const TextScreen& scree
 }
 
 void WindowsConsoleBackend::Tone(unsigned frequency) {
-  session_->tone_frequency = frequency;
-  session_->tone_on = true;
-  session_->tone_rung = false;
+  session_->tone.Start(frequency);
 }
 
-void WindowsConsoleBackend::NoTone() { session_->tone_on = false; }
+void WindowsConsoleBackend::NoTone() { session_->tone.Stop(); }
 
 void WindowsConsoleBackend::Bell() { session_->bell_pending = true; }
 
