@@ -252,7 +252,8 @@ bool SameLook(const pty::Cell& a, const pty::Cell& b) {
 // screen cleared in the look of most of its blanks (bce). Each row that has
 // anything to write: one ESC [ row H; along it, runs of equal cells: the
 // shortest SGR per change of colours (as the lower bound), the run's glyph
-// once and the rest as a repeat (ESC [ n b) where that is shorter; a run of
+// once and the rest as a repeat (ESC [ n b) where that is shorter and the
+// glyph is ASCII; a run of
 // blanks in the cleared look costs nothing at the end of a row and a move
 // (ESC [ n C) elsewhere; other blanks that end a row may be an erase
 // (ESC [ n X).
@@ -304,9 +305,11 @@ std::size_t FillEncoding(const std::vector<pty::Cell>& cells, int rows, int colu
       if (!SameLook(cell, current)) bytes += SgrBytes(current, cell, false);
       current = cell;
       const std::size_t glyph = cell.ch.size();
+      const bool repeatable = glyph == 1;  // a repeat of ASCII only, as tmux takes it
       std::size_t run_bytes =
           glyph + std::min(static_cast<std::size_t>(run - 1) * glyph,
-                           run > 1 ? 3 + static_cast<std::size_t>(Digits(run - 1)) : 0);
+                           run > 1 && repeatable ? 3 + static_cast<std::size_t>(Digits(run - 1))
+                                                 : static_cast<std::size_t>(run - 1) * glyph);
       if (blank && column + run == columns) {
         run_bytes = std::min(run_bytes, 3 + static_cast<std::size_t>(Digits(run)));
       }

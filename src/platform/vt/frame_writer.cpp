@@ -40,14 +40,14 @@ void AppendJoined(const std::vector<std::string>& pieces, std::string& out) {
   flush();
 }
 
-// One printable character: what a repeat repeats whole (it repeats the last
-// character, not a sequence of them).
+// One printable ASCII character: what a repeat repeats on every terminal
+// that takes it. A repeat repeats the last character, not a sequence; and
+// tmux, often run with TERM=xterm-256color, repeats only ASCII: a line
+// character followed by a repeat shows there as one line character.
 bool OneCharacter(const std::string& glyph) {
-  if (glyph.empty()) return false;
-  const auto lead = static_cast<unsigned char>(glyph[0]);
-  if (lead < 0x20 || lead == 0x7F) return false;
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  return length == glyph.size();
+  if (glyph.size() != 1) return false;
+  const auto ch = static_cast<unsigned char>(glyph[0]);
+  return ch >= 0x20 && ch < 0x7F;
 }
 
 // What repeats the glyph just sent `times` more times.

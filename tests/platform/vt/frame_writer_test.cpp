@@ -286,7 +286,8 @@ std::vector<ShownCell> Cells(std::initializer_list<std::pair<int, ShownCell>> ru
 }
 
 TEST(FrameWriter, SendsARunOfOneGlyphAsARepeatOrAnEraseWhereShorter) {
-  const ShownCell line = Cell("\u2550", 15, 1);  // ═, 3 bytes
+  const ShownCell line = Cell("=", 15, 1);
+  const ShownCell double_line = Cell("\u2550", 15, 1);  // ═, 3 bytes
   const ShownCell blank = Cell(" ", 15, 1);
   const ShownCell plain_blank = Cell(" ", -1, -1);
   const ShownCell end = Cell("x", 15, 1);
@@ -305,14 +306,18 @@ TEST(FrameWriter, SendsARunOfOneGlyphAsARepeatOrAnEraseWhereShorter) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"a run of a glyph of 3 bytes", Xterm256Fills(), 20, Cells({{10, line}, {10, plain_blank}}),
-       colours + "\u2550\x1b[9b"},
-      {"two glyphs are cheaper sent", Xterm256Fills(), 20, Cells({{2, line}, {18, plain_blank}}),
-       colours + "\u2550\u2550"},
-      {"without rep: the glyphs", no_rep, 20, Cells({{4, line}, {16, plain_blank}}),
-       colours + "\u2550\u2550\u2550\u2550"},
-      {"a rep of another form: the glyphs", odd_rep, 20, Cells({{4, line}, {16, plain_blank}}),
-       colours + "\u2550\u2550\u2550\u2550"},
+      {"a run of a glyph", Xterm256Fills(), 20, Cells({{10, line}, {10, plain_blank}}),
+       colours + "=\x1b[9b"},
+      // tmux repeats ASCII only: there a line character and a repeat show
+      // as one line character.
+      {"a run of a glyph of 3 bytes: the glyphs", Xterm256Fills(), 20,
+       Cells({{10, double_line}, {10, plain_blank}}), colours + "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"},
+      {"four glyphs are cheaper sent", Xterm256Fills(), 20, Cells({{4, line}, {16, plain_blank}}),
+       colours + "===="},
+      {"without rep: the glyphs", no_rep, 20, Cells({{6, line}, {14, plain_blank}}),
+       colours + "======"},
+      {"a rep of another form: the glyphs", odd_rep, 20, Cells({{6, line}, {14, plain_blank}}),
+       colours + "======"},
       {"blanks, then a glyph: a repeat of the blank", Xterm256Fills(), 30,
        Cells({{20, blank}, {1, end}, {9, plain_blank}}), colours + " \x1b[19bx"},
       {"blanks, without rep: an erase and a move", no_rep, 30,
@@ -329,9 +334,9 @@ TEST(FrameWriter, SendsARunOfOneGlyphAsARepeatOrAnEraseWhereShorter) {
        colours + "\x1b(0qqqqqqqqqq"},
       // libvterm ends such a repeat with the cursor waiting to wrap.
       {"a run to the last column but one leaves its last cell", Xterm256Fills(), 12,
-       Cells({{11, line}, {1, end}}), colours + "\u2550\x1b[9b\u2550x"},
+       Cells({{11, line}, {1, end}}), colours + "=\x1b[9b=x"},
       {"a run to the last column", Xterm256Fills(), 12, Cells({{12, line}}),
-       colours + "\u2550\x1b[11b"},
+       colours + "=\x1b[11b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LineBytes(c.strings, c.columns, c.wanted), c.bytes) << c.what;
