@@ -1,5 +1,7 @@
 #include "editor_session.h"
 
+#include <csignal>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -61,6 +63,36 @@ std::vector<std::string> EditorTest::DirectoryEntries() const {
            << session.Dump();
   }
   return ::testing::AssertionSuccess();
+}
+
+const char* NameOf(SessionEnd end) {
+  switch (end) {
+    case SessionEnd::kEscape:
+      return "Esc";
+    case SessionEnd::kTerminated:
+      return "SIGTERM";
+    case SessionEnd::kCrash:
+      return "a crash";
+  }
+  return "";
+}
+
+::testing::AssertionResult EndSession(pty::Session& session, SessionEnd end) {
+  switch (end) {
+    case SessionEnd::kEscape:
+      session.Key(VTERM_KEY_ESCAPE);
+      return Exits(session, 0);
+    case SessionEnd::kTerminated:
+      session.Signal(SIGTERM);
+      return Exits(session, 128 + SIGTERM);
+    case SessionEnd::kCrash:
+      session.Signal(SIGSEGV);
+      if (!session.WaitExit(kDeadline)) {
+        return ::testing::AssertionFailure() << "still running after SIGSEGV\n" << session.Dump();
+      }
+      return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "no such end";
 }
 
 bool HasColours(const pty::Session& session, int column, int row, std::uint32_t fg,

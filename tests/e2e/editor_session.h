@@ -48,6 +48,14 @@ class EditorTest : public ::testing::Test {
 ::testing::AssertionResult Exits(pty::Session& session, int shell_status,
                                  std::chrono::milliseconds timeout = kDeadline);
 
+// The ways a session is ended from outside that every end's give-back must
+// survive: Esc, SIGTERM, and a crash (SIGSEGV).
+enum class SessionEnd { kEscape, kTerminated, kCrash };
+const char* NameOf(SessionEnd end);
+// Ends the session so and waits for the program's exit: status 0 after Esc,
+// 128 + SIGTERM after SIGTERM, any after a crash.
+::testing::AssertionResult EndSession(pty::Session& session, SessionEnd end);
+
 // The cell shows `fg` on `bg` (VGA colours, or their nearest 256-colour
 // entries).
 ::testing::AssertionResult CellIs(const pty::Session& session, int column, int row,

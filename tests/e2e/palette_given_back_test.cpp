@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,68 +56,43 @@ std::vector<pty::Rgb> Theme() {
   return ::testing::AssertionSuccess();
 }
 
-enum class End { kEscape, kTerminated, kCrash, kSuspend };
-
-const char* Name(End end) {
-  switch (end) {
-    case End::kEscape:
-      return "Esc";
-    case End::kTerminated:
-      return "SIGTERM";
-    case End::kCrash:
-      return "a crash";
-    case End::kSuspend:
-      return "a suspend";
-  }
-  return "";
-}
-
 TEST_F(PaletteGivenBack, TheTerminalsOwnColoursComeBackExactlyAtEveryEnd) {
   const std::vector<pty::Rgb> theme = Theme();
   for (const char* term : {"xterm", "xterm-16color"}) {
     for (const pty::PaletteModel model : {pty::PaletteModel::kXterm,
                                           pty::PaletteModel::kIgnoresReset,
                                           pty::PaletteModel::kUrxvt}) {
-      for (const End end : {End::kEscape, End::kTerminated, End::kCrash, End::kSuspend}) {
+      // No end from outside: a suspend, then Esc.
+      for (const std::optional<SessionEnd> end :
+           {std::optional(SessionEnd::kEscape), std::optional(SessionEnd::kTerminated),
+            std::optional(SessionEnd::kCrash), std::optional<SessionEnd>()}) {
         SCOPED_TRACE(std::string(term) +
                      (model == pty::PaletteModel::kXterm          ? ", as xterm"
                       : model == pty::PaletteModel::kIgnoresReset ? ", ignoring OSC 104"
                                                                   : ", as urxvt") +
-                     ", " + Name(end));
+                     ", " + (end ? NameOf(*end) : "a suspend"));
         pty::Options options = EditorOptions();
         options.env["TERM"] = term;
         options.palette = model;
         options.theme = theme;
-        options.job_control = end == End::kSuspend;
+        options.job_control = !end;
         pty::Session& s = Start(options);
         ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
         ASSERT_TRUE(Eventually(
             s, [&] { return ShowsVga(s); }, "the VGA palette"));
         EXPECT_TRUE(CellIs(s, 1, 1, kWhite, kLightGrey));
         EXPECT_TRUE(CellIs(s, 23, 43, VgaColour(6), kBlack));  // brown
-        switch (end) {
-          case End::kEscape:
-            s.Key(VTERM_KEY_ESCAPE);
-            ASSERT_TRUE(Exits(s, 0));
-            break;
-          case End::kTerminated:
-            s.Signal(SIGTERM);
-            ASSERT_TRUE(Exits(s, 128 + SIGTERM));
-            break;
-          case End::kCrash:
-            s.Signal(SIGSEGV);
-            ASSERT_TRUE(s.WaitExit(kDeadline));
-            break;
-          case End::kSuspend:
-            s.Signal(SIGTSTP);
-            ASSERT_TRUE(s.WaitStopped(kDeadline)) << s.Dump();
-            EXPECT_TRUE(ShowsTheme(s, theme)) << "while stopped";
-            s.Continue();
-            ASSERT_TRUE(Eventually(
-                s, [&] { return s.alt_screen() && ShowsVga(s); }, "the VGA palette again"));
-            s.Key(VTERM_KEY_ESCAPE);
-            ASSERT_TRUE(Exits(s, 0));
-            break;
+        if (end) {
+          ASSERT_TRUE(EndSession(s, *end));
+        } else {
+          s.Signal(SIGTSTP);
+          ASSERT_TRUE(s.WaitStopped(kDeadline)) << s.Dump();
+          EXPECT_TRUE(ShowsTheme(s, theme)) << "while stopped";
+          s.Continue();
+          ASSERT_TRUE(Eventually(
+              s, [&] { return s.alt_screen() && ShowsVga(s); }, "the VGA palette again"));
+          s.Key(VTERM_KEY_ESCAPE);
+          ASSERT_TRUE(Exits(s, 0));
         }
         EXPECT_TRUE(ShowsTheme(s, theme));
         EXPECT_EQ(s.bells(), 0) << "an answer was taken for a key";

@@ -107,7 +107,7 @@ TEST_F(TerminalOutput, DirectColoursInTheColonFormAreNeverJoined) {
 // the frame's grey no near-white), and the terminal's own again at every
 // end.
 TEST_F(TerminalOutput, ChangeablePaletteShowsTheVgaColoursWhileRunning) {
-  enum class End { kEscape, kTerminated, kCrash };
+  using End = SessionEnd;
   struct Case {
     const char* term;
     End end;
@@ -118,9 +118,7 @@ TEST_F(TerminalOutput, ChangeablePaletteShowsTheVgaColoursWhileRunning) {
         Case{"xterm", End::kTerminated}, Case{"xterm", End::kCrash}, Case{"mlterm", End::kEscape},
         Case{"mlterm", End::kTerminated}, Case{"mlterm", End::kCrash}}) {
     const std::string term = c.term;
-    SCOPED_TRACE(term + (c.end == End::kEscape       ? ", Esc"
-                         : c.end == End::kTerminated ? ", SIGTERM"
-                                                     : ", crash"));
+    SCOPED_TRACE(term + ", " + NameOf(c.end));
     pty::Options options = EditorOptions();
     options.env["TERM"] = term;
     // The Linux console has 8 colours, the bright ones bold, and paints
@@ -147,20 +145,7 @@ TEST_F(TerminalOutput, ChangeablePaletteShowsTheVgaColoursWhileRunning) {
                           static_cast<std::uint8_t>(vga >> 8), static_cast<std::uint8_t>(vga)}))
           << "entry " << ansi;
     }
-    switch (c.end) {
-      case End::kEscape:
-        s.Key(VTERM_KEY_ESCAPE);
-        ASSERT_TRUE(Exits(s, 0));
-        break;
-      case End::kTerminated:
-        s.Signal(SIGTERM);
-        ASSERT_TRUE(Exits(s, 128 + SIGTERM));
-        break;
-      case End::kCrash:
-        s.Signal(SIGSEGV);
-        ASSERT_TRUE(s.WaitExit(kDeadline));
-        break;
-    }
+    ASSERT_TRUE(EndSession(s, c.end));
     EXPECT_FALSE(s.palette_changed());
   }
 }
