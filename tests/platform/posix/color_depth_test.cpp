@@ -1,35 +1,12 @@
 #include "platform/color_depth.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <optional>
 #include <string>
 
+#include "colorterm_scope.h"
+
 namespace {
-
-// Sets COLORTERM (or unsets it) for one test and puts the caller's back.
-class ColortermScope {
- public:
-  explicit ColortermScope(const char* value) {
-    if (const char* old = getenv("COLORTERM")) saved_ = old;
-    if (value) {
-      setenv("COLORTERM", value, 1);
-    } else {
-      unsetenv("COLORTERM");
-    }
-  }
-  ~ColortermScope() {
-    if (saved_) {
-      setenv("COLORTERM", saved_->c_str(), 1);
-    } else {
-      unsetenv("COLORTERM");
-    }
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
 
 TEST(TerminalColorDepth, FollowsTerminfoUnlessColortermAnnouncesRgb) {
   struct Case {

@@ -3,27 +3,12 @@
 #include "platform/posix/terminal_profile.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <optional>
 #include <string>
 
+#include "colorterm_scope.h"
+
 namespace {
-
-// Unsets COLORTERM for one test and puts the caller's back.
-class NoColorterm {
- public:
-  NoColorterm() {
-    if (const char* old = getenv("COLORTERM")) saved_ = old;
-    unsetenv("COLORTERM");
-  }
-  ~NoColorterm() {
-    if (saved_) setenv("COLORTERM", saved_->c_str(), 1);
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
 
 constexpr char kXtermEnter[] = "\033[?1049h\033[22;0;0t";
 constexpr char kXtermLeave[] = "\033[?1049l\033[23;0;0t";
@@ -32,7 +17,7 @@ constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
 const std::string kEnacs = "\033(B\033)0";
 
 TEST(TerminalProfile, EachTerminalsModesColoursAndPalette) {
-  const NoColorterm no_colorterm;
+  const ColortermScope no_colorterm(nullptr);
   struct Case {
     const char* term;
     bool inside_tmux;

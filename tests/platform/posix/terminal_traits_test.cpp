@@ -2,11 +2,10 @@
 #include "platform/posix/terminal_traits.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <optional>
 #include <string>
 
+#include "colorterm_scope.h"
 #include "platform/vt/frame_writer.h"
 
 namespace {
@@ -19,23 +18,8 @@ constexpr char kSetaf256[] =
 constexpr char kSetab256[] =
     "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
 
-// Unsets COLORTERM for one test and puts the caller's back.
-class NoColorterm {
- public:
-  NoColorterm() {
-    if (const char* old = getenv("COLORTERM")) saved_ = old;
-    unsetenv("COLORTERM");
-  }
-  ~NoColorterm() {
-    if (saved_) setenv("COLORTERM", saved_->c_str(), 1);
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
 TEST(TerminalTraits, BrightColoursAreAixtermSgrsWhereBoldIsNotAllThereIs) {
-  const NoColorterm no_colorterm;
+  const ColortermScope no_colorterm(nullptr);
   struct Case {
     const char* terminal;
     ColorTerminal entry;
@@ -88,15 +72,8 @@ TEST(TerminalTraits, AixtermStringsSendEverySixteenColours) {
 }
 
 TEST(TerminalTraits, ColortermRgbOutranksTheEntry) {
-  const char* old = getenv("COLORTERM");
-  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-  setenv("COLORTERM", "truecolor", 1);
+  const ColortermScope truecolor("truecolor");
   const ColorStrings chosen = ChooseColorStrings({8, 64, kSetaf8, kSetab8, true});
-  if (saved) {
-    setenv("COLORTERM", saved->c_str(), 1);
-  } else {
-    unsetenv("COLORTERM");
-  }
   EXPECT_EQ(chosen.depth, ColorDepth::kRgb);
   EXPECT_EQ(TerminfoBytes(chosen.setaf, 0xAA5500), "\033[38;2;170;85;0m");
 }
