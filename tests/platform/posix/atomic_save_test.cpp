@@ -116,7 +116,7 @@ TEST_F(AtomicSaveTest, AFailedSaveLeavesEverythingAsItWas) {
          fs::create_directory("colours");
          fs::create_symlink("colours", "Kelvar.Col");
        },
-       "Kelvar.Col", Why(EISDIR)},
+       "Kelvar.Col", "link to colours: " + Why(EISDIR)},
       {"a file where the directory must be", [] { EditorTest::WriteBytes("sub", kOldContent); },
        "sub/Kelvar.Col", Why(ENOTDIR)},
       {"no such directory", [] {}, "missing/Kelvar.Col", Why(ENOENT)},
@@ -144,7 +144,10 @@ TEST_F(AtomicSaveTest, AFailedSaveLeavesEverythingAsItWas) {
     }
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.why, c.why);
-    EXPECT_LE(result.why.size(), 36u);
+    // The system's words are cut to fit the hint line; a link's target is
+    // named before them.
+    const std::size_t words = result.why.rfind(": ");
+    EXPECT_LE(result.why.size() - (words == std::string::npos ? 0 : words + 2), 36u);
     EXPECT_EQ(TakeSnapshot(), before);
     EXPECT_EQ(gColorSet, DistinctSet(1));
   }
