@@ -43,6 +43,8 @@ ColorSet Assigned(ColorSet set, const SetOptions& options) {
 int RunSet(const SetOptions& options) {
   // Read and written back under the spelling that exists, as the editor does.
   const std::string file = AsTheEditorNamesIt(options.file);
+  const FileLock lock = LockedForChange(file);  // from the read to the rename
+  if (!lock.ok()) return kExitWriteFailed;
   const auto set = ReadExactColorFile(file);
   if (!set) return kExitRefused;
   const ColorSet changed = Assigned(*set, options);

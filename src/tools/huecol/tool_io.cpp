@@ -145,6 +145,18 @@ bool WriteColorFile(const ColorSet& set, const std::string& path) {
   return saved.ok;
 }
 
+FileLock LockedForChange(const std::string& path) {
+  if (path == "-") return {};
+  FileLock lock(path.c_str());
+  if (!lock.ok()) {
+    const unsigned long holder = lock.refusal().changed_by;
+    Complain(Shown(path) + " is being changed by another program" +
+             (holder != 0 ? " (process " + std::to_string(holder) + ")" : "") +
+             ": nothing is written");
+  }
+  return lock;
+}
+
 bool WriteText(const std::string& text, const std::string& path) {
   if (path.empty() || path == "-") return WriteToStandardOutput(text.data(), text.size());
   const SaveResult saved =

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "colorset/color_set.h"
+#include "platform/files.h"
 
 namespace huecol {
 
@@ -94,6 +95,11 @@ struct InputRefused : std::runtime_error {
 // to a pipe or device, or to standard output for "-" (refused on a
 // terminal). Says why when it fails.
 bool WriteColorFile(const ColorSet& set, const std::string& path);
+
+// The turn to read, change and write back `path` (none needed for "-"):
+// waits a moment for another program that is changing it, then says so
+// and gives a lock that is not ok().
+FileLock LockedForChange(const std::string& path);
 
 // Text to standard output for "" or "-", else atomically to the file.
 bool WriteText(const std::string& text, const std::string& path);

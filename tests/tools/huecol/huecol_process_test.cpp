@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "colorset/color_codec.h"
+#include "colorset/color_variables.h"
 #include "colorset/presets.h"
 #include "console/escaped_text.h"
 #include "editor_fixture.h"
@@ -399,6 +400,71 @@ TEST_F(HuecolTest, SetChangesTheFileInPlaceAllOrNothing) {
   EXPECT_FALSE(Exists("missing.Col"));
   mkdir("folder", 0755);
   EXPECT_EQ(Huecol({"set", "folder", "sGLOBFCName=1"}).status, 1);
+}
+
+// Twenty sets at once on one file, each of another variable: the file's
+// lock makes them take turns, so every one that reports success is in the
+// file, and one that could not get its turn in time says so, exits 3 and
+// writes nothing.
+TEST_F(HuecolTest, ConcurrentSetsLoseNoUpdate) {
+  constexpr int kWriters = 20;
+  const ColorSet defaults;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    WriteBytes("Kelvar.Col", DefaultColorFileBytes());
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> writers;
+    std::vector<std::int16_t> wanted;
+    for (int i = 0; i < kWriters; ++i) {
+      ColorSet set = defaults;
+      const auto variable = static_cast<ColorVariable>(i);
+      wanted.push_back(static_cast<std::int16_t>((ValueIn(set, variable) + 1) % 16));
+      const std::string assignment =
+          std::string(VariableName(variable)) + "=" + std::to_string(wanted.back());
+      const std::string err = ".stderr" + std::to_string(i);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(start[1]);
+        char go;
+        [[maybe_unused]] const ssize_t released = read(start[0], &go, 1);  // all start at once
+        const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        Exec({"set", "Kelvar.Col", assignment}, {});
+      }
+      writers.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);
+    int written = 0;
+    ColorSet result;
+    std::vector<int> statuses;
+    for (const pid_t pid : writers) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    const Bytes bytes = ReadBytes("Kelvar.Col");
+    ASSERT_TRUE(DecodeColorFile(bytes.data(), bytes.size(), result));
+    for (int i = 0; i < kWriters; ++i) {
+      const auto variable = static_cast<ColorVariable>(i);
+      const Bytes err = ReadBytes(".stderr" + std::to_string(i));
+      const std::string message(err.begin(), err.end());
+      ColorSet before = defaults;
+      if (statuses[i] == 0) {
+        ++written;
+        EXPECT_EQ(ValueIn(result, variable), wanted[i]) << VariableName(variable) << " was lost";
+      } else {
+        EXPECT_EQ(statuses[i], 3) << message;
+        EXPECT_NE(message.find("Kelvar.Col is being changed by another program (process "),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(ValueIn(result, variable), ValueIn(before, variable));
+      }
+    }
+    EXPECT_GT(written, 0);
+    EXPECT_FALSE(Exists(".Kelvar.Col.lock")) << "the last writer removes its lock file";
+  }
 }
 
 TEST_F(HuecolTest, DiffListsTheDifferencesAsDiffWould) {
