@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@
 #include "file_checks.h"
 #include "platform/files.h"
 #include "platform/posix/replace_file.h"
+#include "platform_support.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +131,19 @@ TEST_F(UnreadFile, AConfirmedSaveThatFailsIsTriedAgainByS) {
   Press(console, kS).Check([&](const TextScreen& s) { EXPECT_EQ(Hint(s), kSaveHint); });
   QuitAndExpectOk(console);
   EXPECT_EQ(ReadBytes("Kelvar.Col"), DefaultColorFileBytes());
+}
+
+// A read that fails part way (an I/O error; /proc/self/mem is a regular
+// file whose first page is never mapped): named, and the first S writes
+// nothing.
+TEST_F(UnreadFile, AnIoErrorIsNamedToo) {
+  if (!MakeSymlink("/proc/self/mem", "Kelvar.Col")) GTEST_SKIP() << kNoSymlinks;
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(Hint(s), HintOf("Kelvar.Col not read: " + std::string(std::strerror(EIO))));
+  });
+  Press(console, kS).Check([](const TextScreen& s) { EXPECT_EQ(Hint(s), kReplace); });
+  QuitAndExpectOk(console);
+  EXPECT_EQ(console.Beeps(), 1);
 }
 
 // Two spellings of the name and none exact: neither is read, the hint
