@@ -163,6 +163,8 @@ SaveResult WriteToolFile(const char* path, const std::uint8_t* bytes, std::size_
 
 bool StandardOutputIsTerminal() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
+const char* TextFileLineEnd() { return "\r\n"; }
+
 // A console that takes virtual-terminal sequences shows the 16 colours of
 // the tools' escape sequences; another console, a file or a pipe none.
 int TerminalColors() {
