@@ -47,6 +47,10 @@ SaveResult WriteToolFile(const char* path, const std::uint8_t* bytes, std::size_
 
 bool StandardOutputIsTerminal();
 
+// How the system's own text files end their lines: "\r\n" on Windows, as
+// Notepad and the system's tools write them, else "\n".
+const char* TextFileLineEnd();
+
 // How many colours the terminal that TERM names shows, by the terminfo
 // database: 0 for one without colours, and for a TERM that is unset or
 // names no terminal it knows.

@@ -131,6 +131,8 @@ SaveResult WriteToolFile(const char* path, const std::uint8_t* bytes, std::size_
 
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
+const char* TextFileLineEnd() { return "\n"; }
+
 int TerminalColors() {
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return 0;

@@ -6,6 +6,7 @@
 #include "colorset/color_variables.h"
 #include "tools/huecol/color_text.h"
 #include "tools/huecol/commands.h"
+#include "tools/huecol/text_encoding.h"
 #include "tools/huecol/tool_io.h"
 
 namespace huecol {
@@ -24,8 +25,14 @@ int RunImport(const ImportOptions& options) {
   RefuseOutputOverInput(input, output);
   const auto text = ReadText(input);
   if (!text) return kExitRefused;
-  const ImportResult result = FromEitherForm(*text, options.rules);
   const std::string where = Shown(input);
+  const DecodedText decoded = AsUtf8Text(*text);
+  if (!decoded.error.empty()) {
+    Complain(where + ": " + decoded.error);
+    Complain(ShownOutput(output) + " is not written");
+    return kExitRefused;
+  }
+  const ImportResult result = FromEitherForm(decoded.utf8, options.rules);
   for (const ImportProblem& problem : result.errors) {
     Complain(where + ":" + std::to_string(problem.line) + ": " + problem.message);
   }
