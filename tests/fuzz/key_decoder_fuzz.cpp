@@ -59,7 +59,7 @@ std::int64_t Gap(Source& in) {
                                   KeyDecoder::kSequenceTimeoutMs - 1,
                                   KeyDecoder::kSequenceTimeoutMs,
                                   KeyDecoder::kSequenceTimeoutMs + 1,
-                                  KeyDecoder::kPasteTimeoutMs + 1,
+                                  KeyDecoder::kPasteQuietMs + 1,
                                   3000};
   const std::uint8_t b = in.Byte();
   return b < 0xC0 ? b % 80 : kGaps[b % std::size(kGaps)];
@@ -105,7 +105,7 @@ void FuzzRaw(Source& in, KeyDecoder& decoder, int awaited) {
     esc_pending = byte == 0x1B;
   }
   keys.clear();
-  now += KeyDecoder::kPasteTimeoutMs + KeyDecoder::kSequenceTimeoutMs;
+  now += KeyDecoder::kPasteQuietMs + KeyDecoder::kSequenceTimeoutMs;
   decoder.Expire(now, keys);
   CheckBatch(keys);
   Check(decoder.MillisecondsUntilExpiry(now) == -1);
@@ -187,7 +187,7 @@ void FuzzForeign(Source& in, bool utf8) {
   }
   now += KeyDecoder::kEscTimeoutMs - 1;
   decoder.Feed('x', now, keys);
-  decoder.Expire(now + KeyDecoder::kPasteTimeoutMs + KeyDecoder::kSequenceTimeoutMs, keys);
+  decoder.Expire(now + KeyDecoder::kPasteQuietMs + KeyDecoder::kSequenceTimeoutMs, keys);
   CheckBatch(keys);
   Check(!keys.empty() && keys.back() == 'x');
   keys.pop_back();
