@@ -101,10 +101,10 @@ ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux) {
                               .xt = tigetflag("XT") > 0 && !gnu_screen};
   const ColorStrings colour_strings =
       ChooseColorStrings({.colours = colours,
-                          .pairs = pairs,
-                          .setaf = strings.setaf,
-                          .setab = strings.setab,
-                          .bright_sgr = tigetflag("XT") > 0 || gnu_screen});
+                           .pairs = pairs,
+                           .setaf = strings.setaf,
+                           .setab = strings.setab,
+                           .bright_sgr = tigetflag("XT") > 0 || gnu_screen});
   if (!RawCapability("kmous").empty() && !gnu_screen) {
     // 1000: presses, releases and the wheel, no motion; 1006: as SGR. A
     // terminal without 1006 sends the old form, which the decoder reads too.
