@@ -653,8 +653,7 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
 void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   Session& s = *session_;
   if (!s.open) return;
-  if (s.tone.TakeForDelay())
-    s.bell_pending = true;  // a terminal has no speaker: the bell stands for the tone
+  if (s.tone.TakeForDelay()) s.bell_pending = true;  // a terminal has no speaker: the bell stands for the tone
   s.Present(screen);
   const std::int64_t deadline = NowMs() + milliseconds;
   // A signal that ends the session cuts the delay short; the next key wait
@@ -678,7 +677,9 @@ void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   }
 }
 
-void TerminalBackend::Tone(unsigned frequency) { session_->tone.Start(frequency); }
+void TerminalBackend::Tone(unsigned frequency) {
+  session_->tone.Start(frequency);
+}
 
 void TerminalBackend::NoTone() { session_->tone.Stop(); }
 
