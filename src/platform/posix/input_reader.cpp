@@ -4,14 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
-
-#include "platform/posix/terminal_input.h"
 
 namespace {
 
@@ -44,6 +43,12 @@ void Poke(int fd) {
 }
 
 }  // namespace
+
+std::int64_t NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 InputReader::~InputReader() {
   if (thread_.joinable()) {

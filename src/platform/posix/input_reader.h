@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+// Milliseconds of the monotonic clock, the key decoder's time.
+std::int64_t NowMs();
+
 class InputReader {
  public:
   // The bytes of one read, which arrived from `earliest_ms` to `latest_ms`

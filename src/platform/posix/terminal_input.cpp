@@ -1,16 +1,8 @@
 #include "platform/posix/terminal_input.h"
 
-#include <time.h>
-
 #include <vector>
 
 #include "console/mouse.h"
-
-std::int64_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 TerminalInput::Read TerminalInput::TakeRead() {
   const std::vector<InputReader::Chunk> chunks = reader_.Take();

@@ -14,9 +14,6 @@
 #include "platform/posix/input_reader.h"
 #include "platform/posix/key_decoder.h"
 
-// Milliseconds of the monotonic clock, the decoder's time.
-std::int64_t NowMs();
-
 class TerminalInput {
  public:
   // `utf8`: the locale's character set is UTF-8, so keys come in it.
