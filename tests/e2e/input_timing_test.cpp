@@ -63,19 +63,23 @@ TEST_F(InputTiming, APasteThatStallsStaysInert) {
 
 // Alt-X (the usual exit key of DOS programs) sends the introducer of SOS,
 // Alt-P of DCS, Alt-] of OSC, Alt-^ of PM, Alt-_ of APC: what is typed in
-// the second after it is refused with it, and then keys work again.
+// the second after it is refused with it, and a key typed on after that
+// second is a key, however soon it follows the one before.
 TEST_F(InputTiming, AnAltKeyThatBeginsAStringHoldsTheKeysASecondAtMost) {
   pty::Session& s = StartAndWait();
   int bells = 0;
   for (const char introducer : std::string("XP]^_")) {
     SCOPED_TRACE(std::string("Alt-") + introducer);
     s.Send(std::string("\x1b") + introducer);
-    Pause(s, milliseconds(200));
+    Pause(s, milliseconds(600));
     s.Send("S");  // within the second: part of the refused input
-    ASSERT_TRUE(Beeped(s, ++bells)) << s.Dump();
-    ASSERT_TRUE(HandledUpToHere(s)) << s.Dump();
-    s.Key(VTERM_KEY_LEFT);
-    ASSERT_TRUE(ShowsText(s, 21, 46, kLeftHint));
+    Pause(s, milliseconds(700));
+    s.Send("H");
+    ASSERT_TRUE(ShowsText(s, 32, 3, "GENERAL HELP")) << "H after Alt-" << introducer;
+    EXPECT_EQ(s.bells(), ++bells);
+    s.Key(VTERM_KEY_LEFT);  // closes the help
+    ASSERT_TRUE(Eventually(
+        s, [&] { return s.Text(32, 3, 12) != "GENERAL HELP"; }, "help closed"));
   }
   EXPECT_FALSE(std::filesystem::exists(File("Kelvar.Col"))) << "S was taken as a key";
   s.Key(VTERM_KEY_ESCAPE);
