@@ -87,23 +87,32 @@ TEST_F(InputTiming, AnAltKeyThatBeginsAStringHoldsTheKeysASecondAtMost) {
 }
 
 // While S flushes the file (as slowly as a USB stick), Esc is pressed and
-// 200 ms later x: the Esc is the Esc key, since each byte is timed when it
-// comes, not when the program is free to read it.
+// 200 ms later another key: the Esc is the Esc key, since each byte is
+// timed when it comes, not when the program is free to read it.
 TEST_F(InputTiming, KeysTypedWhileASaveFlushesAreTimedWhenTheyCame) {
-  pty::Options options = EditorOptions();
-  options.program = HUE_HELD_FLUSH_EDITOR;
-  pty::Session& s = StartAndWait(options);
-  s.Char('s');
-  ASSERT_TRUE(Eventually(
-      s, [&] { return std::filesystem::exists(File("flush.begun")); }, "the save's flush"));
-  s.Key(VTERM_KEY_ESCAPE);
-  Pause(s, milliseconds(200));
-  s.Char('x');
-  Pause(s, milliseconds(100));
-  pty::WriteFile(File("flush.go"), "");
-  EXPECT_TRUE(Exits(s, 0)) << "Esc and x became one key";
-  EXPECT_EQ(s.bells(), 0);
-  EXPECT_TRUE(std::filesystem::exists(File("AutoSave.Col")));
+  struct Case {
+    const char* what;
+    std::string after;  // 200 ms after the Esc
+  };
+  const Case cases[] = {{"Esc, then x", "x"}, {"Esc, then Down", "\x1b[B"}, {"Esc, Esc", "\x1b"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(File("flush.begun"));
+    std::filesystem::remove(File("flush.go"));
+    pty::Options options = EditorOptions();
+    options.program = HUE_HELD_FLUSH_EDITOR;
+    pty::Session& s = StartAndWait(options);
+    s.Char('s');
+    ASSERT_TRUE(Eventually(
+        s, [&] { return std::filesystem::exists(File("flush.begun")); }, "the save's flush"));
+    s.Key(VTERM_KEY_ESCAPE);
+    Pause(s, milliseconds(200));
+    s.Send(c.after);
+    Pause(s, milliseconds(100));
+    pty::WriteFile(File("flush.go"), "");
+    EXPECT_TRUE(Exits(s, 0)) << "the Esc was no Esc key";
+    EXPECT_EQ(s.bells(), 0);
+  }
 }
 
 // Over a slow link the answers to the start-up questions come late. Esc

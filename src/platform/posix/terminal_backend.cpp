@@ -547,6 +547,7 @@ void TerminalBackend::Session::ScrollBy(int rows) {
 }
 
 void TerminalBackend::Session::Present(const TextScreen& screen) {
+  paste_noted = input->decoder().InPaste();
   if (!program_screen || screen.Rows() != kProgramRows) {
     if (bell_pending) Send(profile.bell_bytes);
     bell_pending = false;
@@ -585,7 +586,6 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
                                                        : fitted;
   scrolled = next.top - fitted.top;  // as far as this size lets it
   if (!frame_valid) presenter->Repaint();
-  paste_noted = input->decoder().InPaste();
   presenter->Draw(paste_noted ? WithPasteNote(screen) : screen, next, lines, columns, out);
   view = next;
   side_was_shown = presenter->side_shown();
