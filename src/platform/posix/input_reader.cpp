@@ -104,6 +104,8 @@ std::vector<InputReader::Chunk> InputReader::Take() {
   std::lock_guard lock(mutex_);
   Drain(ready_[0]);
   if (gone_) Poke(ready_[1]);  // the end stays readable
+  held_bytes_ = 0;
+  changed_.notify_all();
   return std::exchange(chunks_, {});
 }
 
@@ -124,9 +126,10 @@ void InputReader::Run() {
   std::unique_lock lock(mutex_);
   std::int64_t since_ms = NowMs();
   while (!stopping_) {
-    if (!reading_ || gone_) {
+    // Held, or holding as much as the program may fall behind: the rest
+    // waits in the terminal, and is read as having come since the last read.
+    if (!reading_ || gone_ || held_bytes_ >= kMaxHeldBytes) {
       changed_.wait(lock);
-      since_ms = NowMs();  // what waits now came while nobody read
       continue;
     }
     lock.unlock();
@@ -180,6 +183,7 @@ bool InputReader::ReadOnce(std::int64_t& since_ms) {
   if (got <= 0) return false;  // end of file or EIO
   // Bytes already waiting before the poll came at some time since the last
   // read (or since reading began); the others as the poll ended.
+  held_bytes_ += static_cast<std::size_t>(got);
   chunks_.push_back({std::string(bytes, static_cast<std::size_t>(got)),
                      waiting_before > 0 ? since_ms : polled_ms, read_ms});
   since_ms = read_ms;

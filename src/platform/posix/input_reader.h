@@ -7,6 +7,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -67,4 +68,6 @@ class InputReader {
   bool idle_ = false;              // waiting for input with nothing waiting
   std::int64_t busy_from_ms_ = 0;  // otherwise, bytes from this time on may be in hand
   std::vector<Chunk> chunks_;
+  static constexpr std::size_t kMaxHeldBytes = 1 << 20;
+  std::size_t held_bytes_ = 0;  // in chunks_
 };
