@@ -9,8 +9,8 @@ constexpr char kSt[] = "\033\\";
 
 bool HexDigits(std::string_view text) {
   return !text.empty() && text.size() <= 4 && std::all_of(text.begin(), text.end(), [](char c) {
-           return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-         });
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+  });
 }
 
 }  // namespace
@@ -47,8 +47,9 @@ std::optional<PaletteAnswer> ReadPaletteAnswer(std::string_view osc) {
 }
 
 void OwnPalette::Take(const PaletteAnswer& answer) {
-  if (answer.index < 0 || answer.index >= 16) return;
+  if (answer.index < next_ || answer.index >= 16) return;
   colours_[static_cast<std::size_t>(answer.index)] = answer.colour;
+  next_ = answer.index + 1;
 }
 
 int OwnPalette::Known() const {

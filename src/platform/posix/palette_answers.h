@@ -31,6 +31,9 @@ std::optional<PaletteAnswer> ReadPaletteAnswer(std::string_view osc);
 // The terminal's entries 0-15 as far as it named them.
 class OwnPalette {
  public:
+  // The entries are asked for in their order, and a terminal answers in the
+  // order asked: an answer for an entry already named, or for one before
+  // it, answers no question and is not taken.
   void Take(const PaletteAnswer& answer);
   int Known() const;
   // Sets every named entry back to its colour; an entry the terminal did
@@ -39,4 +42,5 @@ class OwnPalette {
 
  private:
   std::array<std::optional<std::string>, 16> colours_;
+  int next_ = 0;  // the first entry that may still be answered
 };

@@ -33,11 +33,11 @@ TEST(PaletteAnswers, OnlyAnEntryNamedInRgbFormIsTaken) {
       {"4;3;?", std::nullopt},  // the question echoed
       {"4;3;#ffffff", std::nullopt},
       {"4;3;rgba:ff/ff/ff/ff", std::nullopt},
-      {"4;3;rgb:fffff/ff/ff", std::nullopt},   // more than 16 bits
-      {"4;3;rgb:ff/ff", std::nullopt},         // two channels
-      {"4;3;rgb:ff//ff", std::nullopt},        // an empty one
-      {"4;3;rgb:ff/ff/ff;", std::nullopt},     // something after
-      {"4;3;rgb:ff/gg/ff", std::nullopt},      // not hex
+      {"4;3;rgb:fffff/ff/ff", std::nullopt},      // more than 16 bits
+      {"4;3;rgb:ff/ff", std::nullopt},            // two channels
+      {"4;3;rgb:ff//ff", std::nullopt},           // an empty one
+      {"4;3;rgb:ff/ff/ff;", std::nullopt},        // something after
+      {"4;3;rgb:ff/gg/ff", std::nullopt},         // not hex
       {"4;3;rgb:ff/ff/ff\033[2J", std::nullopt},  // controls must never be sent back
       {"10;rgb:ff/ff/ff", std::nullopt},
       {"104;3", std::nullopt},
@@ -51,10 +51,12 @@ TEST(PaletteAnswers, NamedEntriesComeBackExactlyTheOthersByTheirOwnReset) {
   OwnPalette own;
   EXPECT_EQ(own.Known(), 0);
   own.Take({1, "rgb:cdcd/0000/0000"});
+  own.Take({0, "rgb:dead/beef/cafe"});  // asked before the one answered: no answer
   own.Take({15, "rgb:ff/ff/ff"});
-  own.Take({1, "rgb:cccc/0000/0000"});  // named again: the last answer counts
+  own.Take({1, "rgb:cccc/0000/0000"});  // named again: it was asked once
+  own.Take({15, "rgb:dead/beef/cafe"});
   EXPECT_EQ(own.Known(), 2);
-  std::string want = "\033]104;0\033\\\033]4;1;rgb:cccc/0000/0000\033\\";
+  std::string want = "\033]104;0\033\\\033]4;1;rgb:cdcd/0000/0000\033\\";
   for (int index = 2; index < 15; ++index) want += "\033]104;" + std::to_string(index) + "\033\\";
   want += "\033]4;15;rgb:ff/ff/ff\033\\";
   EXPECT_EQ(own.GiveBack(), want);
