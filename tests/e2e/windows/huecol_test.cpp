@@ -97,6 +97,10 @@ struct Case {
   std::vector<std::string> args;
   Files files;
   std::string input;
+  // Besides the Linux outcome: the status both must exit with (-1: any),
+  // and words their standard error must hold.
+  int status = -1;
+  std::string err_has;
 };
 
 TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
@@ -117,10 +121,14 @@ TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
       {{"show"}, {}, ""},
       {{"show", "AutoSave.Col"}, two, ""},
       {{"show", "-"}, {}, edited},
-      {{"show", "Kelvar.Col"}, {{"Kelvar.Col", defaults.substr(0, 50)}}, ""},
+      {{"show", "Kelvar.Col"},
+       {{"Kelvar.Col", defaults.substr(0, 50)}},
+       "",
+       1,
+       "huecol: warning: Kelvar.Col: cut short: 50 bytes"},
       {{"show", "Kelvar.Col"}, {{"Kelvar.Col", "<folder>"}}, ""},
       {{"check", "Kelvar.Col", "AutoSave.Col", "missing.Col"}, two, ""},
-      {{"check", "Kelvar.Col"}, {{"Kelvar.Col", odd}}, ""},
+      {{"check", "Kelvar.Col"}, {{"Kelvar.Col", odd}}, "", 1, "huecol: Kelvar.Col: outside 0-15"},
       {{"export"}, one, ""},
       {{"export", "AutoSave.Col", "--format=json"}, two, ""},
       {{"export", "-o", "scheme.txt"}, one, ""},
@@ -165,6 +173,8 @@ TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
       wine_run = RunIn({HUE_WINE_RUN, HUECOL_WINDOWS_EXE}, c.args, c.files, c.input);
     }
     EXPECT_EQ(wine_run.status, linux_run.status);
+    if (c.status >= 0) EXPECT_EQ(linux_run.status, c.status);
+    EXPECT_NE(wine_run.err.find(c.err_has), std::string::npos) << wine_run.err;
     // The help and the version come through the C++ library's text stream.
     const bool text_stream = std::any_of(c.args.begin(), c.args.end(), [](const std::string& arg) {
       return arg == "--help" || arg == "--version";

@@ -214,7 +214,8 @@ TEST_F(HuecolTest, ShowSaysWhatWasReadOrWhyTheDefaultsStandIn) {
     const Outcome run = Huecol(c.args);
     EXPECT_EQ(run.status, c.status) << c.first_line;
     EXPECT_EQ(FirstLine(run.out), c.first_line);
-    EXPECT_EQ(run.err, "");
+    // Why the defaults stand in is said on standard error too, as errors are.
+    EXPECT_EQ(run.err, c.status == 0 ? "" : "huecol: warning: " + std::string(c.first_line) + "\n");
   }
 
   const Bytes odd = FileWith(5, 16);
@@ -280,25 +281,28 @@ TEST_F(HuecolTest, ShowPaintsSwatchesOnATerminalUnlessTold) {
 
 TEST_F(HuecolTest, CheckNamesEachBadFileAndWhy) {
   MakeOddFiles();
-  EXPECT_EQ(Huecol({"check", "good.Col"}).status, 0);
-  EXPECT_EQ(Huecol({"check", "good.Col"}).out, "");
+  const Outcome good_one = Huecol({"check", "good.Col"});
+  EXPECT_EQ(good_one.status, 0);
+  EXPECT_EQ(good_one.out + good_one.err, "");
   const Bytes good = DefaultColorFileBytes();
   EXPECT_EQ(Huecol({"check", "-"}, std::string(good.begin(), good.end())).status, 0);
 
+  // The verdict is the exit status, and the reasons are errors.
   const Outcome run =
       Huecol({"check", "good.Col", "short.Col", "tiny.Col", "long.Col", "header.Col", "range.Col",
               "missing.Col", "folder", "fifo", "good.Col"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out,
-            "short.Col: cut short: 50 bytes, a colour file has 116\n"
-            "tiny.Col: too short: 20 bytes, a colour file has 116\n"
-            "long.Col: too long: 120 bytes, a colour file has 116\n"
-            "header.Col: does not begin with the header \"Kelvarnstoke(tm) Color Data File\"\n"
-            "range.Col: outside 0-15: sGLOBFCName = 20, sGLOBBCTot = -1\n"
-            "missing.Col: not found\n"
-            "folder: cannot be read: Is a directory\n"
-            "fifo: too short: 0 bytes, a colour file has 116\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err,
+            "huecol: short.Col: cut short: 50 bytes, a colour file has 116\n"
+            "huecol: tiny.Col: too short: 20 bytes, a colour file has 116\n"
+            "huecol: long.Col: too long: 120 bytes, a colour file has 116\n"
+            "huecol: header.Col: does not begin with the header \"Kelvarnstoke(tm) Color Data "
+            "File\"\n"
+            "huecol: range.Col: outside 0-15: sGLOBFCName = 20, sGLOBBCTot = -1\n"
+            "huecol: missing.Col: not found\n"
+            "huecol: folder: cannot be read: Is a directory\n"
+            "huecol: fifo: too short: 0 bytes, a colour file has 116\n");
+  EXPECT_EQ(run.out, "");
 }
 
 TEST_F(HuecolTest, ExportAndImportGiveBackTheSameBytes) {
@@ -601,9 +605,7 @@ TEST_F(HuecolTest, EveryCommandRefusesAFifoAFolderAndAMissingFile) {
       if (args[0] == "defaults" && std::string(odd) != "folder") continue;  // writes there
       const Outcome run = Huecol(args);
       EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
-      // show and check report on standard output, the others complain.
-      EXPECT_NE((run.out + run.err).find(std::string(odd) + ":"), std::string::npos) << line << "\n"
-                                                                                     << run.err;
+      EXPECT_NE(run.err.find(std::string(odd) + ":"), std::string::npos) << line << "\n" << run.err;
     }
   }
   EXPECT_FALSE(Exists("out.Col"));
@@ -916,7 +918,7 @@ TEST_F(HuecolTest, ALargeFileGetsTheEditorsVerdictAndIsNotReadWhole) {
   EXPECT_EQ(FirstLine(show.out), too_long + "; its first 116 bytes are shown");
   EXPECT_NE(show.out.find("\nsGLOBFCName        Income Name (foreground)               4  red\n"),
             std::string::npos);
-  EXPECT_EQ(Huecol({"check", "big.Col"}).out, too_long + "\n");
+  EXPECT_EQ(Huecol({"check", "big.Col"}).err, "huecol: " + too_long + "\n");
   EXPECT_EQ(FirstLine(Huecol({"contrast", "big.Col"}).out),
             too_long + "; the bytes past 116 are ignored");
   EXPECT_EQ(Huecol({"preview", "big.Col", "--html", "-o", "big.html"}).status, 0);
@@ -1006,7 +1008,6 @@ TEST_F(HuecolTest, OneTableOfExitStatusesForEveryCommand) {
   stdout_to = "/dev/full";
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"show", "good.Col"},
-           {"check", "header.Col"},
            {"diff", "good.Col", "a.Col"},
            {"contrast", "good.Col"},
            {"export", "good.Col"},
@@ -1023,6 +1024,9 @@ TEST_F(HuecolTest, OneTableOfExitStatusesForEveryCommand) {
     EXPECT_NE(run.err.find("huecol: cannot write to standard output"), std::string::npos)
         << args[0] << ": " << run.err;
   }
+  // check writes nothing there: its verdict is the same.
+  EXPECT_EQ(Huecol({"check", "header.Col"}).status, 1);
+  EXPECT_EQ(Huecol({"check", "good.Col"}).status, 0);
 }
 
 TEST_F(HuecolTest, MessagesSayPlainlyWhatIsWrong) {
