@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -103,6 +104,18 @@ struct Case {
   std::string err_has;
 };
 
+// `count` bytes of noise, the same in every run.
+std::string Noise(std::size_t count) {
+  std::string bytes(count, '\0');
+  std::uint32_t state = 12345;
+  for (char& byte : bytes) {
+    state = state * 1103515245 + 12345;
+    byte = static_cast<char>(state >> 16);
+  }
+  bytes[0] = '\x01';  // taken as the text form, not JSON
+  return bytes;
+}
+
 TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
   const std::string defaults = e2e::DefaultColourFile();
   const std::string edited = e2e::WithWord(defaults, e2e::kTaggedAmountOffset, 11);
@@ -136,6 +149,12 @@ TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
       {{"import", "-", "-o", "New.Col"}, {}, text},
       {{"import", "-", "-o", "New.Col"}, {}, "nonsense here\n"},
       {{"import", "-", "-o", "-"}, {}, text},
+      {{"import", "-", "-o", "New.Col"}, {}, Noise(100000), 1, " more errors are not shown\n"},
+      {{"import", "Kelvar.Col", "-o", "New.Col"},
+       one,
+       "",
+       1,
+       "huecol: Kelvar.Col: this is a colour file; `huecol export` turns it into text\n"},
       {{"set", "Kelvar.Col", "sGLOBFCCursor=yellow", "sGLOBBCCursor=blue"}, one, ""},
       {{"set", "Kelvar.Col", "sGLOBFCCursor=99"}, one, ""},
       {{"set", "Kelvar.Col", "sGLOBFCCursor=99", "--allow-out-of-range"}, one, ""},

@@ -620,6 +620,71 @@ TEST_F(HuecolTest, ImportRefusesAnInputWithoutAVariable) {
   EXPECT_FALSE(Exists("out.Col"));
 }
 
+// `count` bytes of noise, the same in every run.
+Bytes Noise(std::size_t count) {
+  Bytes bytes(count);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& byte : bytes) {
+    state = state * 1103515245 + 12345;
+    byte = static_cast<std::uint8_t>(state >> 16);
+  }
+  bytes[0] = 0x01;  // taken as the text form, not JSON
+  return bytes;
+}
+
+// A binary file given for the text has a mistake in nearly every "line":
+// the first ten are shown, each quoting only the start of its line, and the
+// rest are counted; a colour file is named as such.
+TEST_F(HuecolTest, ImportOfABinaryFileSaysLittleAndPlainly) {
+  WriteBytes("noise.bin", Noise(900 * 1024));
+  const Outcome noise = Huecol({"import", "noise.bin", "-o", "out.Col"});
+  EXPECT_EQ(noise.status, 1);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < noise.err.size();) {
+    const std::size_t end = noise.err.find('\n', at);
+    lines.push_back(noise.err.substr(at, end - at));
+    at = end == std::string::npos ? noise.err.size() : end + 1;
+  }
+  ASSERT_EQ(lines.size(), 12u) << noise.err.substr(0, 2000);
+  for (std::size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(lines[i].rfind("huecol: noise.bin:", 0), 0u) << lines[i];
+    EXPECT_LT(lines[i].size(), 400u) << lines[i];
+  }
+  EXPECT_TRUE(lines[10].starts_with("huecol: noise.bin: ")) << lines[10];
+  EXPECT_TRUE(lines[10].ends_with(" more errors are not shown")) << lines[10];
+  EXPECT_GT(std::stoi(lines[10].substr(19)), 1000) << lines[10];
+  EXPECT_EQ(lines[11], "huecol: out.Col is not written");
+
+  // One "line" of most of a megabyte.
+  Bytes one_line = Noise(900 * 1024);
+  std::replace(one_line.begin(), one_line.end(), std::uint8_t{'\n'}, std::uint8_t{' '});
+  std::replace(one_line.begin(), one_line.end(), std::uint8_t{'#'}, std::uint8_t{' '});
+  WriteBytes("line.bin", one_line);
+  const Outcome long_line = Huecol({"import", "line.bin", "-o", "out.Col"});
+  EXPECT_EQ(long_line.status, 1);
+  EXPECT_LT(long_line.err.size(), 500u) << long_line.err;
+  EXPECT_NE(long_line.err.find("\"...\n"), std::string::npos) << long_line.err;
+
+  // A colour file, whole, cut short, longer, or piped.
+  const Bytes colours = DefaultColorFileBytes();
+  WriteBytes("good.Col", colours);
+  WriteBytes("short.Col", Bytes(colours.begin(), colours.begin() + 40));
+  Bytes longer = colours;
+  longer.resize(200, '\n');
+  WriteBytes("long.Col", longer);
+  const std::string plainly = ": this is a colour file; `huecol export` turns it into text\n";
+  for (const char* file : {"good.Col", "short.Col", "long.Col"}) {
+    const Outcome run = Huecol({"import", file, "-o", "out.Col"});
+    EXPECT_EQ(run.status, 1) << file;
+    EXPECT_EQ(run.err,
+              "huecol: " + std::string(file) + plainly + "huecol: out.Col is not written\n");
+  }
+  const Outcome piped =
+      Huecol({"import", "-", "-o", "out.Col"}, std::string(colours.begin(), colours.end()));
+  EXPECT_EQ(piped.err, "huecol: standard input" + plainly + "huecol: out.Col is not written\n");
+  EXPECT_FALSE(Exists("out.Col"));
+}
+
 }  // namespace
 
 namespace {
