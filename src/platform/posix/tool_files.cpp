@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +17,9 @@
 #include <term.h>
 
 namespace {
+
+// The first buffer of ReadFileHead: room for a colour file or its text form.
+constexpr std::size_t kFirstRead = 4096;
 
 bool IsStandardName(const char* path) { return std::strcmp(path, "-") == 0; }
 
@@ -63,10 +67,15 @@ FileContent ReadFileHead(const char* path, std::size_t count) {
       return content;
     }
   }
-  // One byte more than asked tells whether the file goes on.
-  content.bytes.resize(count + 1);
+  // One byte more than asked tells whether the file goes on. The buffer
+  // grows with what comes: a large `count` is a bound, seldom a size.
+  const std::size_t wanted = count + 1;
   std::size_t got = 0;
-  while (got < content.bytes.size()) {
+  while (got < wanted) {
+    if (got == content.bytes.size()) {
+      content.bytes.resize(
+          std::min<std::size_t>(wanted, std::max<std::size_t>(2 * got, kFirstRead)));
+    }
     const ssize_t read_now = read(fd, content.bytes.data() + got, content.bytes.size() - got);
     if (read_now < 0 && errno == EINTR) continue;
     if (read_now < 0) {

@@ -332,7 +332,7 @@ TEST_F(HuecolTest, ExportAndImportGiveBackTheSameBytes) {
   EXPECT_EQ(binary.status, 0);
   EXPECT_EQ(Bytes(binary.out.begin(), binary.out.end()), ReadBytes("Kelvar.Col"));
 
-  for (const char* bad : {"short.Col", "long.Col", "header.Col", "missing.Col", "folder", "fifo"}) {
+  for (const char* bad : {"short.Col", "header.Col", "missing.Col", "folder", "fifo"}) {
     const Outcome run = Huecol({"export", bad});
     EXPECT_EQ(run.status, 1) << bad;
     EXPECT_EQ(run.out, "") << bad;
@@ -988,7 +988,8 @@ TEST_F(HuecolTest, ALargeFileGetsTheEditorsVerdictAndIsNotReadWhole) {
             too_long + "; the bytes past 116 are ignored");
   EXPECT_EQ(Huecol({"preview", "big.Col", "--html", "-o", "big.html"}).status, 0);
   const Outcome exported = Huecol({"export", "big.Col"});
-  EXPECT_EQ(exported.err, "huecol: " + too_long + "\n");
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("\nsGLOBFCName = 4 "), std::string::npos) << exported.out;
 
   Bytes endless = FileWith(0, 4);
   endless.resize(300, 0x55);
@@ -997,6 +998,55 @@ TEST_F(HuecolTest, ALargeFileGetsTheEditorsVerdictAndIsNotReadWhole) {
   EXPECT_EQ(FirstLine(piped.out),
             "standard input: too long: more than 116 bytes, a colour file has 116; its first 116 "
             "bytes are shown");
+}
+
+// What another program keeps after the colours is no part of them: export
+// and diff take the first 116 bytes, as the editor does, and set changes
+// only the values it names, writing back the rest as it was.
+TEST_F(HuecolTest, ALongerFileIsTakenByItsColoursAndSetKeepsTheRest) {
+  const std::string rest = "notes kept by another program\n";
+  const auto with_rest = [&](Bytes bytes) {
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    return bytes;
+  };
+  WriteBytes("long.Col", with_rest(FileWith(0, 4)));
+  WriteBytes("plain.Col", FileWith(0, 4));
+  WriteBytes("good.Col", DefaultColorFileBytes());
+  for (const char* format : {"--format=text", "--format=json"}) {
+    const Outcome exported = Huecol({"export", "long.Col", format});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, Huecol({"export", "plain.Col", format}).out) << format;
+  }
+  const Outcome same = Huecol({"diff", "long.Col", "plain.Col"});
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.out + same.err, "");
+  const Outcome piped =
+      Huecol({"diff", "good.Col", "-"}, Huecol({"defaults", "-o", "-"}).out + "and more\n");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(Huecol({"diff", "good.Col", "long.Col"}).out, "sGLOBFCName: 15 (white) -> 4 (red)\n");
+
+  const Outcome set = Huecol({"set", "long.Col", "sGLOBBCTot=0"});
+  EXPECT_EQ(set.status, 0) << set.err;
+  Bytes changed = FileWith(0, 4);
+  changed[32 + 2 * 41] = 0;
+  EXPECT_EQ(ReadBytes("long.Col"), with_rest(changed));
+  const Bytes piped_in = with_rest(FileWith(0, 4));
+  const Outcome filter =
+      Huecol({"set", "-", "sGLOBBCTot=0"}, std::string(piped_in.begin(), piped_in.end()));
+  EXPECT_EQ(filter.status, 0) << filter.err;
+  EXPECT_EQ(Bytes(filter.out.begin(), filter.out.end()), with_rest(changed));
+
+  // Only so much is held to be written back: a bigger file is refused whole.
+  WriteBytes("huge.Col", with_rest(FileWith(0, 4)));
+  const off_t huge = (off_t{64} << 20) + 1;
+  ASSERT_EQ(truncate("huge.Col", huge), 0);
+  const Outcome refused = Huecol({"set", "huge.Col", "sGLOBBCTot=0"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "huecol: huge.Col: more than 64 MiB, too long to be written back whole\n");
+  struct stat status {};
+  stat("huge.Col", &status);
+  EXPECT_EQ(status.st_size, huge);
+  EXPECT_EQ(Huecol({"diff", "huge.Col", "plain.Col"}).status, 0);
 }
 
 }  // namespace
