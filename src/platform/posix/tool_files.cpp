@@ -49,23 +49,14 @@ SaveResult Failed(int error) { return SaveFailed(std::strerror(error)); }
 FileContent ReadFileHead(const char* path, std::size_t count) {
   FileContent content;
   const bool standard_input = IsStandardName(path);
-  const int fd =
-      standard_input ? STDIN_FILENO : open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // A FIFO's open waits for its writer, as cat's does: opened without
+  // waiting, it would read as empty until one came.
+  const int fd = standard_input ? STDIN_FILENO : open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     content.ok = false;
     content.missing = errno == ENOENT;
     content.why = std::strerror(errno);
     return content;
-  }
-  // Opened without waiting for a writer; the reads themselves may wait.
-  if (!standard_input) {
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-      content.ok = false;
-      content.why = std::strerror(errno);
-      close(fd);
-      return content;
-    }
   }
   // One byte more than asked tells whether the file goes on. The buffer
   // grows with what comes: a large `count` is a bound, seldom a size.

@@ -2,6 +2,7 @@
 // prints, writes and exits with, including a directory, a FIFO and a missing
 // file where a colour file is expected.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,12 @@ class HuecolTest : public EditorTest {
   // input, and standard output and error are files, so nothing can block.
   Outcome Huecol(const std::vector<std::string>& args, const std::string& input = "",
                  const std::vector<std::string>& environment = {}) {
+    return Finished(Started(args, input, environment));
+  }
+
+  // Huecol in two halves, for a test that acts while it runs.
+  pid_t Started(const std::vector<std::string>& args, const std::string& input = "",
+                const std::vector<std::string>& environment = {}) {
     WriteBytes(".stdin", Bytes(input.begin(), input.end()));
     const pid_t pid = fork();
     if (pid == 0) {
@@ -67,6 +75,9 @@ class HuecolTest : public EditorTest {
       dup2(err, 2);
       Exec(args, environment);
     }
+    return pid;
+  }
+  Outcome Finished(pid_t pid) {
     Outcome run;
     int status = 0;
     waitpid(pid, &status, 0);
@@ -120,7 +131,6 @@ class HuecolTest : public EditorTest {
     odd[33 + 2 * 41] = 0xFF;
     WriteBytes("range.Col", odd);
     mkdir("folder", 0755);
-    mkfifo("fifo", 0644);
   }
 };
 
@@ -206,9 +216,6 @@ TEST_F(HuecolTest, ShowSaysWhatWasReadOrWhyTheDefaultsStandIn) {
       {{"show", "folder"},
        1,
        "folder: cannot be read: Is a directory; the built-in defaults are shown"},
-      {{"show", "fifo"},
-       1,
-       "fifo: too short: 0 bytes, a colour file has 116; the built-in defaults are shown"},
   };
   for (const auto& c : kCases) {
     const Outcome run = Huecol(c.args);
@@ -288,9 +295,8 @@ TEST_F(HuecolTest, CheckNamesEachBadFileAndWhy) {
   EXPECT_EQ(Huecol({"check", "-"}, std::string(good.begin(), good.end())).status, 0);
 
   // The verdict is the exit status, and the reasons are errors.
-  const Outcome run =
-      Huecol({"check", "good.Col", "short.Col", "tiny.Col", "long.Col", "header.Col", "range.Col",
-              "missing.Col", "folder", "fifo", "good.Col"});
+  const Outcome run = Huecol({"check", "good.Col", "short.Col", "tiny.Col", "long.Col",
+                              "header.Col", "range.Col", "missing.Col", "folder", "good.Col"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "huecol: short.Col: cut short: 50 bytes, a colour file has 116\n"
@@ -300,8 +306,7 @@ TEST_F(HuecolTest, CheckNamesEachBadFileAndWhy) {
             "File\"\n"
             "huecol: range.Col: outside 0-15: sGLOBFCName = 20, sGLOBBCTot = -1\n"
             "huecol: missing.Col: not found\n"
-            "huecol: folder: cannot be read: Is a directory\n"
-            "huecol: fifo: too short: 0 bytes, a colour file has 116\n");
+            "huecol: folder: cannot be read: Is a directory\n");
   EXPECT_EQ(run.out, "");
 }
 
@@ -332,7 +337,7 @@ TEST_F(HuecolTest, ExportAndImportGiveBackTheSameBytes) {
   EXPECT_EQ(binary.status, 0);
   EXPECT_EQ(Bytes(binary.out.begin(), binary.out.end()), ReadBytes("Kelvar.Col"));
 
-  for (const char* bad : {"short.Col", "header.Col", "missing.Col", "folder", "fifo"}) {
+  for (const char* bad : {"short.Col", "header.Col", "missing.Col", "folder"}) {
     const Outcome run = Huecol({"export", bad});
     EXPECT_EQ(run.status, 1) << bad;
     EXPECT_EQ(run.out, "") << bad;
@@ -477,7 +482,7 @@ TEST_F(HuecolTest, ContrastExitsByTheBarAndOneWhenTheFileIsRefused) {
   EXPECT_NE(range.out.find("sGLOBFCTot 15 white on sGLOBBCTot -1 (shown as black)"),
             std::string::npos);
 
-  for (const char* bad : {"tiny.Col", "header.Col", "missing.Col", "folder", "fifo"}) {
+  for (const char* bad : {"tiny.Col", "header.Col", "missing.Col", "folder"}) {
     const Outcome trouble = Huecol({"contrast", bad});
     EXPECT_EQ(trouble.status, 1) << bad;
     EXPECT_EQ(trouble.out, "") << bad;
@@ -575,10 +580,9 @@ TEST_F(HuecolTest, PreviewWritesOnePageAndSaysWhenTheDefaultsStandIn) {
 
 namespace {
 
-// Where a colour file or its text is expected, a FIFO without a writer, a
-// directory and a missing name are each refused in their command's way, and
-// nothing waits.
-TEST_F(HuecolTest, EveryCommandRefusesAFifoAFolderAndAMissingFile) {
+// Where a colour file or its text is expected, a directory and a missing
+// name are each refused in their command's way, and said on standard error.
+TEST_F(HuecolTest, EveryCommandRefusesAFolderAndAMissingFile) {
   MakeOddFiles();
   const struct {
     std::vector<std::string> args;
@@ -594,7 +598,7 @@ TEST_F(HuecolTest, EveryCommandRefusesAFifoAFolderAndAMissingFile) {
       {{"preview", "@", "--html", "-o", "out.html"}, 1},
       {{"defaults", "-o", "@"}, 3},
   };
-  for (const char* odd : {"fifo", "folder", "missing.Col"}) {
+  for (const char* odd : {"folder", "missing.Col"}) {
     for (const auto& c : kCases) {
       std::vector<std::string> args = c.args;
       std::string line;
@@ -1047,6 +1051,81 @@ TEST_F(HuecolTest, ALongerFileIsTakenByItsColoursAndSetKeepsTheRest) {
   stat("huge.Col", &status);
   EXPECT_EQ(status.st_size, huge);
   EXPECT_EQ(Huecol({"diff", "huge.Col", "plain.Col"}).status, 0);
+}
+
+// Whether the child `pid` has ended, leaving it to be waited for.
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Whether process `pid` sleeps, waiting for a FIFO's writer, say: the state
+// after its name in /proc/PID/stat.
+bool Sleeps(pid_t pid) {
+  std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(stat_file, stat);
+  const auto name_end = stat.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'S';
+}
+
+// A FIFO is read as cat reads it: each command waits for its writer, and
+// reads no more than a colour file or a text form needs.
+TEST_F(HuecolTest, EveryCommandWaitsForAFifosWriter) {
+  WriteBytes("good.Col", DefaultColorFileBytes());
+  const Bytes colours = FileWith(0, 4);
+  const std::string colour_file(colours.begin(), colours.end());
+  const std::string text = Huecol({"export", "-"}, colour_file).out;
+  Bytes longer = colours;
+  longer.resize(300, 0x55);
+  const struct {
+    std::vector<std::string> args;
+    std::string written;
+    bool kept_open;  // the writer holds the FIFO open until huecol ends
+    int status;
+    std::string out;  // the start of its standard output
+  } kCases[] = {
+      {{"show", "fifo"}, colour_file, false, 0, "fifo: read\n"},
+      {{"check", "fifo"}, colour_file, false, 0, ""},
+      {{"export", "fifo"}, colour_file, false, 0, text},
+      {{"diff", "good.Col", "fifo"}, colour_file, false, 1, "sGLOBFCName: 15 (white) -> 4 (red)\n"},
+      {{"contrast", "fifo"}, colour_file, false, 1, "fifo: read\n"},
+      {{"preview", "fifo", "--html"}, colour_file, false, 0, "<!DOCTYPE html>"},
+      {{"import", "fifo", "-o", "-"}, text, false, 0, colour_file},
+      {{"show", "fifo"},
+       std::string(longer.begin(), longer.end()),
+       true,
+       0,
+       "fifo: too long: more than 116 bytes, a colour file has 116; its first 116 bytes are "
+       "shown\n"},
+  };
+  // huecol may close its end before all is written.
+  const auto previous_sigpipe = signal(SIGPIPE, SIG_IGN);
+  for (const auto& c : kCases) {
+    const std::string what = c.args[0] + " " + c.args[1] + " " + c.args.back();
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    const pid_t pid = Started(c.args);
+    // The writer comes once huecol waits, never while it is still busy (a
+    // huecol that did not wait would have read nothing and ended); the open
+    // succeeds only while huecol has the other end open.
+    while (!Sleeps(pid) && !Ended(pid)) usleep(1000);
+    int writer = -1;
+    while ((writer = open("fifo", O_WRONLY | O_NONBLOCK)) < 0 && !Ended(pid)) usleep(1000);
+    if (writer >= 0) {
+      EXPECT_EQ(write(writer, c.written.data(), c.written.size()),
+                static_cast<ssize_t>(c.written.size()))
+          << what;
+      if (!c.kept_open) close(writer);
+    }
+    const Outcome run = Finished(pid);
+    if (writer >= 0 && c.kept_open) close(writer);
+    EXPECT_GE(writer, 0) << what << ": huecol did not wait for the writer";
+    EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << what;
+    EXPECT_EQ(run.err, "") << what;
+    unlink("fifo");
+  }
+  signal(SIGPIPE, previous_sigpipe);
 }
 
 }  // namespace
