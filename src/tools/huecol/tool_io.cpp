@@ -137,14 +137,14 @@ std::optional<ColorSet> ReadCompleteColorFile(const std::string& path) {
 
 std::optional<ColorFileToChange> ReadColorFileToChange(const std::string& path) {
   const FileContent content = ReadFileHead(path.c_str(), kChangeLimit);
-  if (content.ok && content.longer) {
-    Complain(Shown(path) + ": more than " + std::to_string(kChangeLimit >> 20) +
-             " MiB, too long to be written back whole");
-    return std::nullopt;
-  }
   const ColorFileRead read = ColorFileReadFrom(content);
   if (!read.complete()) {
     Complain(Shown(path) + ": " + DescribeOutcome(read));
+    return std::nullopt;
+  }
+  if (content.longer) {
+    Complain(Shown(path) + ": more than " + std::to_string(kChangeLimit >> 20) +
+             " MiB, too long to be written back whole");
     return std::nullopt;
   }
   return ColorFileToChange{read.set, {content.bytes.begin() + kColorFileSize, content.bytes.end()}};

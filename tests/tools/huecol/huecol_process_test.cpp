@@ -1051,6 +1051,14 @@ TEST_F(HuecolTest, ALongerFileIsTakenByItsColoursAndSetKeepsTheRest) {
   stat("huge.Col", &status);
   EXPECT_EQ(status.st_size, huge);
   EXPECT_EQ(Huecol({"diff", "huge.Col", "plain.Col"}).status, 0);
+  // One that is no colour file is refused for that.
+  Bytes no_header = FileWith(0, 4);
+  no_header[0] = 'k';
+  WriteBytes("huge.txt", no_header);
+  ASSERT_EQ(truncate("huge.txt", huge), 0);
+  EXPECT_EQ(Huecol({"set", "huge.txt", "sGLOBBCTot=0"}).err,
+            "huecol: huge.txt: does not begin with the header \"Kelvarnstoke(tm) Color Data "
+            "File\"\n");
 }
 
 // Whether the child `pid` has ended, leaving it to be waited for.
