@@ -17,6 +17,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor_screens.h"
@@ -95,12 +96,19 @@ Outcome RunIn(const std::vector<std::string>& command, const std::vector<std::st
 }
 
 struct Case {
+  Case(std::vector<std::string> args, Files files, std::string input, int status = -1,
+       std::string err_has = "")
+      : args(std::move(args)),
+        files(std::move(files)),
+        input(std::move(input)),
+        status(status),
+        err_has(std::move(err_has)) {}
   std::vector<std::string> args;
   Files files;
   std::string input;
   // Besides the Linux outcome: the status both must exit with (-1: any),
   // and words their standard error must hold.
-  int status = -1;
+  int status;
   std::string err_has;
 };
 
@@ -200,7 +208,9 @@ TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
       wine_run = RunIn({HUE_WINE_RUN, HUECOL_WINDOWS_EXE}, c.args, c.files, c.input);
     }
     EXPECT_EQ(wine_run.status, linux_run.status);
-    if (c.status >= 0) EXPECT_EQ(linux_run.status, c.status);
+    if (c.status >= 0) {
+      EXPECT_EQ(linux_run.status, c.status);
+    }
     EXPECT_NE(wine_run.err.find(c.err_has), std::string::npos) << wine_run.err;
     // The help and the version come through the C++ library's text stream.
     const bool text_stream = std::any_of(c.args.begin(), c.args.end(), [](const std::string& arg) {
