@@ -23,8 +23,8 @@ struct FileContent {
 
 // Reads at most `count` bytes from the start of the file, or of standard
 // input for "-", and whether there is more: nothing past the first byte
-// beyond them is read, whatever the size. A FIFO without a writer reads as
-// empty instead of waiting for one; a pipe with a writer is read until
+// beyond them is read, whatever the size. A FIFO is opened once it has a
+// writer, as cat opens it; a pipe or FIFO with a writer is read until
 // `count` bytes and one more have come, or its end.
 FileContent ReadFileHead(const char* path, std::size_t count);
 

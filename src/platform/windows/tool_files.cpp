@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,9 @@
 namespace {
 
 static_assert(sizeof kDeviceRefusal - 1 <= kSaveReasonLength, "kept whole as a save's reason");
+
+// The first buffer of ReadFileHead: room for a colour file or its text form.
+constexpr std::size_t kFirstRead = 4096;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -100,10 +104,15 @@ FileContent ReadFileHead(const char* path, std::size_t count) {
     content.why = SystemErrorWords(IsDirectory(path) ? ERROR_DIRECTORY : error);
     return content;
   }
-  // One byte more than asked tells whether the file goes on.
-  content.bytes.resize(count + 1);
+  // One byte more than asked tells whether the file goes on. The buffer
+  // grows with what comes: a large `count` is a bound, seldom a size.
+  const std::size_t wanted = count + 1;
   std::size_t got = 0;
-  while (got < content.bytes.size()) {
+  while (got < wanted) {
+    if (got == content.bytes.size()) {
+      content.bytes.resize(
+          std::min<std::size_t>(wanted, std::max<std::size_t>(2 * got, kFirstRead)));
+    }
     DWORD read_now = 0;
     if (!ReadFile(file, content.bytes.data() + got, static_cast<DWORD>(content.bytes.size() - got),
                   &read_now, nullptr)) {

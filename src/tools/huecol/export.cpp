@@ -39,7 +39,7 @@ int RunExport(const ExportOptions& options) {
   const std::string file = AsTheEditorNamesIt(options.file);
   const std::string output = AsTheEditorNamesIt(options.output);
   RefuseOutputOverInput(file, output);
-  const auto set = ReadExactColorFile(file);
+  const auto set = ReadCompleteColorFile(file);
   if (!set) return kExitRefused;
   const std::string text = options.format == "json" ? ToJson(*set) : ToText(*set);
   return WriteText(WithSystemLineEnds(text), output) ? kExitOk : kExitWriteFailed;

@@ -45,10 +45,11 @@ int RunSet(const SetOptions& options) {
   const std::string file = AsTheEditorNamesIt(options.file);
   const FileLock lock = LockedForChange(file);  // from the read to the rename
   if (!lock.ok()) return kExitWriteFailed;
-  const auto set = ReadExactColorFile(file);
-  if (!set) return kExitRefused;
-  const ColorSet changed = Assigned(*set, options);
-  return WriteColorFile(changed, file) ? kExitOk : kExitWriteFailed;
+  // Whatever a longer file holds after its colours is written back as it was.
+  const auto read = ReadColorFileToChange(file);
+  if (!read) return kExitRefused;
+  const ColorSet changed = Assigned(read->set, options);
+  return WriteColorFile(changed, file, read->rest) ? kExitOk : kExitWriteFailed;
 }
 
 }  // namespace

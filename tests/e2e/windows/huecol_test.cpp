@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor_screens.h"
@@ -101,10 +103,33 @@ Outcome RunIn(const std::vector<std::string>& command, const std::vector<std::st
 }
 
 struct Case {
+  Case(std::vector<std::string> args, Files files, std::string input, int status = -1,
+       std::string err_has = "")
+      : args(std::move(args)),
+        files(std::move(files)),
+        input(std::move(input)),
+        status(status),
+        err_has(std::move(err_has)) {}
   std::vector<std::string> args;
   Files files;
   std::string input;
+  // Besides the Linux outcome: the status both must exit with (-1: any),
+  // and words their standard error must hold.
+  int status;
+  std::string err_has;
 };
+
+// `count` bytes of noise, the same in every run.
+std::string Noise(std::size_t count) {
+  std::string bytes(count, '\0');
+  std::uint32_t state = 12345;
+  for (char& byte : bytes) {
+    state = state * 1103515245 + 12345;
+    byte = static_cast<char>(state >> 16);
+  }
+  bytes[0] = '\x01';  // taken as the text form, not JSON
+  return bytes;
+}
 
 TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
   const std::string defaults = e2e::DefaultColourFile();
@@ -124,10 +149,14 @@ TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
       {{"show"}, {}, ""},
       {{"show", "AutoSave.Col"}, two, ""},
       {{"show", "-"}, {}, edited},
-      {{"show", "Kelvar.Col"}, {{"Kelvar.Col", defaults.substr(0, 50)}}, ""},
+      {{"show", "Kelvar.Col"},
+       {{"Kelvar.Col", defaults.substr(0, 50)}},
+       "",
+       1,
+       "huecol: warning: Kelvar.Col: cut short: 50 bytes"},
       {{"show", "Kelvar.Col"}, {{"Kelvar.Col", "<folder>"}}, ""},
       {{"check", "Kelvar.Col", "AutoSave.Col", "missing.Col"}, two, ""},
-      {{"check", "Kelvar.Col"}, {{"Kelvar.Col", odd}}, ""},
+      {{"check", "Kelvar.Col"}, {{"Kelvar.Col", odd}}, "", 1, "huecol: Kelvar.Col: outside 0-15"},
       {{"export"}, one, ""},
       {{"export", "AutoSave.Col", "--format=json"}, two, ""},
       {{"export", "-o", "scheme.txt"}, one, ""},
@@ -135,11 +164,25 @@ TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
       {{"import", "-", "-o", "New.Col"}, {}, text},
       {{"import", "-", "-o", "New.Col"}, {}, "nonsense here\n"},
       {{"import", "-", "-o", "-"}, {}, text},
+      {{"import", "-", "-o", "New.Col"}, {}, Noise(100000), 1, " more errors are not shown\n"},
+      {{"import", "Kelvar.Col", "-o", "New.Col"},
+       one,
+       "",
+       1,
+       "huecol: Kelvar.Col: this is a colour file; `huecol export` turns it into text\n"},
       {{"set", "Kelvar.Col", "sGLOBFCCursor=yellow", "sGLOBBCCursor=blue"}, one, ""},
       {{"set", "Kelvar.Col", "sGLOBFCCursor=99"}, one, ""},
       {{"set", "Kelvar.Col", "sGLOBFCCursor=99", "--allow-out-of-range"}, one, ""},
       {{"diff", "Kelvar.Col", "AutoSave.Col"}, two, ""},
       {{"diff", "Kelvar.Col", "Kelvar.Col"}, two, ""},
+      // A longer file is taken by its first 116 bytes; set keeps the rest.
+      {{"export"}, {{"Kelvar.Col", defaults + "kept"}}, "", 0},
+      {{"diff", "Kelvar.Col", "AutoSave.Col"},
+       {{"Kelvar.Col", defaults + "kept"}, {"AutoSave.Col", defaults}},
+       "",
+       0},
+      {{"set", "Kelvar.Col", "sGLOBFCName=3"}, {{"Kelvar.Col", defaults + "kept"}}, "", 0},
+      {{"set", "-", "sGLOBFCName=3"}, {}, defaults + "kept", 0},
       {{"defaults", "-o", "Fresh.Col"}, {}, ""},
       {{"defaults", "-o", "Kelvar.Col"}, {{"Kelvar.Col", "<folder>"}}, ""},
       {{"contrast"}, one, ""},
@@ -172,6 +215,10 @@ TEST(HuecolUnderWine, EveryCommandGivesWhatTheLinuxOneGives) {
       wine_run = RunIn({HUE_WINE_RUN, HUECOL_WINDOWS_EXE}, c.args, c.files, c.input);
     }
     EXPECT_EQ(wine_run.status, linux_run.status);
+    if (c.status >= 0) {
+      EXPECT_EQ(linux_run.status, c.status);
+    }
+    EXPECT_NE(wine_run.err.find(c.err_has), std::string::npos) << wine_run.err;
     // The help and the version come through the C++ library's text stream.
     const bool text_stream = std::any_of(c.args.begin(), c.args.end(), [](const std::string& arg) {
       return arg == "--help" || arg == "--version";
