@@ -34,15 +34,28 @@ std::string_view VisionName(Deficiency deficiency) {
       return "deuteranopia";
     case Deficiency::kTritanopia:
       return "tritanopia";
+    case Deficiency::kAchromatopsia:
+      return "achromatopsia";
     case Deficiency::kNone:
       break;
   }
   return "normal vision";
 }
 
+std::string_view VisionKey(Deficiency deficiency) {
+  switch (deficiency) {
+    case Deficiency::kAchromatopsia:
+      return "mono";
+    case Deficiency::kNone:
+      return "normal";
+    default:
+      return VisionName(deficiency);
+  }
+}
+
 bool StatusDistinction::DistinguishableByAll() const {
   for (std::size_t v = 0; v < kVisions.size(); ++v) {
-    if (!Distinguishable(v)) return false;
+    if (kVisions[v] != Deficiency::kAchromatopsia && !Distinguishable(v)) return false;
   }
   return true;
 }

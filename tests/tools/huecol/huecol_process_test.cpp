@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -479,6 +480,24 @@ TEST_F(HuecolTest, ContrastExitsByTheBarAndOneWhenTheFileIsRefused) {
     EXPECT_EQ(trouble.out, "") << bad;
     EXPECT_EQ(trouble.err.rfind(std::string("huecol: ") + bad + ": ", 0), 0u) << trouble.err;
   }
+}
+
+// The data forms: JSON with the same exit status; the palette needs no file.
+TEST_F(HuecolTest, ContrastAsJsonAndThePaletteOfEachVision) {
+  WriteBytes("Kelvar.Col", DefaultColorFileBytes());
+  const Outcome json = Huecol({"contrast", "--json"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.out.rfind("{\n  \"file\": \"Kelvar.Col\",\n  \"read\": \"read\",", 0), 0u)
+      << json.out;
+  EXPECT_EQ(Huecol({"contrast", "--json", "--min", "1"}).status, 0);
+  EXPECT_EQ(Huecol({"contrast", "--json", "missing.Col"}).status, 1);
+
+  std::remove("Kelvar.Col");
+  const Outcome palette = Huecol({"contrast", "--palette"});
+  EXPECT_EQ(palette.status, 0) << palette.err;
+  EXPECT_EQ(palette.out.rfind("normal #000000 #0000aa ", 0), 0u) << palette.out;
+  EXPECT_NE(palette.out.find("\nmono #000000 #303030 "), std::string::npos) << palette.out;
+  EXPECT_EQ(Huecol({"contrast", "--palette", "--json"}).status, 2);
 }
 
 TEST_F(HuecolTest, PresetsAreWrittenWholeAndKeepTheirPromise) {
