@@ -42,6 +42,11 @@ std::string_view VisionName(Deficiency deficiency) {
   return "normal vision";
 }
 
+std::size_t VisionIndex(Deficiency deficiency) {
+  return static_cast<std::size_t>(std::find(kVisions.begin(), kVisions.end(), deficiency) -
+                                  kVisions.begin());
+}
+
 std::string_view VisionKey(Deficiency deficiency) {
   switch (deficiency) {
     case Deficiency::kAchromatopsia:

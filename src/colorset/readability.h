@@ -51,6 +51,8 @@ inline constexpr std::array<Deficiency, 5> kVisions = {
     Deficiency::kNone, Deficiency::kProtanopia, Deficiency::kDeuteranopia, Deficiency::kTritanopia,
     Deficiency::kAchromatopsia};
 std::string_view VisionName(Deficiency deficiency);  // "normal vision", "protanopia", ...
+// Where `deficiency` stands in kVisions.
+std::size_t VisionIndex(Deficiency deficiency);
 // One word for tools and data: "normal", "protanopia", "deuteranopia",
 // "tritanopia", "mono".
 std::string_view VisionKey(Deficiency deficiency);

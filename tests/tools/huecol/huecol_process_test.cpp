@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "colorset/color_codec.h"
@@ -820,9 +821,12 @@ TEST_F(HuecolTest, PipesDevicesAndStandardStreamsAreWrittenStraightThrough) {
     ASSERT_EQ(pipe(fds), 0);
     std::vector<std::string> with_pipe = args;
     with_pipe.push_back("/dev/fd/" + std::to_string(fds[1]));
+    // Read while it writes: a page is larger than a pipe holds.
+    std::string piped;
+    std::thread reader([&] { piped = ReadAll(fds[0]); });
     const Outcome run = Huecol(with_pipe);
     close(fds[1]);
-    const std::string piped = ReadAll(fds[0]);
+    reader.join();
     close(fds[0]);
     EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
     if (args[0] == "defaults") {
