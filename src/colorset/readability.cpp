@@ -1,6 +1,7 @@
 #include "colorset/readability.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -63,6 +64,23 @@ bool StatusDistinction::DistinguishableByAll() const {
     if (kVisions[v] != Deficiency::kAchromatopsia && !Distinguishable(v)) return false;
   }
   return true;
+}
+
+bool RunsTogether(const ColorSet& set, ColorVariable variable, Deficiency vision) {
+  if (variable == ColorVariable::kNone) return false;
+  for (const StatusForegrounds& field : kStatusForegrounds) {
+    const ColorVariable states[] = {field.tagged, field.unpaid, field.paid, field.hold};
+    if (std::find(std::begin(states), std::end(states), variable) == std::end(states)) continue;
+    const int colour = PaintedColour(ValueOf(set, variable));
+    for (ColorVariable other : states) {
+      if (other == ColorVariable::kNone || other == variable) continue;
+      const int other_colour = PaintedColour(ValueOf(set, other));
+      if (Ciede2000(Seen(colour, vision), Seen(other_colour, vision)) < kDistinguishableDeltaE) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 std::vector<StatusDistinction> StatusDistinctions(const ColorSet& set) {

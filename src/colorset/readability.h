@@ -76,6 +76,11 @@ struct StatusDistinction {
   bool DistinguishableInGrey() const { return Distinguishable(kVisions.size() - 1); }
 };
 
+// Whether the status foreground `variable` (of kStatusForegrounds) looks,
+// to `vision`, like another state's foreground of its field: closer than
+// kDistinguishableDeltaE. False for every other variable.
+bool RunsTogether(const ColorSet& set, ColorVariable variable, Deficiency vision);
+
 // Each two states of each field of kStatusForegrounds: six pairs per field,
 // three for the status field, which has no tagged colour.
 std::vector<StatusDistinction> StatusDistinctions(const ColorSet& set);

@@ -634,7 +634,10 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
     }
     if (s.closed_by != 0) ThrowClosed(s.closed_by);
     if (const auto key = s.TakeKey()) return *key;
-    if (s.repaint) {  // scrolled by the wheel: no key for the program
+    // Scrolled by the wheel, or a click that changed the sample: no key for
+    // the program.
+    if (s.input->TakePointerHandled()) s.repaint = true;
+    if (s.repaint) {
       s.Present(screen);
       continue;  // what came meanwhile is found waiting, not taken as just come
     }
@@ -683,6 +686,8 @@ void TerminalBackend::Bell() { session_->bell_pending = true; }
 void TerminalBackend::Repaint() { session_->frame_valid = false; }
 
 bool TerminalBackend::ShowsColours() const { return session_->shows_colours; }
+
+bool TerminalBackend::ShowsExactColours() const { return ExactColoursAt(session_->profile.depth); }
 
 void TerminalBackend::Finish(const TextScreen& screen) {
   Session& s = *session_;

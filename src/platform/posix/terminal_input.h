@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "console/viewport.h"
 #include "platform/posix/key_decoder.h"
@@ -41,6 +42,9 @@ class TerminalInput {
   // key at all, so the window stays open.
   std::optional<int> TakeKey(const Viewport& view, bool side_shown,
                              const std::function<void(int rows)>& scroll);
+  // Whether a pointer event was given to the program since last asked: it
+  // may have changed what is shown without a key (the sample's selector).
+  bool TakePointerHandled() { return std::exchange(pointer_handled_, false); }
 
  private:
   KeyDecoder decoder_;
@@ -48,4 +52,5 @@ class TerminalInput {
   // Bytes found waiting came some time after the input was last looked at:
   // the decoder is told both ends of that span.
   std::int64_t looked_ms_ = 0;
+  bool pointer_handled_ = false;
 };
