@@ -26,20 +26,8 @@ TEST_F(WineLiveSample, StandsBesideTheScreenAndFollowsEveryStep) {
   RunComparingEveryScreen(keys, 130);
 }
 
-// The vision selector by mouse: each click turns the sample into that
-// vision's colours (the nearest of the 16 on the console's cells), every
-// cell as the editor's own code draws it, and back to normal; the screen
-// beside it unchanged.
-TEST_F(WineLiveSample, TheVisionSelectorByMouse) {
-  const auto click = [](int column, const char* name) {
-    return WineKey{name, [column](pty::Session& s) { s.Click(80 + column, 4); },
-                   ModelClickAt(80 + column, 4)};
-  };
-  const WineKey down = Typed(VTERM_KEY_DOWN, "Down", {kExtendedKey, kScanDown});
-  const WineKey esc = Typed(VTERM_KEY_ESCAPE, "Esc", {kKeyEsc});
-  RunComparingEveryScreen({click(20, "a click on deutan"), down, click(11, "a click on protan"),
-                           click(38, "a click on mono"), click(3, "a click on normal"), esc},
-                          130);
-}
+// The vision selector by mouse is tested under Wine by the console's own
+// mouse records (WideConsole in tests/platform/windows): Wine's console on a
+// terminal makes no mouse records of the terminal's reports.
 
 }  // namespace

@@ -19,11 +19,11 @@
 #include "colorset/color_set.h"
 #include "console/cp437.h"
 #include "console/pc_colors.h"
+#include "console/side_area.h"
 #include "interaction/startup.h"
 #include "platform/windows/console_backend.h"
 #include "platform/windows/control_events.h"
 #include "screen/live_sample.h"
-#include "console/side_area.h"
 
 namespace {
 
@@ -471,8 +471,7 @@ TEST(WideConsole, TheVisionSelectorRedrawsTheSample) {
       const SampleCell& cell = expected.At(column, row);
       const auto& [ch, attribute] = deutan[static_cast<std::size_t>((row - 1) * 40 + column - 1)];
       EXPECT_EQ(ch, static_cast<wchar_t>(kCp437ToUnicode[cell.ch])) << column << "," << row;
-      EXPECT_EQ(attribute, SideAttribute(cell.foreground, cell.background))
-          << column << "," << row;
+      EXPECT_EQ(attribute, SideAttribute(cell.foreground, cell.background)) << column << "," << row;
     }
   }
   EXPECT_EQ(after, before) << "back to normal vision";
