@@ -46,10 +46,14 @@ class TerminalInput {
   // key at all, so the window stays open.
   std::optional<int> TakeKey(const Viewport& view, bool side_shown,
                              const std::function<void(int rows)>& scroll);
+  // Whether a pointer event was given to the program since last asked: it
+  // may have changed what is shown without a key (the sample's selector).
+  bool TakePointerHandled() { return std::exchange(pointer_handled_, false); }
 
  private:
   KeyDecoder decoder_;
   InputReader reader_;
   std::deque<int> keys_;
   std::vector<TakenAnswer> answers_;
+  bool pointer_handled_ = false;
 };
