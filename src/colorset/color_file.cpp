@@ -5,7 +5,7 @@
 
 #include "colorset/color_codec.h"
 #include "colorset/color_set.h"
-#include "platform/files.h"
+#include "os/files.h"
 
 ColorOrigin gColorOrigin;
 LoadedFileName gLoadedFileName;

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "colorset/color_set.h"
-#include "platform/files.h"
+#include "os/files.h"
 
-inline constexpr char kColorFileName[] = "Kelvar.Col";
+// kColorFileName, the colour file's own name, is in os/files.h: the page's
+// file seam on the web tells that file apart.
 inline constexpr char kAutoSaveFileName[] = "AutoSave.Col";
 
 // Writes `set` to `path` the way Save does.

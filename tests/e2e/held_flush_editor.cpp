@@ -8,8 +8,8 @@
 
 #include <clocale>
 
+#include "os/posix/replace_file.h"
 #include "platform/posix/program.h"
-#include "platform/posix/replace_file.h"
 #include "platform/posix/terminal_backend.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "console/backend.h"
-#include "platform/posix/replace_file.h"
-#include "platform/posix/write_all.h"
+#include "os/posix/replace_file.h"
+#include "os/posix/write_all.h"
 
 static_assert(SIGHUP == session_end::kHangUp && SIGINT == session_end::kInterrupt &&
               SIGQUIT == session_end::kQuit && SIGTERM == session_end::kTerminate);

@@ -29,6 +29,7 @@
 #include "console/side_area.h"
 #include "console/tone_once.h"
 #include "console/viewport.h"
+#include "os/posix/write_all.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/palette_answers.h"
 #include "platform/posix/paste_note.h"
@@ -38,9 +39,8 @@
 #include "platform/posix/terminal_profile.h"
 #include "platform/posix/tty_control.h"
 #include "platform/posix/width_probe.h"
-#include "platform/posix/write_all.h"
-#include "platform/terminfo_bytes.h"
 #include "platform/vt/frame_writer.h"
+#include "platform/vt/terminfo_bytes.h"
 #include "platform/vt/vt_presenter.h"
 
 namespace {

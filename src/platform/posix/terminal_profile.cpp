@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/posix/terminal_traits.h"
-#include "platform/terminfo_bytes.h"
+#include "platform/vt/terminfo_bytes.h"
 
 namespace {
 

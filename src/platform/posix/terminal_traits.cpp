@@ -1,6 +1,6 @@
 #include "platform/posix/terminal_traits.h"
 
-#include "platform/color_depth.h"
+#include "os/color_depth.h"
 #include "platform/vt/xterm_strings.h"
 
 bool IsGnuScreen(std::string_view term, bool inside_tmux) {

@@ -5,7 +5,7 @@
 #undef columns
 #undef lines
 
-#include "platform/terminfo_bytes.h"
+#include "platform/vt/terminfo_bytes.h"
 
 std::string TerminfoBytes(std::string_view capability, int p1, int p2, int p3, int p4) {
   if (capability.empty()) return {};

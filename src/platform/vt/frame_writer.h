@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminfo_bytes.h"  // each platform works out the strings
+#include "platform/vt/terminfo_bytes.h"  // each platform works out the strings
 
 // Attribute flags of a shown cell.
 enum ShownFlag : std::uint8_t {

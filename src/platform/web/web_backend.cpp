@@ -13,7 +13,7 @@
 #include "console/mouse.h"
 #include "console/pc_colors.h"
 #include "interaction/mouse_keys.h"
-#include "platform/web/web_files.h"
+#include "os/web/web_files.h"
 
 // The next key code or mouse action that the page has queued; -1 when none.
 EM_JS(int, hue_take_input, (), { return HuePage.input.take(); });

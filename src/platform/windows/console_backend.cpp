@@ -18,14 +18,14 @@
 #include "console/side_area.h"
 #include "console/tone_once.h"
 #include "console/viewport.h"
+#include "os/windows/under_wine.h"
+#include "os/windows/wide_text.h"
 #include "platform/windows/console_keys.h"
 #include "platform/windows/console_mouse.h"
 #include "platform/windows/control_events.h"
 #include "platform/windows/crash_save.h"
 #include "platform/windows/own_console.h"
-#include "platform/windows/under_wine.h"
 #include "platform/windows/vt_screen.h"
-#include "platform/windows/wide_text.h"
 
 namespace {
 

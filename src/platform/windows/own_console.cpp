@@ -4,7 +4,7 @@
 // After windows.h.
 #include <tlhelp32.h>
 
-#include "platform/windows/under_wine.h"
+#include "os/windows/under_wine.h"
 
 namespace {
 

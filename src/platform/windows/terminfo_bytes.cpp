@@ -1,6 +1,6 @@
 // No terminfo database on Windows: the console's virtual-terminal mode takes
 // the fixed xterm strings, and these are worked out here.
-#include "platform/terminfo_bytes.h"
+#include "platform/vt/terminfo_bytes.h"
 #include "platform/vt/xterm_strings.h"
 
 std::string TerminfoBytes(std::string_view capability, int p1, int p2, int p3, int p4) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "colorset/color_file.h"
-#include "platform/tool_files.h"
+#include "os/tool_files.h"
 #include "tools/huecol/color_text.h"
 #include "tools/huecol/commands.h"
 #include "tools/huecol/tool_io.h"

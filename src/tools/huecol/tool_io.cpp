@@ -5,8 +5,8 @@
 #include "colorset/color_codec.h"
 #include "colorset/color_file.h"
 #include "console/escaped_text.h"
-#include "platform/files.h"
-#include "platform/tool_files.h"
+#include "os/files.h"
+#include "os/tool_files.h"
 
 namespace huecol {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "colorset/color_set.h"
-#include "platform/files.h"
+#include "os/files.h"
 
 namespace huecol {
 

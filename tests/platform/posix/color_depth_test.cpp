@@ -1,4 +1,4 @@
-#include "platform/color_depth.h"
+#include "os/color_depth.h"
 
 #include <gtest/gtest.h>
 

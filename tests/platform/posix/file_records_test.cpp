@@ -1,7 +1,7 @@
 // The identity rule behind "an output that is an input file, by any name, is
 // refused": one file is one device and one inode number, never the inode
 // number alone.
-#include "platform/posix/file_records.h"
+#include "os/posix/file_records.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@
 #include "colorset_tables.h"
 #include "editor_fixture.h"
 #include "file_checks.h"
-#include "platform/posix/replace_file.h"
+#include "os/posix/replace_file.h"
 
 namespace fs = std::filesystem;
 

@@ -20,8 +20,8 @@
 #include "colorset_tables.h"
 #include "console/text_fit.h"
 #include "file_checks.h"
-#include "platform/files.h"
-#include "platform/posix/replace_file.h"
+#include "os/files.h"
+#include "os/posix/replace_file.h"
 #include "platform_support.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/terminfo_bytes.h"
+#include "platform/vt/terminfo_bytes.h"
 #include "platform/vt/xterm_strings.h"
 
 namespace {

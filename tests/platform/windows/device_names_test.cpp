@@ -1,7 +1,7 @@
 // Which names Windows takes for its devices: the last part of a path,
 // whatever its letter case, extension or trailing blanks; NUL is no
 // refusal, and names the system takes literally are files.
-#include "platform/windows/device_names.h"
+#include "os/windows/device_names.h"
 
 #include <gtest/gtest.h>
 

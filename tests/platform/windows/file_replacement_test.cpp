@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "platform/files.h"
+#include "os/files.h"
 
 namespace fs = std::filesystem;
 

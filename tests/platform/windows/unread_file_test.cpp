@@ -13,7 +13,7 @@
 #include "colorset/color_codec.h"
 #include "colorset_tables.h"
 #include "console/text_fit.h"
-#include "platform/files.h"
+#include "os/files.h"
 
 namespace {
 

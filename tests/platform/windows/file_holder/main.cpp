@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/files.h"
+#include "os/files.h"
 
 namespace {
 

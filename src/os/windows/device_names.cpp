@@ -1,4 +1,4 @@
-#include "platform/windows/device_names.h"
+#include "os/windows/device_names.h"
 
 #include <algorithm>
 #include <string_view>

@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/files.h"
-#include "platform/posix/replace_file.h"
+#include "os/files.h"
+#include "os/posix/replace_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/color_depth.h"
+#include "os/color_depth.h"
 
 // A Windows console that takes virtual-terminal sequences counts as 16
 // colours (tool_files.cpp): the ANSI ones, which it shows in its palette.

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+// The colour file's name, in the folder the editor starts in.
+inline constexpr char kColorFileName[] = "Kelvar.Col";
+
 // The most of a failed save's reason that is kept: the editor shows it after
 // "S= SAVE FAILED: " on its 58-column hint line.
 inline constexpr std::size_t kSaveReasonLength = 36;

@@ -1,6 +1,6 @@
 // Windows files and standard streams for the command-line tools, through the
 // wide-character API: the tools' names are UTF-8, as all the program's text.
-#include "platform/tool_files.h"
+#include "os/tool_files.h"
 
 #include <windows.h>
 
@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/windows/device_names.h"
-#include "platform/windows/system_error.h"
-#include "platform/windows/under_wine.h"
-#include "platform/windows/wide_text.h"
+#include "os/files.h"
+#include "os/windows/device_names.h"
+#include "os/windows/system_error.h"
+#include "os/windows/under_wine.h"
+#include "os/windows/wide_text.h"
 
 namespace {
 

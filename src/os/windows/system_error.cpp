@@ -1,4 +1,4 @@
-#include "platform/windows/system_error.h"
+#include "os/windows/system_error.h"
 
 std::string SystemErrorWords(DWORD error) {
   switch (error) {

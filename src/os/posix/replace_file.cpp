@@ -1,4 +1,4 @@
-#include "platform/posix/replace_file.h"
+#include "os/posix/replace_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/posix/write_all.h"
+#include "os/posix/write_all.h"
 
 namespace posix_files {
 namespace {

@@ -1,6 +1,7 @@
-// The one thing the terminal renderer of platform/vt/ asks of a platform:
-// a terminfo string with its parameters worked out. Only platforms that
-// speak virtual-terminal sequences implement this.
+// The one thing the terminal renderer of platform/vt/ asks of the platform
+// that builds it: a terminfo string with its parameters worked out. Each
+// platform that speaks virtual-terminal sequences implements this in its
+// own folder (terminfo_bytes.cpp).
 #pragma once
 
 #include <string>

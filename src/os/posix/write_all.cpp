@@ -1,4 +1,4 @@
-#include "platform/posix/write_all.h"
+#include "os/posix/write_all.h"
 
 #include <poll.h>
 #include <unistd.h>

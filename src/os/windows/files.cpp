@@ -1,6 +1,6 @@
 // Windows file reading and atomic replacement, through the wide-character
 // API so that a current folder with any characters in its name works.
-#include "platform/files.h"
+#include "os/files.h"
 
 #include <windows.h>
 
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/windows/system_error.h"
-#include "platform/windows/wide_text.h"
+#include "os/windows/system_error.h"
+#include "os/windows/wide_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // files.h on the web. The page's script keeps the opened colour file; reads
 // and writes wait for it (a file on disk is read and written through the
 // browser's promises) while the program's stack is put aside by Asyncify.
-#include "platform/files.h"
+#include "os/files.h"
 
 #include <emscripten.h>
 
@@ -9,8 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "colorset/color_file.h"
-#include "platform/web/web_files.h"
+#include "os/web/web_files.h"
 
 // The bytes of the page's file `name`, at most `size`, into `bytes`; the
 // count read, 0 when there is none or it cannot be read.

@@ -1,5 +1,5 @@
 // POSIX files and standard streams for the command-line tools.
-#include "platform/tool_files.h"
+#include "os/tool_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files.h"
-#include "platform/posix/file_records.h"
-#include "platform/posix/write_all.h"
+#include "os/files.h"
+#include "os/posix/file_records.h"
+#include "os/posix/write_all.h"
 
 // Last: term.h defines macros with everyday names (lines, columns).
 #include <curses.h>

@@ -1,5 +1,5 @@
 // POSIX file reading, and the error texts of a file replacement.
-#include "platform/files.h"
+#include "os/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix/replace_file.h"
+#include "os/posix/replace_file.h"
 
 namespace {
 
