@@ -6,85 +6,111 @@
 # The layers, from the bottom; a file may include headers of its own layer
 # and of those below it:
 #   0 console/             the text console every platform shares
-#   1 platform/*.h         what a platform supplies to the layers above
-#   2 colorset/
-#   3 screen/
-#   4 interaction/
-#   5 platform/vt/         the terminal renderer that platforms share
-#   6 platform/<name>/     one platform; never another platform's folder
-#   7 the programs: platform/<name>/main.cpp and tools/<tool>/, which reach
-#     a platform only through platform/*.h
-# A header and its source file (a/b.h, a/b.cpp) are one node of the include
-# graph, so that a cycle through source files counts too. And
-# platform/platform.h, the list of what a platform supplies, includes every
-# other header directly in platform/.
+#   1 os/*.h               what the system supplies to the layers above
+#   2 os/<name>/           one system's side of that seam
+#   3 colorset/
+#   4 screen/
+#   5 interaction/
+#   6 platform/vt/         the terminal renderer that platforms share
+#   7 platform/<name>/     one platform's back end
+#   8 the programs: platform/<name>/main.cpp and tools/<tool>/, which reach
+#     the system only through os/*.h
+# A file of os/<name>/ or platform/<name>/ never includes one of another
+# system's folder (os/<other>/, platform/<other>/); nothing else includes
+# either. A header and its source file (a/b.h, a/b.cpp) are one node of the
+# include graph, so that a cycle through source files counts too. And
+# os/os.h, the list of what the system supplies, includes every other header
+# directly in os/.
+#
+# One awk reads every file; tsort finds the cycles.
 set -eu
 src="${1:?usage: check-layers.sh SRC_DIR}"
 cd "$src"
 
-# layer FILE: the layer number of a path below src/, or nothing for a path
-# outside the layers.
-layer() {
-  case "$1" in
-    console/*) echo 0 ;;
-    platform/*/main.cpp | tools/*) echo 7 ;;
-    platform/vt/*) echo 5 ;;
-    platform/*/*) echo 6 ;;
-    platform/*) echo 1 ;;
-    colorset/*) echo 2 ;;
-    screen/*) echo 3 ;;
-    interaction/*) echo 4 ;;
-  esac
-}
-
-# second_folder PATH: "posix" for platform/posix/x.h, "huecol" for
-# tools/huecol/x.cpp.
-second_folder() { echo "$1" | cut -d/ -f2; }
+edges=$(mktemp)
+trap 'rm -f "$edges" "$edges.loop"' EXIT
 
 problems=0
-edges=$(mktemp)
-trap 'rm -f "$edges"' EXIT
-
-for file in $(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort); do
-  from=$(layer "$file")
-  [ -n "$from" ] || continue
-  for header in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file"); do
-    to=$(layer "$header")
-    [ -n "$to" ] || continue
-    echo "${file%.*} ${header%.*}" >>"$edges"
-    why=""
-    if [ "$to" -gt "$from" ]; then
-      why="a layer above"
-    elif [ "$from" -ge 6 ] && [ "$to" -ge 6 ] && [ "${file%%/*}" = platform ] &&
-      [ "${header%%/*}" = platform ] && [ "$(second_folder "$file")" != "$(second_folder "$header")" ]; then
-      why="another platform"
-    elif [ "${file%%/*}" = tools ] && [ "$to" -ge 5 ] && [ "$to" -le 6 ]; then
-      why="a platform's own folder, not its seam platform/*.h"
-    elif [ "${file%%/*}" = tools ] && [ "${header%%/*}" = tools ] &&
-      [ "$(second_folder "$file")" != "$(second_folder "$header")" ]; then
-      why="another tool"
-    fi
-    if [ -n "$why" ]; then
-      echo "$src/$file includes \"$header\", $why" >&2
-      problems=$((problems + 1))
-    fi
-  done
-done
-
-# Each seam header is listed in platform/platform.h.
-for seam in $(find platform -maxdepth 1 -name '*.h' ! -name platform.h 2>/dev/null | sort); do
-  if ! grep -q "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$seam\"" platform/platform.h 2>/dev/null; then
-    echo "$src/$seam is not listed in platform/platform.h" >&2
-    problems=$((problems + 1))
-  fi
-done
+files=$(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
+# An empty tree still has no problems; awk reads standard input without files.
+if [ -n "$files" ]; then
+  # shellcheck disable=SC2086 # one argument per file name
+  awk -v src="$src" -v edges="$edges" '
+    # The layer number of a path below src/, or -1 for one outside the layers.
+    function layer(path) {
+      if (path ~ /^console\//) return 0
+      if (path ~ /^os\/[^\/]+$/) return 1
+      if (path ~ /^os\//) return 2
+      if (path ~ /^colorset\//) return 3
+      if (path ~ /^screen\//) return 4
+      if (path ~ /^interaction\//) return 5
+      if (path ~ /^platform\/[^\/]+\/main\.cpp$/ || path ~ /^tools\//) return 8
+      if (path ~ /^platform\/vt\//) return 6
+      if (path ~ /^platform\/[^\/]+\//) return 7
+      return -1
+    }
+    # "posix" for os/posix/x.cpp and platform/posix/x.h (vt is no system);
+    # empty for any other path.
+    function system_of(path,    parts) {
+      if (path !~ /^(os|platform)\/[^\/]+\//) return ""
+      split(path, parts, "/")
+      return parts[2] == "vt" ? "" : parts[2]
+    }
+    function second_folder(path,    parts) {
+      split(path, parts, "/")
+      return parts[2]
+    }
+    function node(path) { sub(/\.[^.\/]*$/, "", path); return path }
+    function refuse(file, header, why) {
+      printf "%s/%s includes \"%s\", %s\n", src, file, header, why > "/dev/stderr"
+      problems++
+    }
+    BEGIN { problems = 0 }
+    FNR == 1 {
+      from = layer(FILENAME)
+      if (FILENAME ~ /^os\/[^\/]+\.h$/ && FILENAME != "os/os.h") seams[FILENAME] = 1
+    }
+    /^[[:space:]]*#[[:space:]]*include[[:space:]]*"/ {
+      if (from < 0) next
+      header = $0
+      sub(/^[^"]*"/, "", header)
+      sub(/".*/, "", header)
+      if (FILENAME == "os/os.h") listed[header] = 1
+      to = layer(header)
+      if (to < 0) next
+      print node(FILENAME), node(header) > edges
+      mine = system_of(FILENAME)
+      theirs = system_of(header)
+      if (to > from)
+        refuse(FILENAME, header, "a layer above")
+      else if (theirs != "" && mine != "" && theirs != mine)
+        refuse(FILENAME, header, "another platform")
+      else if (FILENAME ~ /^tools\// && (theirs != "" || header ~ /^platform\//))
+        refuse(FILENAME, header, "a platform'"'"'s own folder, not its seam os/*.h")
+      else if (theirs != "" && mine == "")
+        refuse(FILENAME, header, "a platform'"'"'s own folder")
+      else if (FILENAME ~ /^tools\// && header ~ /^tools\// &&
+               second_folder(FILENAME) != second_folder(header))
+        refuse(FILENAME, header, "another tool")
+    }
+    END {
+      # Each seam header is listed in os/os.h.
+      for (seam in seams)
+        if (!(seam in listed)) {
+          printf "%s/%s is not listed in os/os.h\n", src, seam > "/dev/stderr"
+          problems++
+        }
+      close(edges)
+      exit problems > 0
+    }
+  ' $files || problems=1
+fi
 
 # tsort names the nodes of a cycle on standard error and fails.
 if ! tsort "$edges" >/dev/null 2>"$edges.loop"; then
   echo "the includes form a cycle:" >&2
   sed -n 's/^tsort: //p' "$edges.loop" | grep -v 'input contains a loop' >&2 || true
-  problems=$((problems + 1))
+  problems=1
 fi
-rm -f "$edges.loop"
 
 [ "$problems" -eq 0 ]
