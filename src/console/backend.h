@@ -9,6 +9,13 @@
 
 #include "console/text_screen.h"
 
+// Whether a back end could take over its terminal or console, and if not,
+// why (one line for the user).
+struct BackendStatus {
+  bool ok = true;
+  std::string problem;
+};
+
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;

@@ -12,12 +12,8 @@
 
 #include "console/backend.h"
 
-// Whether the terminal could be taken over, and if not, why (one line for
-// the user).
-struct TerminalStatus {
-  bool ok = true;
-  std::string problem;
-};
+// Whether the terminal could be taken over, and if not, why.
+using TerminalStatus = BackendStatus;
 
 class TerminalBackend : public ConsoleBackend {
  public:

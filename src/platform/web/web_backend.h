@@ -6,10 +6,10 @@
 // The page's half lives in the .js files of this folder.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <deque>
 
+#include "colorset/color_codec.h"
 #include "console/backend.h"
 
 class WebPageBackend : public ConsoleBackend {
@@ -37,6 +37,6 @@ class WebPageBackend : public ConsoleBackend {
   bool tone_on_ = false;
   // The colours as last saved or read from the colour file: the page warns
   // before the tab closes while the colours differ from them.
-  std::array<std::uint8_t, 116> settled_{};
+  ColorFileBytes settled_{};
   bool settled_known_ = false;
 };

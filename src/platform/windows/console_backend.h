@@ -20,10 +20,8 @@
 #include "console/backend.h"
 #include "platform/windows/vt_screen.h"
 
-struct ConsoleStatus {
-  bool ok = true;
-  std::string problem;  // one line for the user when !ok
-};
+// Whether the console could be taken over, and if not, why.
+using ConsoleStatus = BackendStatus;
 
 class WindowsConsoleBackend : public ConsoleBackend {
  public:
