@@ -235,6 +235,15 @@ const HuePage = (() => {
   function noteSaved(name) {
     if (name === 'Kelvar.Col') restoredUnsaved = false;
   }
+  // The status line names the file that S writes back to only while it is
+  // a colour file; any other is left alone, and S downloads Kelvar.Col.
+  const judge = files.judge;
+  files.judge = (name, isColourFile) => {
+    judge(name, isColourFile);
+    const label = files.label(name);
+    if (isColourFile || name !== 'Kelvar.Col' || label === null) return;
+    say(`"${label}" is not a colour file: the page leaves it as it is, and S downloads Kelvar.Col.`);
+  };
   const write = files.write;
   files.write = async (name, bytes) => {
     const why = await write(name, bytes);

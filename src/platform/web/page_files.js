@@ -2,8 +2,9 @@
 // is the file that the user opened (the file chooser, or a file dropped on
 // the page), read again from disk on every read where the browser gave a
 // handle to it. A write goes back to that file through the File System
-// Access API where the browser allows it, and is otherwise given as a
-// download under the program's name for the file.
+// Access API where the browser allows it and the file is a colour file (a
+// document opened by mistake is never replaced), and is otherwise given as
+// a download under the program's name for the file.
 const HuePageFiles = (() => {
   // A read that the browser never finishes (a device, a file on a stalled
   // network share) ends as no bytes, so the editor never hangs on it.
@@ -26,7 +27,7 @@ const HuePageFiles = (() => {
   // `download(name, bytes)` gives bytes as a download.
   function create(download, readTimeoutMs = kReadTimeoutMs) {
     const entries = new Map();
-    const files = { read, write, open, label, lastError: '', writeTimeoutMs: kWriteTimeoutMs };
+    const files = { read, judge, write, open, label, lastError: '', writeTimeoutMs: kWriteTimeoutMs };
 
     async function readEntry(entry, max) {
       if (entry.handle) return readBlobStart(await entry.handle.getFile(), max);
@@ -57,10 +58,21 @@ const HuePageFiles = (() => {
       return true;
     }
 
+    // The program's verdict on what the last read of `name` gave: a colour
+    // file or not. Only a colour file is ever written back.
+    function judge(name, isColourFile) {
+      const entry = entries.get(name);
+      if (entry) entry.colourFile = isColourFile;
+    }
+
+    function mayWriteBack(entry) {
+      return Boolean(entry && entry.handle && entry.handle.createWritable && entry.colourFile === true);
+    }
+
     // Null when written back or given as a download; a reason otherwise.
     async function write(name, bytes) {
       const entry = entries.get(name);
-      if (entry && entry.handle && entry.handle.createWritable) {
+      if (mayWriteBack(entry)) {
         try {
           if (await withTimeout(writeToHandle(entry.handle, bytes), files.writeTimeoutMs)) return null;
         } catch (error) {
@@ -73,9 +85,10 @@ const HuePageFiles = (() => {
       return null;
     }
 
-    // `source`: { file, handle, bytes, label }; any may be missing.
+    // `source`: { file, handle, bytes, label }; any may be missing. It is
+    // no colour file until a read says so.
     function open(name, source) {
-      entries.set(name, source);
+      entries.set(name, { ...source, colourFile: null });
     }
 
     function label(name) {

@@ -195,8 +195,25 @@ test('page files: reads give the start of the file, writes go back or come as do
       return { write: async (b) => { written = Array.from(b); }, close: async () => { onDisk = written; } };
     },
   };
+  // Until a read has found a colour file in it, the file is left alone.
   downloads.length = 0;
   files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
+  assert.equal(await files.write('Kelvar.Col', Uint8Array.from([4, 5])), null);
+  assert.deepEqual(onDisk, [1, 2, 3]);
+  assert.deepEqual(downloads, [['Kelvar.Col', [4, 5]]]);
+  for (const [verdicts, writtenBack] of [[[false], false], [[true, false], false], [[true], true]]) {
+    downloads.length = 0;
+    onDisk = [1, 2, 3];
+    files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
+    for (const isColourFile of verdicts) files.judge('Kelvar.Col', isColourFile);
+    assert.equal(await files.write('Kelvar.Col', Uint8Array.from([4, 5])), null);
+    assert.deepEqual(onDisk, writtenBack ? [4, 5] : [1, 2, 3], JSON.stringify(verdicts));
+    assert.deepEqual(downloads, writtenBack ? [] : [['Kelvar.Col', [4, 5]]], JSON.stringify(verdicts));
+  }
+  // A colour file, written back: no download.
+  downloads.length = 0;
+  files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
+  files.judge('Kelvar.Col', true);
   assert.equal(await files.write('Kelvar.Col', Uint8Array.from([4, 5])), null);
   assert.deepEqual(onDisk, [4, 5]);
   assert.deepEqual(downloads, []);

@@ -107,9 +107,8 @@ Input Enter() { return KeyInput("Enter", "Enter", 13, {13}, "\r"); }
 Input Esc() { return KeyInput("Escape", "Escape", 27, {27}); }
 Input Char(char c) {
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::string code = std::isalpha(static_cast<unsigned char>(c))
-                               ? std::string("Key") + upper
-                               : std::string("Digit") + c;
+  const std::string code = std::isalpha(static_cast<unsigned char>(c)) ? std::string("Key") + upper
+                                                                       : std::string("Digit") + c;
   return KeyInput(std::string(1, c), code, upper, {static_cast<unsigned char>(c)},
                   std::string(1, c));
 }
@@ -188,6 +187,15 @@ browser::Json WebPage::Evaluate(const std::string& expression) {
   return devtools_->Evaluate(session_, expression);
 }
 
+bool WebPage::WaitUntil(const std::string& expression) {
+  const auto deadline = Clock::now() + kDeadline;
+  while (Clock::now() < deadline) {
+    if (Evaluate(expression) == true) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 void WebPage::WaitUntilStarted() {
   const auto deadline = Clock::now() + kDeadline;
   while (Clock::now() < deadline) {
@@ -256,13 +264,20 @@ void WebPage::Send(const Input& input) {
       if (input.action == MouseAction::kClick) {
         for (const char* type : {"mousePressed", "mouseReleased"}) {
           devtools_->Call("Input.dispatchMouseEvent",
-                          {{"type", type}, {"x", x}, {"y", y}, {"button", "left"},
-                           {"buttons", 1}, {"clickCount", 1}},
+                          {{"type", type},
+                           {"x", x},
+                           {"y", y},
+                           {"button", "left"},
+                           {"buttons", 1},
+                           {"clickCount", 1}},
                           session_);
         }
       } else {
         devtools_->Call("Input.dispatchMouseEvent",
-                        {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0},
+                        {{"type", "mouseWheel"},
+                         {"x", x},
+                         {"y", y},
+                         {"deltaX", 0},
                          {"deltaY", input.action == MouseAction::kWheelUp ? -100 : 100}},
                         session_);
       }
@@ -286,21 +301,21 @@ void WebPage::Send(const Input& input) {
 
 void WebPage::Drop(const std::string& path) {
   const double x = width_ / 2.0, y = height_ / 2.0;
-  const Json data = {{"items", Json::array()},
-                     {"files", Json::array({path})},
-                     {"dragOperationsMask", 1}};
+  const Json data = {
+      {"items", Json::array()}, {"files", Json::array({path})}, {"dragOperationsMask", 1}};
   for (const char* type : {"dragEnter", "dragOver", "drop"}) {
-    devtools_->Call("Input.dispatchDragEvent",
-                    {{"type", type}, {"x", x}, {"y", y}, {"data", data}}, session_);
+    devtools_->Call("Input.dispatchDragEvent", {{"type", type}, {"x", x}, {"y", y}, {"data", data}},
+                    session_);
   }
 }
 
 void WebPage::Resize(int width, int height) {
   width_ = width;
   height_ = height;
-  devtools_->Call("Emulation.setDeviceMetricsOverride",
-                  {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}},
-                  session_);
+  devtools_->Call(
+      "Emulation.setDeviceMetricsOverride",
+      {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}},
+      session_);
 }
 
 double WebPage::CellHeight() { return Evaluate("HuePage.view.fitted.cellHeight").get<double>(); }
@@ -340,8 +355,8 @@ std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
       for (int column = 1; column <= area.columns; ++column) {
         glyphs += Cp437GlyphUtf8(cell_of(area, column, row).ch);
       }
-      const std::string where = std::string(area.side ? "sample" : "screen") + " row " +
-                                std::to_string(row);
+      const std::string where =
+          std::string(area.side ? "sample" : "screen") + " row " + std::to_string(row);
       if (shown["text"] != glyphs) {
         report(where + ": \"" + shown["text"].get<std::string>() + "\", not \"" + glyphs + "\"");
         continue;
@@ -350,8 +365,8 @@ std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
         const std::string fg = CssColour(cell_of(area, column, row).attr & 0x0F);
         if (shown["fg"][static_cast<std::size_t>(column - 1)] != fg) {
           report(where + " column " + std::to_string(column) + ": text in " +
-                 shown["fg"][static_cast<std::size_t>(column - 1)].get<std::string>() +
-                 ", not " + fg);
+                 shown["fg"][static_cast<std::size_t>(column - 1)].get<std::string>() + ", not " +
+                 fg);
         }
       }
     }

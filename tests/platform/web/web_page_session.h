@@ -78,6 +78,8 @@ class WebPage {
   // The downloaded file `name`, waited for; empty when none came.
   Bytes Download(const std::string& name);
   browser::Json Evaluate(const std::string& expression);
+  // Waits until `expression` is true in the page; whether it became so.
+  bool WaitUntil(const std::string& expression);
 
  private:
   std::string Differences(const TextScreen& expected, bool with_sample);

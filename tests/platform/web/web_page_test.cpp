@@ -134,8 +134,8 @@ TEST_F(WebPageTest, OpenedFileIsLoadedAndLLoadsItAgain) {
 TEST_F(WebPageTest, DroppedForeignFileChangesNoColourAndNothingOfItBecomesMarkup) {
   WebPage page(browser_folder);
   page.Open();
-  const std::vector<TextScreen> expected = HeadlessRun(
-      console, {Down(), OpenFile("x", Bytes(200, 'A')), Down()});
+  const std::vector<TextScreen> expected =
+      HeadlessRun(console, {Down(), OpenFile("x", Bytes(200, 'A')), Down()});
   page.Send(Down());
   ASSERT_TRUE(page.Shows(expected[1]));
   // A name that would be markup, and a large file: only its start is read.
@@ -161,9 +161,9 @@ TEST_F(WebPageTest, DroppedForeignFileChangesNoColourAndNothingOfItBecomesMarkup
 TEST_F(WebPageTest, MouseClicksDoubleClicksWheelAndTheSample) {
   WebPage page(browser_folder);
   page.Open();
-  RunBoth(page, {Click(59, 20), Click(73, 12), Click(73, 12), Wheel(MouseAction::kWheelUp, 73, 12),
-                 Click(73, 12), Wheel(MouseAction::kWheelDown, 40, 30), Click(83, 13),
-                 Click(5, 2)});
+  RunBoth(page,
+          {Click(59, 20), Click(73, 12), Click(73, 12), Wheel(MouseAction::kWheelUp, 73, 12),
+           Click(73, 12), Wheel(MouseAction::kWheelDown, 40, 30), Click(83, 13), Click(5, 2)});
 }
 
 // The colours are kept at every key: a reload warns first, then offers them,
@@ -171,8 +171,8 @@ TEST_F(WebPageTest, MouseClicksDoubleClicksWheelAndTheSample) {
 TEST_F(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
   WebPage page(browser_folder);
   page.Open();
-  const std::vector<Input> edit = {Down(), Down(), Down(), Down(), Down(), Down(), Down(),
-                                   Left(), Enter(), Up(), Enter()};
+  const std::vector<Input> edit = {Down(), Down(), Down(),  Down(), Down(), Down(),
+                                   Down(), Left(), Enter(), Up(),   Enter()};
   const std::vector<TextScreen> edited = RunBoth(page, edit);
   EXPECT_EQ(page.Evaluate("HuePage.unsaved"), true);
   EXPECT_TRUE(page.Reload()) << "no warning before the reload";
@@ -210,8 +210,8 @@ TEST_F(WebPageTest, AnLThatLoadsNothingLeavesTheEditsUnsaved) {
   WebPage page(browser_folder);
   page.Open();
   const Bytes foreign = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
-  const std::vector<Input> inputs = {Enter(), Up(), Enter(), Char('L'), Down(),
-                                     OpenFile("picture.png", foreign)};
+  const std::vector<Input> inputs = {Enter(),   Up(),   Enter(),
+                                     Char('L'), Down(), OpenFile("picture.png", foreign)};
   const std::vector<TextScreen> expected = HeadlessRun(console, inputs);
   EXPECT_TRUE(page.Shows(expected[0]));
   for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -230,8 +230,8 @@ TEST_F(WebPageTest, AnLThatLoadsNothingLeavesTheEditsUnsaved) {
 TEST_F(WebPageTest, KeptColoursStayOfferedThroughAnEditAndAnOpenedFile) {
   WebPage page(browser_folder);
   page.Open();
-  RunBoth(page, {Down(), Down(), Down(), Down(), Down(), Down(), Down(), Left(), Enter(), Up(),
-                 Enter()});
+  RunBoth(page,
+          {Down(), Down(), Down(), Down(), Down(), Down(), Down(), Left(), Enter(), Up(), Enter()});
   EXPECT_TRUE(page.Reload()) << "no warning before the reload";
   const Bytes kept = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 10);
 
@@ -263,7 +263,6 @@ TEST_F(WebPageTest, KeptColoursStayOfferedThroughAnEditAndAnOpenedFile) {
   EXPECT_EQ(page.Download("Kelvar.Col"), kept) << "the earlier session's edit was lost";
 }
 
-
 // A dropped colour file comes with a handle to it where the browser gives
 // one: S then writes it back in place after the permission prompt, or,
 // refused, gives the bytes as a download. Either way the bytes are the
@@ -275,11 +274,12 @@ TEST_F(WebPageTest, DroppedColourFileIsLoadedAndSWritesItBackOrDownloadsIt) {
   {
     const Bytes bytes = WithWord(DefaultColorFileBytes(), 32, 4);
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
-  const std::vector<TextScreen> expected =
-      HeadlessRun(console, {OpenFile("x", WithWord(DefaultColorFileBytes(), 32, 4)), Enter(), Up(),
-                            Enter(), Char('S')});
+  const std::vector<TextScreen> expected = HeadlessRun(
+      console,
+      {OpenFile("x", WithWord(DefaultColorFileBytes(), 32, 4)), Enter(), Up(), Enter(), Char('S')});
   page.Drop(path);
   ASSERT_TRUE(page.Shows(expected[1]));
   // Headless Chromium shows no permission prompt, so none is answered.
@@ -296,6 +296,68 @@ TEST_F(WebPageTest, DroppedColourFileIsLoadedAndSWritesItBackOrDownloadsIt) {
   }
 }
 
+// A browser whose user grants every write: the handle records what is
+// written back through it instead of writing the file.
+constexpr char kGrantAndRecordWrites[] = R"js((() => {
+  window.writtenBack = [];
+  FileSystemFileHandle.prototype.requestPermission = async () => 'granted';
+  FileSystemFileHandle.prototype.createWritable = async function () {
+    const name = this.name;
+    return {
+      write: async (bytes) => { window.writtenBack.push([name, Array.from(new Uint8Array(bytes))]); },
+      close: async () => {},
+    };
+  };
+  return true;
+})())js";
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+// A document dropped by mistake is never replaced: S downloads Kelvar.Col
+// and the status line says the document is no colour file. A colour file
+// dropped after it is written back in place. So is one that loaded as a
+// colour file, but not once it has become something else on disk.
+TEST_F(WebPageTest, SWritesBackOnlyToAFileThatLoadedAsAColourFile) {
+  WebPage page(browser_folder);
+  page.Open();
+  page.Evaluate(kGrantAndRecordWrites);
+  const std::string letter = browser_folder + "/Letter.txt";
+  const Bytes letter_bytes(300, 'a');
+  WriteFile(letter, letter_bytes);
+  page.Drop(letter);
+  EXPECT_TRUE(
+      page.WaitUntil("document.getElementById('status').textContent.includes('\"Letter.txt\" is "
+                     "not a colour file')"))
+      << page.Evaluate("document.getElementById('status').textContent").get<std::string>();
+  page.Send(Char('S'));
+  EXPECT_EQ(page.Download("Kelvar.Col"), DefaultColorFileBytes());
+  EXPECT_EQ(page.Evaluate("JSON.stringify(window.writtenBack)"), "[]");
+  EXPECT_EQ(ReadBytes(letter), letter_bytes);
+
+  const std::string mine = browser_folder + "/Mine.Col";
+  const Bytes mine_bytes = WithWord(DefaultColorFileBytes(), 32, 4);
+  WriteFile(mine, mine_bytes);
+  page.Drop(mine);
+  ASSERT_TRUE(
+      page.WaitUntil("document.getElementById('status').textContent.includes('\"Mine.Col\"')"));
+  page.Send(Char('S'));
+  ASSERT_TRUE(page.WaitUntil("window.writtenBack.length === 1"));
+  EXPECT_EQ(page.Evaluate("window.writtenBack[0][0]"), "Mine.Col");
+  EXPECT_EQ(page.Evaluate("window.writtenBack[0][1].length"), 116);
+
+  // Replaced on disk by something else since it was loaded: left alone.
+  WriteFile(mine, letter_bytes);
+  page.Send(Char('S'));
+  ASSERT_TRUE(
+      page.WaitUntil("document.getElementById('status').textContent.includes('\"Mine.Col\" is not "
+                     "a colour file')"));
+  EXPECT_EQ(page.Evaluate("window.writtenBack.length"), 1);
+  EXPECT_EQ(ReadBytes(mine), letter_bytes);
+}
 
 // A file opened in edit mode or in the help window is loaded when the
 // command loop next waits, as if L were pressed there: edit mode would
@@ -304,9 +366,9 @@ TEST_F(WebPageTest, FileOpenedInEditModeOrHelpIsLoadedBackInTheCommandLoop) {
   const Bytes mine = WithWord(DefaultColorFileBytes(), 102, 4);
   WebPage page(browser_folder);
   page.Open();
-  const std::vector<TextScreen> expected = HeadlessRun(
-      console, {Enter(), Up(), Enter(), OpenFile("x", mine), Char('h'), Char('x'),
-                OpenFile("x", WithWord(mine, 102, 5))});
+  const std::vector<TextScreen> expected =
+      HeadlessRun(console, {Enter(), Up(), Enter(), OpenFile("x", mine), Char('h'), Char('x'),
+                            OpenFile("x", WithWord(mine, 102, 5))});
   page.Send(Enter());
   ASSERT_TRUE(page.Shows(expected[1]));
   page.Send(OpenFile("Mine.col", mine));
@@ -323,7 +385,6 @@ TEST_F(WebPageTest, FileOpenedInEditModeOrHelpIsLoadedBackInTheCommandLoop) {
   EXPECT_TRUE(page.Shows(expected[7])) << "loaded once the help window closed";
   EXPECT_EQ(page.Evaluate("HuePage.beeper.played.length"), 0);
 }
-
 
 // The cells follow the window's size as one, keeping their shape; the live
 // sample stands beside the screen only where 120 columns fit at that size.
