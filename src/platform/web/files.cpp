@@ -13,6 +13,9 @@
 #include "colorset/color_file.h"
 #include "platform/web/web_files.h"
 
+// The bodies of EM_JS are JavaScript, which clang-format would break.
+// clang-format off
+
 // The bytes of the page's file `name`, at most `size`, into `bytes`; the
 // count read, 0 when there is none or it cannot be read.
 EM_ASYNC_JS(int, hue_read_file, (const char* name, std::uint8_t* bytes, int size), {
@@ -35,11 +38,14 @@ EM_ASYNC_JS(int, hue_write_file, (const char* name, const std::uint8_t* bytes, i
 
 // Tells the page whether the bytes just read of `name` are a colour file:
 // only one that is may be written back in place.
-EM_JS(void, hue_judge_file, (const char* name, int is_colour_file),
-      { HuePage.files.judge(UTF8ToString(name), is_colour_file != = 0); });
+EM_JS(void, hue_judge_file, (const char* name, int is_colour_file), {
+  HuePage.files.judge(UTF8ToString(name), is_colour_file !== 0);
+});
 
-EM_JS(void, hue_write_error, (char* text, int size),
-      { stringToUTF8(HuePage.files.lastError, text, size); });
+EM_JS(void, hue_write_error, (char* text, int size), {
+  stringToUTF8(HuePage.files.lastError, text, size);
+});
+// clang-format on
 
 namespace {
 
