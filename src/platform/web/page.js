@@ -103,7 +103,25 @@ const HuePage = (() => {
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
-  const files = HuePageFiles.create(download);
+  // The browser's prompt to let the page write to the opened file holds
+  // the keyboard while it is open: the status line says so, and the page
+  // takes the keyboard back once it is answered, whatever the answer.
+  let promptTimedOut = false;
+  let statusBeforePrompt = '';
+  function onPrompt(state, label) {
+    if (state === 'open') {
+      promptTimedOut = false;
+      statusBeforePrompt = status.textContent;
+      say(`The browser asks whether the page may write to "${label}": answer its prompt. The keys wait until then.`);
+    } else if (state === 'timed out') {
+      promptTimedOut = true;
+      say(`The prompt had no answer, so Kelvar.Col came as a download. Answer or close the browser's prompt about "${label}" to go on; "${label}" is then left as it is.`);
+    } else {
+      say(promptTimedOut ? `"${label}" is left as it is; Kelvar.Col came as a download.` : statusBeforePrompt);
+      window.focus();
+    }
+  }
+  const files = HuePageFiles.create(download, undefined, onPrompt);
 
   // A file the user opened becomes the page's Kelvar.Col, loaded by the
   // L command as the editor loads one, as soon as the command loop waits

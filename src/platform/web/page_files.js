@@ -21,11 +21,15 @@ const HuePageFiles = (() => {
 
   // A write back waits this long for the browser's permission prompt to be
   // answered; after that the bytes come as a download, so that the editor
-  // never waits on a prompt that nobody answers.
+  // never waits on a prompt that nobody answers (headless browsers show none).
+  // A prompt that is still open holds the keyboard until it is answered, and
+  // a late answer writes nothing: the bytes have come as a download.
   const kWriteTimeoutMs = 30000;
 
-  // `download(name, bytes)` gives bytes as a download.
-  function create(download, readTimeoutMs = kReadTimeoutMs) {
+  // `download(name, bytes)` gives bytes as a download; `onPrompt(state,
+  // label)` hears of the browser's permission prompt: 'open', then
+  // 'answered', or 'timed out' and 'answered' once the user answers it.
+  function create(download, readTimeoutMs = kReadTimeoutMs, onPrompt = () => {}) {
     const entries = new Map();
     const files = { read, judge, write, open, label, lastError: '', writeTimeoutMs: kWriteTimeoutMs };
 
@@ -47,10 +51,21 @@ const HuePageFiles = (() => {
       }
     }
 
-    async function writeToHandle(handle, bytes) {
-      if (handle.requestPermission) {
-        const permission = await handle.requestPermission({ mode: 'readwrite' });
-        if (permission !== 'granted') return false;
+    // True once the bytes are in the file; false when the permission was
+    // refused, or came after `expired()` (too late: they came as a
+    // download).
+    async function writeToHandle(handle, bytes, label, expired) {
+      const mode = { mode: 'readwrite' };
+      const granted = handle.queryPermission && (await handle.queryPermission(mode)) === 'granted';
+      if (!granted && handle.requestPermission) {
+        onPrompt('open', label);
+        let permission;
+        try {
+          permission = await handle.requestPermission(mode);
+        } finally {
+          onPrompt('answered', label);
+        }
+        if (permission !== 'granted' || expired()) return false;
       }
       const writable = await handle.createWritable();
       await writable.write(bytes);
@@ -69,16 +84,24 @@ const HuePageFiles = (() => {
       return Boolean(entry && entry.handle && entry.handle.createWritable && entry.colourFile === true);
     }
 
+    // Whether the bytes were written back within the time allowed.
+    async function writeBack(entry, bytes) {
+      let timedOut = false;
+      const attempt = writeToHandle(entry.handle, bytes, entry.label, () => timedOut).catch(() => false);
+      const done = await withTimeout(attempt, files.writeTimeoutMs);
+      if (done === null) {
+        timedOut = true;
+        onPrompt('timed out', entry.label);
+        return false;
+      }
+      return done;
+    }
+
     // Null when written back or given as a download; a reason otherwise.
     async function write(name, bytes) {
       const entry = entries.get(name);
-      if (mayWriteBack(entry)) {
-        try {
-          if (await withTimeout(writeToHandle(entry.handle, bytes), files.writeTimeoutMs)) return null;
-        } catch (error) {
-          // Refused or failed: the bytes come as a download instead.
-        }
-      }
+      // Refused, failed or unanswered: the bytes come as a download.
+      if (mayWriteBack(entry) && (await writeBack(entry, bytes))) return null;
       download(name, bytes);
       // As a file on disk would: L reads what S wrote.
       entries.set(name, { bytes: bytes.slice(), label: entry ? entry.label : name });

@@ -239,6 +239,40 @@ test('page files: reads give the start of the file, writes go back or come as do
   assert.deepEqual(downloads, [['AutoSave.Col', [3]]]);
 });
 
+test('page files: the permission prompt is heard of, and a late grant writes nothing', async () => {
+  const downloads = [];
+  const prompts = [];
+  const files = HuePageFiles.create((name, bytes) => downloads.push([name, Array.from(bytes)]), 50,
+    (state, label) => prompts.push([state, label]));
+  let onDisk = [1];
+  let answer = null;
+  const handle = {
+    queryPermission: async () => 'prompt',
+    getFile: async () => blobOf(onDisk),
+    requestPermission: () => new Promise((resolve) => { answer = resolve; }),
+    createWritable: async () => ({ write: async (b) => { onDisk = Array.from(b); }, close: async () => {} }),
+  };
+  files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
+  files.judge('Kelvar.Col', true);
+  files.writeTimeoutMs = 50;
+  assert.equal(await files.write('Kelvar.Col', Uint8Array.from([2])), null);
+  assert.deepEqual(downloads, [['Kelvar.Col', [2]]]);
+  assert.deepEqual(prompts, [['open', 'disk.col'], ['timed out', 'disk.col']]);
+  answer('granted');
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  assert.deepEqual(prompts.map(([state]) => state), ['open', 'timed out', 'answered']);
+  assert.deepEqual(onDisk, [1], 'the late grant wrote the bytes that came as a download');
+
+  // Already granted: no prompt.
+  prompts.length = 0;
+  handle.queryPermission = async () => 'granted';
+  files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
+  files.judge('Kelvar.Col', true);
+  assert.equal(await files.write('Kelvar.Col', Uint8Array.from([3])), null);
+  assert.deepEqual(onDisk, [3]);
+  assert.deepEqual(prompts, []);
+});
+
 test('screen view: runs of cells in one colour, the two areas\' attributes, the palette', () => {
   const cell = (ch, attr) => (ch.codePointAt(0) << 8) | attr;
   const runs = HueScreenView.runsOf([cell('┌', 0x7f), cell('─', 0x7f), cell('A', 0x0e), cell('▒', 0x8e)], false);

@@ -175,12 +175,23 @@ std::vector<TextScreen> HeadlessRun(HeadlessBackend& console, const std::vector<
 
 WebPage::WebPage(const std::string& folder, int width, int height)
     : folder_(folder), downloads_(folder + "/downloads"), width_(width), height_(height) {
+  Start(browser::HeadlessCommand(folder + "/profile", width, height));
+}
+
+WebPage::WebPage(const std::string& folder, int width, int height, const browser::XDisplay& display)
+    : folder_(folder), downloads_(folder + "/downloads"), width_(width), height_(height) {
+  Start(browser::HeadedCommand(folder + "/profile", width, height, display.Name()));
+  // The window's own size, and its tab in front, where the keys go.
+  devtools_->Call("Emulation.clearDeviceMetricsOverride", Json::object(), session_);
+  devtools_->Call("Page.bringToFront", Json::object(), session_);
+}
+
+void WebPage::Start(std::vector<std::string> command) {
   fs::create_directories(downloads_);
-  devtools_ = std::make_unique<browser::DevTools>(
-      browser::HeadlessCommand(folder + "/profile", width, height), folder + "/browser.log");
+  devtools_ = std::make_unique<browser::DevTools>(std::move(command), folder_ + "/browser.log");
   devtools_->Call("Browser.setDownloadBehavior",
                   {{"behavior", "allow"}, {"downloadPath", downloads_}, {"eventsEnabled", true}});
-  session_ = devtools_->OpenPage(width, height);
+  session_ = devtools_->OpenPage(width_, height_);
 }
 
 browser::Json WebPage::Evaluate(const std::string& expression) {

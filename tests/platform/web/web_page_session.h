@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "browser/devtools.h"
+#include "browser/x_display.h"
 #include "console/mouse.h"
 #include "console/text_screen.h"
 #include "editor_fixture.h"
@@ -55,6 +56,8 @@ std::vector<Input> TypicalEdit();
 class WebPage {
  public:
   WebPage(const std::string& folder, int width = 1400, int height = 1100);
+  // The page in a browser with its own window on `display`.
+  WebPage(const std::string& folder, int width, int height, const browser::XDisplay& display);
   // Opens the page from disk and waits until its start-up screen is up.
   void Open();
   // Makes every later page of this tab throw at the mention of its local
@@ -84,6 +87,7 @@ class WebPage {
  private:
   std::string Differences(const TextScreen& expected, bool with_sample);
   void WaitUntilStarted();
+  void Start(std::vector<std::string> command);
 
   std::string folder_, downloads_;
   int width_, height_;
