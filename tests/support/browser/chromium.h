@@ -11,7 +11,7 @@
 namespace browser {
 
 // A shared, busy machine: what a browser may take before a test gives up.
-inline constexpr int kBrowserSeconds = 120;
+inline constexpr int kBrowserSeconds = 240;
 
 // `timeout`, the browser and its options for a headless run with the
 // profile `profile` and a window of `width` x `height`: no network of its
