@@ -41,6 +41,7 @@ const HuePage = (() => {
   const input = HueInputQueue.create(() => {
     doc.fonts.ready.then(() => afterNextPaint((frameStart, painted) => {
       stats.startupMs = painted;
+      setTimeout(() => beeper.prepare(), 0);
     }));
     offerKeptColours();
   });
@@ -90,6 +91,9 @@ const HuePage = (() => {
   // comes and goes), change the room for the cells.
   new ResizeObserver(() => view.fit()).observe(consoleArea);
 
+  // The audio context is made once the start-up screen is up, off the path
+  // of any key: making one takes a few hundred milliseconds in some
+  // browsers, and a key only has to resume it.
   const beeper = HueBeeper.create(() => new AudioContext());
 
   function download(name, bytes) {
@@ -275,11 +279,16 @@ const HuePage = (() => {
     event.returnValue = '';
   });
 
+  // Nothing more is opened once the session has ended: a new session is a
+  // reload away.
   function sessionEnded() {
     ended = true;
     input.close();
     closeOffer();
-    say('The session has ended; AutoSave.Col came as a download. Reload the page to start again.');
+    const open = byId('open');
+    open.disabled = true;
+    open.title = 'The session has ended: reload the page to start again';
+    say('The session has ended; AutoSave.Col came as a download. Reload the page (F5) to start a new session.');
   }
 
   function isControl(target) {

@@ -41,7 +41,18 @@ test('keys: the editor\'s keys as PC codes, the rest left to the browser', () =>
     [keyEvent('~'), [0x7e]],
     // AltGr gives characters with Ctrl and Alt set on some systems.
     [keyEvent('@', { ctrlKey: true, altKey: true, altGraph: true }), [0x40]],
+    // The PC's other keys, which the editor refuses with a beep.
+    [keyEvent('Home'), [0, 0x47]],
+    [keyEvent('End'), [0, 0x4f]],
+    [keyEvent('PageUp'), [0, 0x49]],
+    [keyEvent('PageDown'), [0, 0x51]],
+    [keyEvent('Insert'), [0, 0x52]],
+    [keyEvent('Delete'), [0, 0x53]],
+    [keyEvent('F1'), [0, 0x3b]],
+    [keyEvent('F10'), [0, 0x44]],
     // The browser's own keys.
+    [keyEvent('F11'), null],
+    [keyEvent('F12'), null],
     [keyEvent('r', { ctrlKey: true }), null],
     [keyEvent('+', { ctrlKey: true }), null],
     [keyEvent('Tab'), null],
@@ -347,8 +358,19 @@ test('beep: silent before the page was clicked or typed into, then the tone for 
   beeper.stop(50);
   assert.deepEqual(beeper.played[1], { frequency: 300, ms: 50, sounded: true });
   assert.deepEqual(audio.log, ['resume', ['start', true], ['stop', 2.05]]);
+  // Made ahead of the first key, which then only resumes it.
+  const ahead = fakeAudio('suspended');
+  let madeAhead = 0;
+  const prepared = HueBeeper.create(() => { ++madeAhead; return ahead.context; });
+  prepared.prepare();
+  assert.equal(madeAhead, 1);
+  assert.deepEqual(ahead.log, []);
+  prepared.unlock();
+  assert.equal(madeAhead, 1);
+  assert.deepEqual(ahead.log, ['resume']);
   // A browser without Web Audio stays silent.
   const none = HueBeeper.create(() => { throw new Error('no AudioContext'); });
+  none.prepare();
   none.unlock();
   none.start(300);
   none.stop(50);

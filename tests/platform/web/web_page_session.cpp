@@ -103,6 +103,9 @@ Input Down() { return KeyInput("ArrowDown", "ArrowDown", 40, {0, 0x50}); }
 Input Up() { return KeyInput("ArrowUp", "ArrowUp", 38, {0, 0x48}); }
 Input Left() { return KeyInput("ArrowLeft", "ArrowLeft", 37, {0, 0x4B}); }
 Input Right() { return KeyInput("ArrowRight", "ArrowRight", 39, {0, 0x4D}); }
+Input ExtendedKey(const std::string& key, int virtual_key, int scan) {
+  return KeyInput(key, key, virtual_key, {0, scan});
+}
 Input Enter() { return KeyInput("Enter", "Enter", 13, {13}, "\r"); }
 Input Esc() { return KeyInput("Escape", "Escape", 27, {27}); }
 Input Char(char c) {

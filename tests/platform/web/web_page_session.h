@@ -40,6 +40,9 @@ Input Right();
 Input Enter();
 Input Esc();
 Input Char(char c);  // a plain character key
+// A key of the PC's extended keys: its DOM name, Windows key code and scan
+// code.
+Input ExtendedKey(const std::string& key, int virtual_key, int scan);
 Input Click(int column, int row);
 Input Wheel(MouseAction action, int column, int row);
 Input OpenFile(const std::string& name, const Bytes& bytes);

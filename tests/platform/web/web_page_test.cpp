@@ -89,6 +89,56 @@ TEST_F(WebPageTest, WithoutLocalStorageTheEditorRunsAndSaysNothingIsKept) {
   EXPECT_NE(status.find("keeps no colours"), std::string::npos) << status;
 }
 
+// Once the session has ended nothing more is opened: the open button is
+// off, a dropped file starts nothing, and the page says how to start again.
+// The audio context was made before the first key, off its path.
+TEST_F(WebPageTest, AfterTheEndTheOpenButtonIsOffAndThePageSaysHowToStartAgain) {
+  WebPage page(browser_folder);
+  page.Open();
+  EXPECT_TRUE(page.WaitUntil("HuePage.beeper.context !== null")) << "no audio context before a key";
+  const std::vector<TextScreen> expected = RunBoth(page, {Esc()});
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_TRUE(page.Shows(expected.back())) << "the closing screen";
+  EXPECT_EQ(page.Evaluate("document.getElementById('open').disabled"), true);
+  const std::string status = page.Evaluate("document.getElementById('status').textContent");
+  EXPECT_NE(status.find("Reload the page"), std::string::npos) << status;
+  const std::string path = browser_folder + "/Later.Col";
+  std::ofstream(path, std::ios::binary) << std::string(116, 'x');
+  page.Drop(path);
+  page.Send(Down());
+  EXPECT_TRUE(page.Shows(expected.back()));
+  EXPECT_EQ(page.Evaluate("document.getElementById('status').textContent"), status);
+}
+
+// The page reaches nothing outside itself: no WebRTC for its scripts (a
+// STUN request would go out), no form post, no <base> that moves its links.
+TEST_F(WebPageTest, NoWebRtcNoFormPostAndNoBase) {
+  WebPage page(browser_folder);
+  page.Open();
+  EXPECT_EQ(page.Evaluate("typeof RTCPeerConnection"), "undefined");
+  EXPECT_EQ(page.Evaluate("typeof webkitRTCPeerConnection"), "undefined");
+  EXPECT_EQ(page.Evaluate("(window.RTCPeerConnection = 1, typeof window.RTCPeerConnection)"),
+            "undefined")
+      << "put back by a script";
+  page.Evaluate(R"js((() => {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (e) => violations.push(e.effectiveDirective));
+    const base = document.createElement('base');
+    base.href = 'file:///elsewhere/';
+    document.head.appendChild(base);
+    const form = document.createElement('form');
+    form.action = 'file:///nowhere';
+    form.method = 'post';
+    document.body.appendChild(form);
+    form.submit();
+    return true;
+  })())js");
+  ASSERT_TRUE(page.WaitUntil("violations.includes('form-action')"))
+      << page.Evaluate("JSON.stringify(violations)").dump();
+  EXPECT_EQ(page.Evaluate("document.baseURI.startsWith('file:///elsewhere')"), false);
+  EXPECT_EQ(page.Evaluate("typeof HuePage"), "object") << "the page went away";
+}
+
 TEST_F(WebPageTest, HelpWindowOpensAndAnyKeyCloses) {
   WebPage page(browser_folder);
   page.Open();
@@ -98,20 +148,33 @@ TEST_F(WebPageTest, HelpWindowOpensAndAnyKeyCloses) {
   EXPECT_EQ(page.Evaluate("HuePage.unsaved"), false);
 }
 
-// A refused key beeps 300 Hz for 50 ms; keys of the browser's own (Ctrl
-// with a key) never reach the editor.
+// A refused key beeps 300 Hz for 50 ms, the PC's keys that the editor does
+// not read (Home, End, PgUp, PgDn, Ins, Del) as on a terminal; keys of the
+// browser's own (Ctrl with a key, F5) never reach the editor.
 TEST_F(WebPageTest, RefusedKeysBeepAndBrowserKeysAreLeftAlone) {
   WebPage page(browser_folder);
   page.Open();
-  RunBoth(page, {Char('x'), Down(), Char('q')});
-  EXPECT_EQ(console.Beeps(), 2);
+  const std::vector<Input> inputs = {Char('x'),
+                                     Down(),
+                                     Char('q'),
+                                     ExtendedKey("Home", 36, 0x47),
+                                     ExtendedKey("End", 35, 0x4F),
+                                     ExtendedKey("PageUp", 33, 0x49),
+                                     ExtendedKey("PageDown", 34, 0x51),
+                                     ExtendedKey("Insert", 45, 0x52),
+                                     ExtendedKey("Delete", 46, 0x53)};
+  RunBoth(page, inputs);
+  EXPECT_EQ(console.Beeps(), 8);
+  std::string beeps;
+  for (int i = 0; i < 8; ++i) beeps += std::string(i ? "," : "") + "[300,50]";
   EXPECT_EQ(page.Evaluate("JSON.stringify(HuePage.beeper.played.map((b) => [b.frequency, b.ms]))"),
-            "[[300,50],[300,50]]");
+            "[" + beeps + "]");
   const std::size_t before = page.Evaluate("HuePage.input.queue.length");
   page.Evaluate(
-      "window.dispatchEvent(new KeyboardEvent('keydown', {key: 'r', ctrlKey: true})), true");
+      "window.dispatchEvent(new KeyboardEvent('keydown', {key: 'r', ctrlKey: true})),"
+      "window.dispatchEvent(new KeyboardEvent('keydown', {key: 'F5'})), true");
   EXPECT_EQ(page.Evaluate("HuePage.input.queue.length"), before);
-  EXPECT_EQ(page.Evaluate("HuePage.beeper.played.length"), 2);
+  EXPECT_EQ(page.Evaluate("HuePage.beeper.played.length"), 8);
 }
 
 TEST_F(WebPageTest, OpenedFileIsLoadedAndLLoadsItAgain) {
