@@ -145,7 +145,13 @@ int main(int argc, char** argv) {
     std::snprintf(value, sizeof value, "%.0f ms (%.0f-%.0f)", startup_median, bench::Min(startup),
                   bench::Max(startup));
     results.push_back({"web_startup", "page open to start-up screen, median (min-max)", value,
-                       "<= 300 ms", startup_median <= 300, startup_median});
+                       "<= 150 ms", startup_median <= 150, startup_median});
+    // The page's first key: it once made the audio context on its way.
+    const double first_key = to_frame.empty() ? -1 : to_frame.front();
+    std::snprintf(value, sizeof value, "%.1f ms", first_key);
+    results.push_back({"web_first_key", "first key to the painted frame", value,
+                       "<= 50 ms (as any other key)", first_key >= 0 && first_key <= 50,
+                       first_key});
     const double work_p99 = bench::Percentile(work, 0.99);
     std::snprintf(value, sizeof value, "%.2f / %.2f ms", bench::Percentile(work, 0.5), work_p99);
     results.push_back({"web_key_to_screen_p99", "key to screen (answer + paint), p50 / p99", value,

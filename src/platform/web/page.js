@@ -63,8 +63,27 @@ const HuePage = (() => {
       screen.showRows(rows);
       this.fit();
     },
+    // The cells, in device pixels, at the least zoom seen for each window
+    // size and screen: zooming in makes the bar above the console larger
+    // too, and cells fitted to the room that is left would come out smaller
+    // on screen than before. They keep their size instead, and the console
+    // scrolls.
+    unzoomed: [],
     fit() {
-      const f = HueLayout.fit(consoleArea.clientWidth, consoleArea.clientHeight, this.rows, this.sideInUse);
+      const ratio = window.devicePixelRatio || 1;
+      // The window in device pixels; a zoom rounds its size in CSS pixels.
+      const width = window.innerWidth * ratio, height = window.innerHeight * ratio;
+      const near = (a, b) => Math.abs(a - b) <= ratio + 1;
+      const seen = this.unzoomed.find((e) => e.rows === this.rows && e.sideInUse === this.sideInUse &&
+        near(e.width, width) && near(e.height, height));
+      const zoomedIn = seen && ratio > seen.ratio + 1e-9;
+      const least = zoomedIn ? Math.max(4, Math.ceil(seen.cell / ratio - 1e-6)) : 4;
+      const f = HueLayout.fit(consoleArea.clientWidth, consoleArea.clientHeight, this.rows, this.sideInUse, least);
+      if (!zoomedIn) {
+        if (seen) this.unzoomed.splice(this.unzoomed.indexOf(seen), 1);
+        this.unzoomed.push({ width, height, rows: this.rows, sideInUse: this.sideInUse, ratio, cell: f.cellHeight * ratio });
+        if (this.unzoomed.length > 64) this.unzoomed.shift();  // the sizes of a long drag
+      }
       this.fitted = f;
       consoleArea.style.setProperty('--cell-height', `${f.cellHeight}px`);
       consoleArea.style.setProperty('--font-size', `${f.fontSize}px`);

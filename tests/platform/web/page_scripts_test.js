@@ -96,6 +96,14 @@ test('layout: cells keep their shape and the sample stands beside the screen whe
   }
 });
 
+test('layout: cells no smaller than asked, larger than the room then', () => {
+  const f = HueLayout.fit(600, 500, 50, true, 11);
+  assert.equal(f.cellHeight, 11);
+  assert.equal(f.showSide, false, 'the sample would not fit beside');
+  assert.equal(HueLayout.fit(600, 500, 50, true).cellHeight, 10);
+  assert.equal(HueLayout.fit(1400, 1000, 50, true, 11).cellHeight, 20, 'room for more');
+});
+
 test('mouse: cells under the pointer, the encoding the program reads, wheel notches', () => {
   assert.deepEqual(HueMouse.cellAt(0, 0, 10, 20, 80, 50), { column: 1, row: 1 });
   assert.deepEqual(HueMouse.cellAt(799.9, 999.9, 10, 20, 80, 50), { column: 80, row: 50 });

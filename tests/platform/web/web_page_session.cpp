@@ -332,6 +332,15 @@ void WebPage::Resize(int width, int height) {
       session_);
 }
 
+void WebPage::Zoom(double factor) {
+  devtools_->Call("Emulation.setDeviceMetricsOverride",
+                  {{"width", static_cast<int>(width_ / factor)},
+                   {"height", static_cast<int>(height_ / factor)},
+                   {"deviceScaleFactor", factor},
+                   {"mobile", false}},
+                  session_);
+}
+
 double WebPage::CellHeight() { return Evaluate("HuePage.view.fitted.cellHeight").get<double>(); }
 
 std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {

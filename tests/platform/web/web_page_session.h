@@ -79,6 +79,9 @@ class WebPage {
   ::testing::AssertionResult Shows(const TextScreen& expected, bool with_sample = true);
   // The window's new size, in CSS pixels.
   void Resize(int width, int height);
+  // The window's size kept in device pixels, its CSS pixels `factor` of
+  // them, as the browser's zoom makes them.
+  void Zoom(double factor);
   // The height of a cell, in pixels.
   double CellHeight();
   // The downloaded file `name`, waited for; empty when none came.

@@ -468,5 +468,29 @@ TEST_F(WebPageTest, CellsFollowTheWindowAndTheSampleNeedsRoom) {
   EXPECT_NEAR(width / page.CellHeight(), 1233.0 / (1901 + 483), 1e-9);
 }
 
+// Zooming in makes the bar above the screen larger, and the screen never
+// smaller: its rows keep at least their height in device pixels, and the
+// console scrolls to the rest. Back at 100 % it fits the window again.
+TEST_F(WebPageTest, ZoomingInNeverMakesTheScreenSmaller) {
+  WebPage page(browser_folder);
+  page.Open();
+  const std::vector<TextScreen> expected = HeadlessRun(console, {});
+  ASSERT_TRUE(page.Shows(expected[0]));
+  const double unzoomed = page.CellHeight();
+  const char kDeviceRow[] = "HuePage.view.fitted.cellHeight * devicePixelRatio";
+  for (const double factor : {1.5, 2.0, 3.0}) {
+    page.Zoom(factor);
+    ASSERT_TRUE(page.WaitUntil("devicePixelRatio === " + std::to_string(factor)));
+    // Laid out again: the resize observer runs before the next frame.
+    page.Evaluate(
+        "new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))");
+    EXPECT_GE(page.Evaluate(kDeviceRow).get<double>(), unzoomed) << "at " << factor * 100 << " %";
+  }
+  page.Zoom(1);
+  ASSERT_TRUE(page.WaitUntil("devicePixelRatio === 1"));
+  EXPECT_TRUE(page.Shows(expected[0]));
+  EXPECT_EQ(page.CellHeight(), unzoomed);
+}
+
 }  // namespace
 }  // namespace web_test
