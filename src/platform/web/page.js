@@ -11,6 +11,11 @@ const HuePage = (() => {
   const cursorElement = byId('cursor');
   const screen = HueScreenView.createGrid(doc, screenElement, 50);
   const side = HueScreenView.createGrid(doc, sideElement, 50);
+  // A row's worth of glyphs, never seen, to measure them by.
+  const widthProbe = doc.createElement('span');
+  widthProbe.className = 'probe';
+  widthProbe.textContent = '0'.repeat(HueLayout.kScreenColumns);
+  screenElement.appendChild(widthProbe);
   let ended = false;
   let unsaved = false;
   // A restored set matches no file: it is unsaved until S writes it.
@@ -89,6 +94,17 @@ const HuePage = (() => {
       consoleArea.style.setProperty('--font-size', `${f.fontSize}px`);
       consoleArea.style.setProperty('--cell-width', `${f.cellWidth}px`);
       sideElement.hidden = !f.showSide;
+      // The glyphs as the browser draws them: a font other than the
+      // embedded one (not yet in use, or refused) may be wider, and its
+      // rows would run past their box, under the sample. Its size is then
+      // brought down until a row of it fits.
+      let fontSize = f.fontSize;
+      for (let tries = 0; tries < 4; ++tries) {
+        const advance = widthProbe.getBoundingClientRect().width / HueLayout.kScreenColumns;
+        if (advance <= f.cellWidth * 1.001) break;
+        fontSize = (fontSize * f.cellWidth) / advance;
+        consoleArea.style.setProperty('--font-size', `${fontSize}px`);
+      }
       this.placeCursor();
     },
     drawRow(isSide, row, cells) {
@@ -107,8 +123,11 @@ const HuePage = (() => {
     },
   };
   // The window, and the bar above the console (the offer of kept colours
-  // comes and goes), change the room for the cells.
+  // comes and goes), change the room for the cells; the embedded font, once
+  // in use, the glyphs' width (some engines lay out again only then).
   new ResizeObserver(() => view.fit()).observe(consoleArea);
+  doc.fonts.ready.then(() => view.fit());
+  doc.fonts.addEventListener('loadingdone', () => view.fit());
 
   // The audio context is made once the start-up screen is up, off the path
   // of any key: making one takes a few hundred milliseconds in some

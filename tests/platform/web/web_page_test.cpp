@@ -492,5 +492,30 @@ TEST_F(WebPageTest, ZoomingInNeverMakesTheScreenSmaller) {
   EXPECT_EQ(page.CellHeight(), unzoomed);
 }
 
+// Glyphs wider than the embedded font's (another font in use, as an engine
+// may draw before the embedded one is ready) never run past their row's
+// box: no row of the screen reaches under the live sample.
+TEST_F(WebPageTest, WiderGlyphsNeverRunPastTheirRow) {
+  WebPage page(browser_folder);
+  page.Open();
+  const std::vector<TextScreen> expected = HeadlessRun(console, {});
+  ASSERT_TRUE(page.Shows(expected[0]));
+  constexpr char kOverflows[] = R"js((() => {
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const side = document.getElementById('side');
+    const rows = [...document.querySelectorAll('#screen .row')].filter((r) => !r.hidden);
+    const over = rows.filter((r) => r.scrollWidth > r.clientWidth + 1).length;
+    return JSON.stringify({ rows: over, underSample: !side.hidden && screen.right > side.getBoundingClientRect().left + 0.5 });
+  })())js";
+  EXPECT_EQ(page.Evaluate(kOverflows), R"({"rows":0,"underSample":false})");
+  page.Evaluate(
+      "(() => { const s = document.createElement('style');"
+      " s.textContent = '.grid { letter-spacing: 2px; }'; document.head.appendChild(s); return "
+      "true; })()");
+  page.Resize(1401, 1100);
+  page.Evaluate("new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))");
+  EXPECT_EQ(page.Evaluate(kOverflows), R"({"rows":0,"underSample":false})");
+}
+
 }  // namespace
 }  // namespace web_test
