@@ -96,15 +96,18 @@ const HuePage = (() => {
       sideElement.hidden = !f.showSide;
       // The glyphs as the browser draws them: a font other than the
       // embedded one (not yet in use, or refused) may be wider, and its
-      // rows would run past their box, under the sample. Its size is then
-      // brought down until a row of it fits.
+      // rows would run past their box, under the sample; it is made smaller
+      // until a row fits. An engine that rounds the font's size draws
+      // narrower glyphs, and the last cells of a row would be empty; the
+      // glyphs are spaced to the cells' width.
+      consoleArea.style.setProperty('--glyph-spacing', '0px');
+      const advance = () => widthProbe.getBoundingClientRect().width / HueLayout.kScreenColumns;
       let fontSize = f.fontSize;
-      for (let tries = 0; tries < 4; ++tries) {
-        const advance = widthProbe.getBoundingClientRect().width / HueLayout.kScreenColumns;
-        if (advance <= f.cellWidth * 1.001) break;
-        fontSize = (fontSize * f.cellWidth) / advance;
+      for (let tries = 0; tries < 4 && advance() > f.cellWidth * 1.001; ++tries) {
+        fontSize = (fontSize * f.cellWidth) / advance();
         consoleArea.style.setProperty('--font-size', `${fontSize}px`);
       }
+      consoleArea.style.setProperty('--glyph-spacing', `${Math.max(0, f.cellWidth - advance())}px`);
       this.placeCursor();
     },
     drawRow(isSide, row, cells) {

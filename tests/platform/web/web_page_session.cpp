@@ -344,7 +344,19 @@ void WebPage::Zoom(double factor) {
 double WebPage::CellHeight() { return Evaluate("HuePage.view.fitted.cellHeight").get<double>(); }
 
 std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
-  const Json grids = Evaluate(kReadGrids);
+  return ScreenDifferences(
+      [this](const std::string& expression) { return Evaluate(expression); },
+      [this] {
+        const Json shot = devtools_->Call("Page.captureScreenshot", {{"format", "png"}}, session_);
+        return DecodeBase64(shot["data"]);
+      },
+      expected, with_sample);
+}
+
+std::string ScreenDifferences(const std::function<browser::Json(const std::string&)>& evaluate,
+                              const std::function<std::string()>& screenshot,
+                              const TextScreen& expected, bool with_sample) {
+  const Json grids = evaluate(kReadGrids);
   std::ostringstream out;
   int reported = 0;
   const auto report = [&](const std::string& what) {
@@ -396,11 +408,11 @@ std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
   }
   if (reported > 0) return out.str();
 
-  Evaluate(kHideGlyphs);
-  const Json shot = devtools_->Call("Page.captureScreenshot", {{"format", "png"}}, session_);
-  Evaluate(kShowGlyphs);
+  evaluate(kHideGlyphs);
+  const std::string png = screenshot();
+  evaluate(kShowGlyphs);
   browser::Image image;
-  if (!browser::ReadPngBytes(DecodeBase64(shot["data"]), image)) return "no screenshot\n";
+  if (!browser::ReadPngBytes(png, image)) return "no screenshot\n";
   const double cw = grids["cellWidth"], ch = grids["cellHeight"];
   for (const Area& area : areas) {
     const int rows = area.side ? TextScreen::kMaxRows : expected.Rows();

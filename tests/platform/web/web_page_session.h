@@ -55,6 +55,14 @@ std::vector<TextScreen> HeadlessRun(HeadlessBackend& console, const std::vector<
 // The typical edit: Down x7, Left, Enter, Up, Up, Enter, S, Esc.
 std::vector<Input> TypicalEdit();
 
+// What differs between the page's cells and `expected`, empty when
+// nothing does: the glyphs and text colours through `evaluate`, each cell's
+// background in `screenshot` (a PNG). `with_sample`: the live sample is
+// shown and compared too.
+std::string ScreenDifferences(const std::function<browser::Json(const std::string&)>& evaluate,
+                              const std::function<std::string()>& screenshot,
+                              const TextScreen& expected, bool with_sample);
+
 // The page in a browser, with its downloads in `downloads`.
 class WebPage {
  public:

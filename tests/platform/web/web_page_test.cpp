@@ -510,8 +510,8 @@ TEST_F(WebPageTest, WiderGlyphsNeverRunPastTheirRow) {
   EXPECT_EQ(page.Evaluate(kOverflows), R"({"rows":0,"underSample":false})");
   page.Evaluate(
       "(() => { const s = document.createElement('style');"
-      " s.textContent = '.grid { letter-spacing: 2px; }'; document.head.appendChild(s); return "
-      "true; })()");
+      " s.textContent = '#screen .row, #screen .probe { letter-spacing: 2px !important; }';"
+      " document.head.appendChild(s); return true; })()");
   page.Resize(1401, 1100);
   page.Evaluate("new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))");
   EXPECT_EQ(page.Evaluate(kOverflows), R"({"rows":0,"underSample":false})");
