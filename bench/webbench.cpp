@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
                        "- (the above + the wait for the frame)", -1, p99});
     std::snprintf(value, sizeof value, "%.2f MB (%lld B)", size_mb,
                   static_cast<long long>(page_stat.st_size));
-    results.push_back({"web_page_bytes", "page size", value, "<= 1.5 MB", size_mb <= 1.5,
+    results.push_back({"web_page_bytes", "page size", value, "<= 0.35 MB", size_mb <= 0.35,
                        static_cast<double>(page_stat.st_size)});
 
     FILE* table = config.json ? stderr : stdout;

@@ -23,10 +23,11 @@ package="dpkg-dev lintian"
 # Wine (the 64-bit Wine alone: the program is a 64-bit one, so Debian's i386
 # multiarch for wine32 is not needed).
 windows="g++-mingw-w64-x86-64 googletest wine wine64 groff-base"
-# The web page: emscripten (which brings node and python3) and the screen
-# font that the page embeds. The tests and benchmarks build it and drive it
+# The web page: emscripten (which brings node and python3), the screen
+# font that the page embeds, and fontTools and brotli, which keep only its
+# screen's glyphs, as WOFF2. The tests and benchmarks build it and drive it
 # in Chromium, so they need it too.
-web="emscripten nodejs python3 fonts-dejavu-core"
+web="emscripten nodejs python3 python3-fonttools python3-brotli fonts-dejavu-core"
 
 [ $# -eq 0 ] && set -- test
 packages=""
