@@ -48,6 +48,7 @@ set(HUE_WEB_SCRIPTS
   ${HUE_WEB_DIR}/screen_view.js
   ${HUE_WEB_DIR}/input_queue.js
   ${HUE_WEB_DIR}/beeper.js
+  ${HUE_WEB_DIR}/key_bar.js
   ${HUE_WEB_DIR}/page.js)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/huecrafterium.html
   COMMAND ${HUE_PAGE_PYTHON} ${HUE_WEB_DIR}/make_page.py

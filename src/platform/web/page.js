@@ -328,6 +328,7 @@ const HuePage = (() => {
     closeOffer();
     const open = byId('open');
     open.disabled = true;
+    for (const button of byId('keybar').querySelectorAll('button')) button.disabled = true;
     open.title = 'The session has ended: reload the page to start again';
     say('The session has ended; AutoSave.Col came as a download. Reload the page (F5) to start a new session.');
   }
@@ -336,11 +337,20 @@ const HuePage = (() => {
     return target && ['BUTTON', 'INPUT', 'SUMMARY', 'A'].includes(target.tagName);
   }
 
+  // The on-screen keys send what the keyboard's do.
+  const keyBar = HueKeyBar.create(doc, byId('keybar'), (codes) => {
+    if (ended) return;
+    beeper.unlock();
+    input.push(...codes);
+  }, window.matchMedia ? window.matchMedia('(pointer: coarse)') : null);
+  doc.addEventListener('pointerdown', (event) => keyBar.touched(event.pointerType), true);
+
   window.addEventListener('keydown', (event) => {
     if (ended) return;
     if (isControl(event.target) && ['Enter', ' ', 'Tab'].includes(event.key)) return;
     const codes = HueKeys.codesFor(event);
     if (!codes) return;
+    keyBar.keyTyped();
     event.preventDefault();
     beeper.unlock();
     // From the key to the end of the program's answer (the page's cells
@@ -394,7 +404,7 @@ const HuePage = (() => {
   }, { passive: false });
 
   return {
-    input, view, beeper, files, stats, keepColours, sessionEnded, say,
+    input, view, beeper, files, stats, keepColours, sessionEnded, say, keyBar,
     get unsaved() { return unsaved || restoredUnsaved; },
   };
 })();

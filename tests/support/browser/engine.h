@@ -33,6 +33,11 @@ class Engine {
   // Presses and releases the key of the DOM key name `key` ("ArrowDown",
   // "Enter", "Escape", "s"), as a real keyboard does.
   virtual void Key(const std::string& key) = 0;
+  // A finger's tap at (`x`, `y`) in CSS pixels of the view; the engine
+  // emulates a touch screen from the first tap on.
+  virtual void Tap(double x, double y) = 0;
+  // Whether a tap reaches the page as a touch (else as a mouse's click).
+  virtual bool TapsAsTouch() const { return true; }
   // The page's view, in CSS pixels, as near as the engine can make it.
   virtual void SetViewport(int width, int height) = 0;
   // The view as a PNG file's bytes.

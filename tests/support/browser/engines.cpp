@@ -126,6 +126,17 @@ class ChromiumEngine : public Engine {
     devtools_.Call("Input.dispatchKeyEvent",
                    {{"type", "keyUp"}, {"key", key}, {"windowsVirtualKeyCode", code}}, session_);
   }
+  void Tap(double x, double y) override {
+    if (!touch_) {
+      devtools_.Call("Emulation.setTouchEmulationEnabled",
+                     {{"enabled", true}, {"maxTouchPoints", 1}}, session_);
+      touch_ = true;
+    }
+    devtools_.Call("Input.dispatchTouchEvent",
+                   {{"type", "touchStart"}, {"touchPoints", {{{"x", x}, {"y", y}}}}}, session_);
+    devtools_.Call("Input.dispatchTouchEvent",
+                   {{"type", "touchEnd"}, {"touchPoints", nlohmann::json::array()}}, session_);
+  }
   void SetViewport(int width, int height) override {
     devtools_.Call(
         "Emulation.setDeviceMetricsOverride",
@@ -142,7 +153,19 @@ class ChromiumEngine : public Engine {
  private:
   DevTools devtools_;
   std::string session_;
+  bool touch_ = false;
 };
+
+// A tap as WebDriver's actions: a pointer of the kind "touch".
+nlohmann::json TapActions(double x, double y) {
+  return {{{"type", "pointer"},
+           {"id", "finger"},
+           {"parameters", {{"pointerType", "touch"}}},
+           {"actions",
+            {{{"type", "pointerMove"}, {"x", static_cast<int>(x)}, {"y", static_cast<int>(y)}},
+             {{"type", "pointerDown"}, {"button", 0}},
+             {{"type", "pointerUp"}, {"button", 0}}}}}};
+}
 
 // Firefox: WebDriver BiDi on the port it chooses, over a WebSocket.
 class FirefoxEngine : public Engine {
@@ -166,14 +189,20 @@ class FirefoxEngine : public Engine {
            "user_pref(\"network.dns.disablePrefetch\", true);\n"
            "user_pref(\"network.prefetch-next\", false);\n"
            "user_pref(\"extensions.update.enabled\", false);\n"
-           "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n";
+           "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+           // Downloads into the test's folder, unasked.
+           "user_pref(\"browser.download.folderList\", 2);\n"
+           "user_pref(\"browser.download.useDownloadDir\", true);\n"
+           "user_pref(\"browser.download.always_ask_before_handling_new_types\", false);\n"
+           "user_pref(\"browser.download.dir\", \""
+        << folder << "/downloads\");\n";
     const std::string log = folder + "/firefox.log";
     process_ = std::make_unique<Process>(
         std::vector<std::string>{"timeout", "-k", "10", std::to_string(kBrowserSeconds),
                                  HUE_FIREFOX, "--headless", "--no-remote", "--profile", profile,
                                  "--remote-debugging-port", "0"},
         log,
-        std::vector<std::string>{"MOZ_HEADLESS_WIDTH=" + std::to_string(width),
+        std::vector<std::string>{"HOME=" + folder, "MOZ_HEADLESS_WIDTH=" + std::to_string(width),
                                  "MOZ_HEADLESS_HEIGHT=" + std::to_string(height)});
     const std::string url = WaitForLine(log, "WebDriver BiDi listening on ws://127.0.0.1:");
     socket_ = std::make_unique<WebSocket>(std::stoi(url), "/session");
@@ -212,6 +241,9 @@ class FirefoxEngine : public Engine {
             {"id", "keyboard"},
             {"actions",
              {{{"type", "keyDown"}, {"value", value}}, {{"type", "keyUp"}, {"value", value}}}}}}}});
+  }
+  void Tap(double x, double y) override {
+    Call("input.performActions", {{"context", context_}, {"actions", TapActions(x, y)}});
   }
   void SetViewport(int width, int height) override {
     Call("browsingContext.setViewport",
@@ -318,7 +350,8 @@ class WebKitEngine : public Engine {
       driver_ = std::make_unique<Process>(
           std::vector<std::string>{"timeout", "-k", "10", std::to_string(kBrowserSeconds),
                                    HUE_WEBKIT_DRIVER, "--port=" + std::to_string(port_)},
-          folder + "/webkit.log", std::vector<std::string>{"DISPLAY=" + display_->Name()});
+          folder + "/webkit.log",
+          std::vector<std::string>{"DISPLAY=" + display_->Name(), "HOME=" + folder});
       bool up = false;
       for (int i = 0; i < 200 && !up; ++i) {
         try {
@@ -385,6 +418,12 @@ class WebKitEngine : public Engine {
              {{{"type", "keyDown"}, {"value", value}}, {{"type", "keyUp"}, {"value", value}}}}}}}});
   }
   // The window's size is set; its view is what the window leaves of it.
+  // WebKitGTK's driver takes a touch pointer's actions, but the page gets
+  // them as a mouse's.
+  void Tap(double x, double y) override {
+    Call("POST", session_ + "/actions", {{"actions", TapActions(x, y)}});
+  }
+  bool TapsAsTouch() const override { return false; }
   void SetViewport(int width, int height) override {
     Call("POST", session_ + "/window/rect", {{"width", width}, {"height", height}});
   }
