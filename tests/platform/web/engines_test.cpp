@@ -76,12 +76,10 @@ TEST_P(EngineTest, EveryCellAfterEveryKeyAtTheFirstSizeAndAfterResizes) {
   EXPECT_EQ(engine->Evaluate("HuePage.beeper.played.length"), console.Beeps()) << "Home beeps";
 }
 
-// A phone in portrait, touched: the on-screen keys come, every one at
+// A phone in portrait and in landscape, touched: the on-screen keys come, every one at
 // least 44 x 44 CSS pixels, the screen fits the width, and taps alone move,
 // edit, step, open and close the help, save, load and end.
 TEST_P(EngineTest, TapsAloneReachEveryCommandOnAPhone) {
-  const std::string folder = directory + "/browser";
-  std::unique_ptr<browser::Engine> engine = browser::StartEngine(GetParam(), folder, 390, 844);
   const std::vector<std::pair<std::string, Input>> taps = {
       {"Down", Down()},    {"Down", Down()},    {"Left", Left()},    {"Enter", Enter()},
       {"Up", Up()},        {"Enter", Enter()},  {"Help", Char('h')}, {"Down", Down()},
@@ -91,39 +89,46 @@ TEST_P(EngineTest, TapsAloneReachEveryCommandOnAPhone) {
   const std::vector<TextScreen> expected = HeadlessRun(console, inputs);
   ASSERT_EQ(expected.size(), taps.size() + 1) << "the run ends with Esc";
 
-  engine->Navigate("file://" HUE_WEB_PAGE);
-  const auto deadline = Clock::now() + std::chrono::seconds(30);
-  while (engine->Evaluate("typeof HuePage !== 'undefined' && HuePage.stats.startupMs !== null") !=
-         true) {
-    ASSERT_LT(Clock::now(), deadline) << "no start-up screen";
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  // A touch on the status line, before any key.
-  const nlohmann::json status = engine->Evaluate(
-      "(() => { const b = document.getElementById('status').getBoundingClientRect();"
-      " return [b.left + 5, b.top + b.height / 2]; })()");
-  engine->Tap(status[0].get<double>(), status[1].get<double>());
-  // WebKitGTK's driver taps as a mouse does: the page is then told what a
-  // touch screen's browser tells it, that the pointer is coarse.
-  if (!engine->TapsAsTouch()) engine->Evaluate("(HuePage.keyBar.show(), true)");
-  ASSERT_TRUE(Shows(*engine, expected[0]));
-  ASSERT_EQ(engine->Evaluate("document.getElementById('keybar').hidden"), false)
-      << "no on-screen keys";
-  EXPECT_EQ(engine->Evaluate("[...document.querySelectorAll('#keybar button')].filter((b) => {"
-                             " const r = b.getBoundingClientRect();"
-                             " return r.width < 44 || r.height < 44; }).length"),
-            0)
-      << "an on-screen key smaller than 44 x 44";
-  EXPECT_EQ(engine->Evaluate("document.getElementById('screen').getBoundingClientRect().right <= "
-                             "innerWidth + 0.5"),
-            true)
-      << "the screen is wider than the phone";
-  for (std::size_t i = 0; i < taps.size(); ++i) {
-    const nlohmann::json at = engine->Evaluate(
-        "(() => { const b = document.querySelector('#keybar [data-key=\"" + taps[i].first +
-        "\"]').getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; })()");
-    engine->Tap(at[0].get<double>(), at[1].get<double>());
-    EXPECT_TRUE(Shows(*engine, expected[i + 1])) << "after a tap on " << taps[i].first;
+  // Portrait, then landscape.
+  for (const auto& [width, height] : std::vector<std::pair<int, int>>{{390, 844}, {844, 390}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    std::unique_ptr<browser::Engine> engine = browser::StartEngine(
+        GetParam(), directory + "/browser-" + std::to_string(width), width, height);
+    engine->Navigate("file://" HUE_WEB_PAGE);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (engine->Evaluate("typeof HuePage !== 'undefined' && HuePage.stats.startupMs !== null") !=
+           true) {
+      ASSERT_LT(Clock::now(), deadline) << "no start-up screen";
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // A touch on the status line, before any key.
+    const nlohmann::json status = engine->Evaluate(
+        "(() => { const b = document.getElementById('status').getBoundingClientRect();"
+        " return [b.left + 5, b.top + b.height / 2]; })()");
+    engine->Tap(status[0].get<double>(), status[1].get<double>());
+    // WebKitGTK's driver taps as a mouse does: the page is then told what a
+    // touch screen's browser tells it, that the pointer is coarse.
+    if (!engine->TapsAsTouch()) engine->Evaluate("(HuePage.keyBar.show(), true)");
+    ASSERT_TRUE(Shows(*engine, expected[0]));
+    ASSERT_EQ(engine->Evaluate("document.getElementById('keybar').hidden"), false)
+        << "no on-screen keys";
+    EXPECT_EQ(engine->Evaluate("[...document.querySelectorAll('#keybar button')].filter((b) => {"
+                               " const r = b.getBoundingClientRect();"
+                               " return r.width < 44 || r.height < 44; }).length"),
+              0)
+        << "an on-screen key smaller than 44 x 44";
+    EXPECT_EQ(engine->Evaluate("document.getElementById('screen').getBoundingClientRect().right <= "
+                               "innerWidth + 0.5"),
+              true)
+        << "the screen is wider than the phone";
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+      const nlohmann::json at = engine->Evaluate(
+          "(() => { const b = document.querySelector('#keybar [data-key=\"" + taps[i].first +
+          "\"]').getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; "
+          "})()");
+      engine->Tap(at[0].get<double>(), at[1].get<double>());
+      EXPECT_TRUE(Shows(*engine, expected[i + 1])) << "after a tap on " << taps[i].first;
+    }
   }
 }
 

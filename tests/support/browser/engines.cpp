@@ -417,15 +417,22 @@ class WebKitEngine : public Engine {
             {"actions",
              {{{"type", "keyDown"}, {"value", value}}, {{"type", "keyUp"}, {"value", value}}}}}}}});
   }
-  // The window's size is set; its view is what the window leaves of it.
   // WebKitGTK's driver takes a touch pointer's actions, but the page gets
   // them as a mouse's.
   void Tap(double x, double y) override {
     Call("POST", session_ + "/actions", {{"actions", TapActions(x, y)}});
   }
   bool TapsAsTouch() const override { return false; }
+  // The window's size is set, then made larger by what its own bars take
+  // of it, so that the view has the size asked for.
   void SetViewport(int width, int height) override {
     Call("POST", session_ + "/window/rect", {{"width", width}, {"height", height}});
+    const nlohmann::json view = Evaluate("[innerWidth, innerHeight]");
+    const int extra_width = width - view[0].get<int>(), extra_height = height - view[1].get<int>();
+    if (extra_width != 0 || extra_height != 0) {
+      Call("POST", session_ + "/window/rect",
+           {{"width", width + extra_width}, {"height", height + extra_height}});
+    }
   }
   std::string Screenshot() override {
     return DecodeBase64(Call("GET", session_ + "/screenshot", nullptr).get<std::string>());
