@@ -4,7 +4,19 @@
 // the opened file or gives it as a download.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 namespace web_files {
+
+// How the page tells a colour file, as Load would take it; the program hands
+// it in before it runs, since decoding one is the colour set's, a layer above
+// these files. Until then no file is taken for a colour file.
+struct ColourFileTest {
+  std::size_t size = 0;  // the bytes of a colour file
+  bool (*holds)(const std::uint8_t* bytes, std::size_t count) = nullptr;
+};
+void UseColourFileTest(ColourFileTest test);
 
 // True once after the colour file was written: the colours then match a
 // file, so there is nothing to lose.
