@@ -1,8 +1,8 @@
 // The program's tone through Web Audio. A browser lets a page sound only
 // once it has been clicked or typed into, so the context, made ahead, is
-// resumed then (or made, if it could not be), and the tone is silent before. The page never blocks:
-// the program's delay only says how long the tone lasts, and the oscillator is told when to stop.
-// Every tone is recorded, silent or not.
+// resumed then (or made, if it could not be), and the tone is silent before. The page never blocks: the
+// program's delay only says how long the tone lasts, and the oscillator is
+// told when to stop. Every tone is recorded, silent or not.
 const HueBeeper = (() => {
   // `makeContext()` gives an AudioContext.
   function create(makeContext) {

@@ -33,21 +33,24 @@ const HueKeyBar = (() => {
     }
     let keySeen = false;
     const bar = {
-      show() { element.hidden = false; },
+      show() {
+        element.hidden = false;
+      },
       // A key from a keyboard: a touch after it does not bring the bar.
-      keyTyped() { keySeen = true; },
+      keyTyped() {
+        keySeen = true;
+      },
       touched(pointerType) {
         if (!keySeen && (pointerType === 'touch' || pointerType === 'pen')) bar.show();
       },
     };
     if (coarse) {
       if (coarse.matches) bar.show();
-      if (coarse.addEventListener)
-        coarse.addEventListener('change', () => coarse.matches && bar.show());
+      if (coarse.addEventListener) coarse.addEventListener('change', () => coarse.matches && bar.show());
     }
     return bar;
   }
 
-  return {create, kKeys};
+  return { create, kKeys };
 })();
 if (typeof module !== 'undefined') module.exports = HueKeyBar;

@@ -67,7 +67,7 @@ const HuePage = (() => {
     rows: 50,
     sideInUse: false,
     fitted: null,
-    cursor: {visible: false, column: 1, row: 1},
+    cursor: { visible: false, column: 1, row: 1 },
     // The palette tables of the visions of the toolbar's selector, normal
     // first; the page's colour rules are written from the chosen one, so
     // the whole page (screen and sample) shows that simulation.
@@ -103,23 +103,14 @@ const HuePage = (() => {
       // The window in device pixels; a zoom rounds its size in CSS pixels.
       const width = window.innerWidth * ratio, height = window.innerHeight * ratio;
       const near = (a, b) => Math.abs(a - b) <= ratio + 1;
-      const seen = this.unzoomed.find(
-          (e) => e.rows === this.rows && e.sideInUse === this.sideInUse && near(e.width, width) &&
-              near(e.height, height));
+      const seen = this.unzoomed.find((e) => e.rows === this.rows && e.sideInUse === this.sideInUse &&
+        near(e.width, width) && near(e.height, height));
       const zoomedIn = seen && ratio > seen.ratio + 1e-9;
       const least = zoomedIn ? Math.max(4, Math.ceil(seen.cell / ratio - 1e-6)) : 4;
-      const f = HueLayout.fit(
-          consoleArea.clientWidth, consoleArea.clientHeight, this.rows, this.sideInUse, least);
+      const f = HueLayout.fit(consoleArea.clientWidth, consoleArea.clientHeight, this.rows, this.sideInUse, least);
       if (!zoomedIn) {
         if (seen) this.unzoomed.splice(this.unzoomed.indexOf(seen), 1);
-        this.unzoomed.push({
-          width,
-          height,
-          rows: this.rows,
-          sideInUse: this.sideInUse,
-          ratio,
-          cell: f.cellHeight * ratio
-        });
+        this.unzoomed.push({ width, height, rows: this.rows, sideInUse: this.sideInUse, ratio, cell: f.cellHeight * ratio });
         if (this.unzoomed.length > 64) this.unzoomed.shift();  // the sizes of a long drag
       }
       this.fitted = f;
@@ -143,7 +134,9 @@ const HuePage = (() => {
       consoleArea.style.setProperty('--glyph-spacing', `${Math.max(0, f.cellWidth - advance())}px`);
       this.placeCursor();
     },
-    drawRow(isSide, row, cells) { (isSide ? side : screen).drawRow(row, cells, isSide); },
+    drawRow(isSide, row, cells) {
+      (isSide ? side : screen).drawRow(row, cells, isSide);
+    },
     setCursor(visible, column, row) {
       this.cursor = { visible, column, row };
       this.placeCursor();
@@ -188,15 +181,12 @@ const HuePage = (() => {
     if (state === 'open') {
       promptTimedOut = false;
       statusBeforePrompt = status.textContent;
-      say(`The browser asks whether the page may write to "${
-          label}": answer its prompt. The keys wait until then.`);
+      say(`The browser asks whether the page may write to "${label}": answer its prompt. The keys wait until then.`);
     } else if (state === 'timed out') {
       promptTimedOut = true;
-      say(`The prompt had no answer, so Kelvar.Col came as a download. Answer or close the browser's prompt about "${
-          label}" to go on; "${label}" is then left as it is.`);
+      say(`The prompt had no answer, so Kelvar.Col came as a download. Answer or close the browser's prompt about "${label}" to go on; "${label}" is then left as it is.`);
     } else {
-      say(promptTimedOut ? `"${label}" is left as it is; Kelvar.Col came as a download.` :
-                           statusBeforePrompt);
+      say(promptTimedOut ? `"${label}" is left as it is; Kelvar.Col came as a download.` : statusBeforePrompt);
       window.focus();
     }
   }
@@ -339,8 +329,7 @@ const HuePage = (() => {
     judge(name, isColourFile);
     const label = files.label(name);
     if (isColourFile || name !== 'Kelvar.Col' || label === null) return;
-    say(`"${
-        label}" is not a colour file: the page leaves it as it is, and S downloads Kelvar.Col.`);
+    say(`"${label}" is not a colour file: the page leaves it as it is, and S downloads Kelvar.Col.`);
   };
   const write = files.write;
   files.write = async (name, bytes) => {
@@ -439,15 +428,7 @@ const HuePage = (() => {
   }, { passive: false });
 
   return {
-    input,
-    view,
-    beeper,
-    files,
-    stats,
-    keepColours,
-    sessionEnded,
-    say,
-    keyBar,
+    input, view, beeper, files, stats, keepColours, sessionEnded, say, keyBar,
     get unsaved() { return unsaved || restoredUnsaved; },
   };
 })();

@@ -31,7 +31,7 @@ const HuePageFiles = (() => {
   // 'answered', or 'timed out' and 'answered' once the user answers it.
   function create(download, readTimeoutMs = kReadTimeoutMs, onPrompt = () => {}) {
     const entries = new Map();
-    const files = {read, judge, write, open, label, lastError: '', writeTimeoutMs: kWriteTimeoutMs};
+    const files = { read, judge, write, open, label, lastError: '', writeTimeoutMs: kWriteTimeoutMs };
 
     async function readEntry(entry, max) {
       if (entry.handle) return readBlobStart(await entry.handle.getFile(), max);
@@ -55,7 +55,7 @@ const HuePageFiles = (() => {
     // refused, or came after `expired()` (too late: they came as a
     // download).
     async function writeToHandle(handle, bytes, label, expired) {
-      const mode = {mode: 'readwrite'};
+      const mode = { mode: 'readwrite' };
       const granted = handle.queryPermission && (await handle.queryPermission(mode)) === 'granted';
       if (!granted && handle.requestPermission) {
         onPrompt('open', label);
@@ -81,15 +81,13 @@ const HuePageFiles = (() => {
     }
 
     function mayWriteBack(entry) {
-      return Boolean(
-          entry && entry.handle && entry.handle.createWritable && entry.colourFile === true);
+      return Boolean(entry && entry.handle && entry.handle.createWritable && entry.colourFile === true);
     }
 
     // Whether the bytes were written back within the time allowed.
     async function writeBack(entry, bytes) {
       let timedOut = false;
-      const attempt =
-          writeToHandle(entry.handle, bytes, entry.label, () => timedOut).catch(() => false);
+      const attempt = writeToHandle(entry.handle, bytes, entry.label, () => timedOut).catch(() => false);
       const done = await withTimeout(attempt, files.writeTimeoutMs);
       if (done === null) {
         timedOut = true;
@@ -112,7 +110,9 @@ const HuePageFiles = (() => {
 
     // `source`: { file, handle, bytes, label }; any may be missing. It is
     // no colour file until a read says so.
-    function open(name, source) { entries.set(name, {...source, colourFile: null}); }
+    function open(name, source) {
+      entries.set(name, { ...source, colourFile: null });
+    }
 
     function label(name) {
       const entry = entries.get(name);

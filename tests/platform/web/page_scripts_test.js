@@ -35,12 +35,12 @@ test('keys: the editor\'s keys as PC codes, the rest left to the browser', () =>
     [keyEvent('Escape'), [0x1b]],
     [keyEvent('Backspace'), [0x08]],
     [keyEvent('s'), [0x73]],
-    [keyEvent('S', {shiftKey: true}), [0x53]],
+    [keyEvent('S', { shiftKey: true }), [0x53]],
     [keyEvent('h'), [0x68]],
     [keyEvent(' '), [0x20]],
     [keyEvent('~'), [0x7e]],
     // AltGr gives characters with Ctrl and Alt set on some systems.
-    [keyEvent('@', {ctrlKey: true, altKey: true, altGraph: true}), [0x40]],
+    [keyEvent('@', { ctrlKey: true, altKey: true, altGraph: true }), [0x40]],
     // The PC's other keys, which the editor refuses with a beep.
     [keyEvent('Home'), [0, 0x47]],
     [keyEvent('End'), [0, 0x4f]],
@@ -53,18 +53,18 @@ test('keys: the editor\'s keys as PC codes, the rest left to the browser', () =>
     // The browser's own keys.
     [keyEvent('F11'), null],
     [keyEvent('F12'), null],
-    [keyEvent('r', {ctrlKey: true}), null],
-    [keyEvent('+', {ctrlKey: true}), null],
+    [keyEvent('r', { ctrlKey: true }), null],
+    [keyEvent('+', { ctrlKey: true }), null],
     [keyEvent('Tab'), null],
-    [keyEvent('Tab', {ctrlKey: true}), null],
+    [keyEvent('Tab', { ctrlKey: true }), null],
     [keyEvent('F5'), null],
-    [keyEvent('ArrowLeft', {altKey: true}), null],
-    [keyEvent('l', {metaKey: true}), null],
-    [keyEvent('Shift', {shiftKey: true}), null],
+    [keyEvent('ArrowLeft', { altKey: true }), null],
+    [keyEvent('l', { metaKey: true }), null],
+    [keyEvent('Shift', { shiftKey: true }), null],
     // Characters the PC keyboard has not, and text still being composed.
     [keyEvent('é'), null],
     [keyEvent('€'), null],
-    [keyEvent('a', {isComposing: true}), null],
+    [keyEvent('a', { isComposing: true }), null],
   ];
   for (const [event, codes] of cases) {
     assert.deepEqual(HueKeys.codesFor(event), codes, JSON.stringify(event));
@@ -220,20 +220,18 @@ test('page files: reads give the start of the file, writes go back or come as do
   assert.equal(await files.write('Kelvar.Col', Uint8Array.from([4, 5])), null);
   assert.deepEqual(onDisk, [1, 2, 3]);
   assert.deepEqual(downloads, [['Kelvar.Col', [4, 5]]]);
-  for (const [verdicts, writtenBack] of [
-           [[false], false], [[true, false], false], [[true], true]]) {
+  for (const [verdicts, writtenBack] of [[[false], false], [[true, false], false], [[true], true]]) {
     downloads.length = 0;
     onDisk = [1, 2, 3];
-    files.open('Kelvar.Col', {file: blobOf(onDisk), handle, label: 'disk.col'});
+    files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
     for (const isColourFile of verdicts) files.judge('Kelvar.Col', isColourFile);
     assert.equal(await files.write('Kelvar.Col', Uint8Array.from([4, 5])), null);
     assert.deepEqual(onDisk, writtenBack ? [4, 5] : [1, 2, 3], JSON.stringify(verdicts));
-    assert.deepEqual(
-        downloads, writtenBack ? [] : [['Kelvar.Col', [4, 5]]], JSON.stringify(verdicts));
+    assert.deepEqual(downloads, writtenBack ? [] : [['Kelvar.Col', [4, 5]]], JSON.stringify(verdicts));
   }
   // A colour file, written back: no download.
   downloads.length = 0;
-  files.open('Kelvar.Col', {file: blobOf(onDisk), handle, label: 'disk.col'});
+  files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
   files.judge('Kelvar.Col', true);
   assert.equal(await files.write('Kelvar.Col', Uint8Array.from([4, 5])), null);
   assert.deepEqual(onDisk, [4, 5]);
@@ -263,25 +261,17 @@ test('page files: reads give the start of the file, writes go back or come as do
 test('page files: the permission prompt is heard of, and a late grant writes nothing', async () => {
   const downloads = [];
   const prompts = [];
-  const files = HuePageFiles.create(
-      (name, bytes) => downloads.push([name, Array.from(bytes)]), 50,
-      (state, label) => prompts.push([state, label]));
+  const files = HuePageFiles.create((name, bytes) => downloads.push([name, Array.from(bytes)]), 50,
+    (state, label) => prompts.push([state, label]));
   let onDisk = [1];
   let answer = null;
   const handle = {
     queryPermission: async () => 'prompt',
     getFile: async () => blobOf(onDisk),
-    requestPermission: () => new Promise((resolve) => {
-      answer = resolve;
-    }),
-    createWritable: async () => ({
-      write: async (b) => {
-        onDisk = Array.from(b);
-      },
-      close: async () => {}
-    }),
+    requestPermission: () => new Promise((resolve) => { answer = resolve; }),
+    createWritable: async () => ({ write: async (b) => { onDisk = Array.from(b); }, close: async () => {} }),
   };
-  files.open('Kelvar.Col', {file: blobOf(onDisk), handle, label: 'disk.col'});
+  files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
   files.judge('Kelvar.Col', true);
   files.writeTimeoutMs = 50;
   assert.equal(await files.write('Kelvar.Col', Uint8Array.from([2])), null);
@@ -295,7 +285,7 @@ test('page files: the permission prompt is heard of, and a late grant writes not
   // Already granted: no prompt.
   prompts.length = 0;
   handle.queryPermission = async () => 'granted';
-  files.open('Kelvar.Col', {file: blobOf(onDisk), handle, label: 'disk.col'});
+  files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
   files.judge('Kelvar.Col', true);
   assert.equal(await files.write('Kelvar.Col', Uint8Array.from([3])), null);
   assert.deepEqual(onDisk, [3]);
@@ -379,10 +369,7 @@ test('beep: silent before the page was clicked or typed into, then the tone for 
   // Made ahead of the first key, which then only resumes it.
   const ahead = fakeAudio('suspended');
   let madeAhead = 0;
-  const prepared = HueBeeper.create(() => {
-    ++madeAhead;
-    return ahead.context;
-  });
+  const prepared = HueBeeper.create(() => { ++madeAhead; return ahead.context; });
   prepared.prepare();
   assert.equal(madeAhead, 1);
   assert.deepEqual(ahead.log, []);
