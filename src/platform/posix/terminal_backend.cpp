@@ -199,7 +199,8 @@ TerminalStatus TerminalBackend::Session::Open() {
   if (!isatty(STDOUT_FILENO)) {
     return {false, "standard output is not a terminal; run Huecrafterium in a terminal window."};
   }
-  ProfileRead read = ReadTerminalProfile(std::getenv("TERM"), std::getenv("TMUX") != nullptr);
+  ProfileRead read = ReadTerminalProfile(std::getenv("TERM"), std::getenv("TMUX") != nullptr,
+                                         std::getenv("STY") != nullptr);
   if (!read.ok) return {false, read.problem};
   profile = std::move(read.profile);
   line_set = {profile.line_drawing, profile.acsc};
