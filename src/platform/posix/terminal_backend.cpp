@@ -230,9 +230,9 @@ TerminalStatus TerminalBackend::Session::Open() {
   }
   input.emplace(LocaleIsUtf8());
   glyphs = GlyphsFor(narrow, line_set);
-  presenter.emplace(VtTerminal{profile.strings, profile.hide_cursor, profile.show_cursor,
-                               CanvasRules{.reports_wheel = !profile.mouse_on.empty()}},
-                    LooksFor(profile.depth), glyphs.cells);
+  presenter.emplace(
+      VtTerminal{profile.strings, profile.hide_cursor, profile.show_cursor, CanvasRules{}},
+      LooksFor(profile.depth), glyphs.cells);
   UpdateCrashState();
   return {};
 }
@@ -533,7 +533,15 @@ void TerminalBackend::Session::Send(std::string_view bytes) {
 }
 
 std::optional<int> TerminalBackend::Session::TakeKey() {
-  return input->TakeKey(view, side_was_shown, [this](int rows) { ScrollBy(rows); });
+  const std::optional<int> key =
+      input->TakeKey(view, side_was_shown, [this](int rows) { ScrollBy(rows); });
+  // Only a terminal that has reported the mouse is said to scroll with the
+  // wheel: one may take the request for reports and send none.
+  if (input->mouse_reported() && !presenter->mouse_reported()) {
+    presenter->MouseReported();
+    repaint = true;
+  }
+  return key;
 }
 
 void TerminalBackend::Session::ScrollBy(int rows) {
@@ -647,7 +655,8 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
 void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   Session& s = *session_;
   if (!s.open) return;
-  if (s.tone.TakeForDelay()) s.bell_pending = true;  // a terminal has no speaker: the bell stands for the tone
+  if (s.tone.TakeForDelay())
+    s.bell_pending = true;  // a terminal has no speaker: the bell stands for the tone
   s.Present(screen);
   const std::int64_t deadline = NowMs() + milliseconds;
   // A signal that ends the session cuts the delay short; the next key wait
@@ -671,9 +680,7 @@ void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   }
 }
 
-void TerminalBackend::Tone(unsigned frequency) {
-  session_->tone.Start(frequency);
-}
+void TerminalBackend::Tone(unsigned frequency) { session_->tone.Start(frequency); }
 
 void TerminalBackend::NoTone() { session_->tone.Stop(); }
 

@@ -41,6 +41,8 @@ class TerminalInput {
   // key at all, so the window stays open.
   std::optional<int> TakeKey(const Viewport& view, bool side_shown,
                              const std::function<void(int rows)>& scroll);
+  // A mouse report has been taken: the terminal reports the mouse.
+  bool mouse_reported() const { return mouse_reported_; }
 
  private:
   KeyDecoder decoder_;
@@ -48,4 +50,5 @@ class TerminalInput {
   // Bytes found waiting came some time after the input was last looked at:
   // the decoder is told both ends of that span.
   std::int64_t looked_ms_ = 0;
+  bool mouse_reported_ = false;
 };
