@@ -101,6 +101,9 @@ struct Options {
   // False: the switch to the alternate screen is ignored, as by GNU screen
   // with its default `altscreen off`.
   bool alternate_screen = true;
+  // False: the repeat of the last character (ECMA-48's REP, CSI n b) is
+  // ignored, as by urxvt 9.30, which prints "aX" for "a\e[5bX".
+  bool repeats = true;
   // As xterm 379 draws a palette change: only once more output follows it;
   // until then every cell keeps the colours it was drawn in.
   bool palette_drawn_late = false;
@@ -277,6 +280,8 @@ class Session {
   std::string terminal_output_;  // what the emulated terminal sends
   OutputMarks output_marks_;
   LinuxPaletteTranslator linux_palette_;
+  bool repeats_ = true;
+  RepeatDropper repeat_dropper_;  // where the terminal does not repeat
   PaletteModel palette_model_;
   bool answers_;
   VTermColor own_palette_[16] = {};

@@ -141,8 +141,8 @@ TEST_F(TerminalOutput, ChangeablePaletteShowsTheVgaColoursWhileRunning) {
     for (int ansi = 0; ansi < 16; ++ansi) {
       const std::uint32_t vga = kVgaByAnsi[ansi];
       EXPECT_EQ(s.palette_entry(ansi),
-                (pty::Rgb{static_cast<std::uint8_t>(vga >> 16),
-                          static_cast<std::uint8_t>(vga >> 8), static_cast<std::uint8_t>(vga)}))
+                (pty::Rgb{static_cast<std::uint8_t>(vga >> 16), static_cast<std::uint8_t>(vga >> 8),
+                          static_cast<std::uint8_t>(vga)}))
           << "entry " << ansi;
     }
     ASSERT_TRUE(EndSession(s, c.end));

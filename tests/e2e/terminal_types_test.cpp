@@ -149,10 +149,9 @@ TEST_F(TerminalTypes, XtermShowsTheWholeScreenInItsPcColoursWithoutBold) {
           [&] {
             for (int pc = 0; pc < 16; ++pc) {
               const std::uint32_t colour = VgaColour(pc);
-              if (s.palette_entry(AnsiOf(pc)) !=
-                  pty::Rgb{static_cast<std::uint8_t>(colour >> 16),
-                           static_cast<std::uint8_t>(colour >> 8),
-                           static_cast<std::uint8_t>(colour)}) {
+              if (s.palette_entry(AnsiOf(pc)) != pty::Rgb{static_cast<std::uint8_t>(colour >> 16),
+                                                          static_cast<std::uint8_t>(colour >> 8),
+                                                          static_cast<std::uint8_t>(colour)}) {
                 return false;
               }
             }
@@ -167,12 +166,11 @@ TEST_F(TerminalTypes, XtermShowsTheWholeScreenInItsPcColoursWithoutBold) {
     for (std::size_t i = 0; i < shown.size() && wrong < 10; ++i) {
       const pty::Cell &want = vga[i], &cell = shown[i];
       const int column = static_cast<int>(i) % 120 + 1, row = static_cast<int>(i) / 120 + 1;
-      const bool ok =
-          cell.ch == want.ch && !cell.bold && cell.default_fg == want.default_fg &&
-          cell.default_bg == want.default_bg &&
-          (want.default_fg || cell.fg_index == AnsiOf(PcColourOf(want.fg))) &&
-          (want.default_bg || cell.bg_index == AnsiOf(PcColourOf(want.bg))) &&
-          (!takes_palette || (cell.fg == want.fg && cell.bg == want.bg));
+      const bool ok = cell.ch == want.ch && !cell.bold && cell.default_fg == want.default_fg &&
+                      cell.default_bg == want.default_bg &&
+                      (want.default_fg || cell.fg_index == AnsiOf(PcColourOf(want.fg))) &&
+                      (want.default_bg || cell.bg_index == AnsiOf(PcColourOf(want.bg))) &&
+                      (!takes_palette || (cell.fg == want.fg && cell.bg == want.bg));
       if (ok) continue;
       ++wrong;
       ADD_FAILURE() << "cell (" << column << ", " << row << ") \"" << cell.ch << "\" is entry "

@@ -31,6 +31,7 @@
 #include "console/viewport.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/palette_answers.h"
+#include "platform/posix/repeat_probe.h"
 #include "platform/posix/session_signals.h"
 #include "platform/posix/terminal_input.h"
 #include "platform/posix/terminal_looks.h"
@@ -127,6 +128,8 @@ struct TerminalBackend::Session {
   NarrowGlyphs narrow;  // until the terminal says otherwise
   bool width_probed = false;
   std::optional<WidthProbe> width_probe;  // sent, answers still to come
+  // Sent before the width probe: rep is used only once its answer shows it.
+  std::optional<RepeatProbe> repeat_probe;
   bool repaint = false;  // a frame is due before the next wait: the glyphs changed, or the view
 
   int lines = 0;
@@ -233,6 +236,7 @@ TerminalStatus TerminalBackend::Session::Open() {
   presenter.emplace(
       VtTerminal{profile.strings, profile.hide_cursor, profile.show_cursor, CanvasRules{}},
       LooksFor(profile.depth), glyphs.cells);
+  presenter->writer().AllowRepeat(false);  // until the repeat probe shows it
   UpdateCrashState();
   return {};
 }
@@ -244,16 +248,23 @@ void TerminalBackend::Session::SendWidthProbe(int canvas_lines, int canvas_colum
   const AmbiguousGlyphs ambiguous = AmbiguousGlyphsOf(glyphs, line_set);
   // Within the canvas, so that drawing it again covers even a wide answer.
   WidthProbe probe(ambiguous.charset, ambiguous.line_bytes, canvas_columns, profile.probe_strings);
-  if (probe.bytes().empty()) return;
+  RepeatProbe repeat(profile.strings.rep, profile.probe_strings.cup, profile.probe_strings.u7,
+                     WidthProbe::kLine);
+  if (probe.bytes().empty() && repeat.bytes().empty()) return;
   FrameWriter& writer = presenter->writer();
   writer.ResetLook(out);
+  out += repeat.bytes();
   out += probe.bytes();
   writer.ForgetCursor();
   writer.ForgetLine(WidthProbe::kLine);
   writer.Write(presenter->cells(), out);
+  if (!repeat.bytes().empty()) {
+    input->decoder().ExpectPositionReport(WidthProbe::kLine + 1, columns);
+    repeat_probe = std::move(repeat);
+  }
   for (int i = 0; i < probe.questions(); ++i)
     input->decoder().ExpectPositionReport(WidthProbe::kLine + 1, columns);
-  width_probe = std::move(probe);
+  if (!probe.bytes().empty()) width_probe = std::move(probe);
 }
 
 void TerminalBackend::Session::AskAboutKeyboard(std::string& out) {
@@ -341,6 +352,11 @@ void TerminalBackend::Session::UpdateCrashRestore() {
 
 void TerminalBackend::Session::TakeWidthAnswers() {
   for (const CursorPosition& at : input->decoder().TakePositionReports()) {
+    if (repeat_probe) {  // asked first
+      presenter->writer().AllowRepeat(repeat_probe->Repeats(at));
+      repeat_probe.reset();
+      continue;
+    }
     if (!width_probe || !width_probe->Answer(at)) continue;
     narrow = width_probe->result();
     width_probe.reset();
