@@ -46,6 +46,7 @@
 namespace {
 
 constexpr int kProgramRows = TextScreen::kMaxRows;
+constexpr int kPaletteEntries = 16;  // the ones asked for and set
 
 // The progressive keyboard enhancement: the question, the request sent
 // behind it, and the push and pop of flag 1, "disambiguate escape codes".
@@ -96,14 +97,15 @@ struct TerminalBackend::Session {
   std::string palette_on;
   std::string palette_off;
   // Where the palette is set with xterm's OSC 4, the terminal is first asked
-  // for its own entries and then for its device attributes, which every
-  // xterm-like terminal answers, after the entries it names. The VGA colours
+  // for its own entries, each question followed by a request for its device
+  // attributes, which every xterm-like terminal answers (PaletteQuestions). The VGA colours
   // go out only once that answer is in, and every end sets back the entries
   // as named (OSC 104 of its own for an entry not named). A terminal that
   // answers nothing keeps its palette.
   std::string vga_colours;  // the VGA entries, until the terminal has answered
   bool palette_unasked = false;
   bool palette_awaited = false;
+  int palette_answered = 0;  // device-attributes answers among the palette questions
   OwnPalette own_palette;
 
   // The progressive keyboard enhancement. Asked about with the first frame,
@@ -302,15 +304,16 @@ void TerminalBackend::Session::TakeKeyboardAnswer() {
 void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answer) {
   if (!palette_awaited) return;
   if (answer.question == KeyDecoder::Question::kPaletteEntry) {
-    if (const auto entry = ReadPaletteAnswer(answer.text)) own_palette.Take(*entry);
+    if (const auto entry = ReadPaletteAnswer(answer.text, palette_answered)) {
+      own_palette.Take(*entry);
+    }
     return;
   }
-  // The device attributes after the palette questions: every entry the
-  // terminal names is in.
-  if (answer.question != KeyDecoder::Question::kDeviceAttributes ||
-      input->decoder().Awaits(KeyDecoder::Question::kPaletteEntry)) {
-    return;
-  }
+  // The device attributes after each palette question; after the last, every
+  // entry the terminal names is in. Counted, not told by what the decoder
+  // still awaits: it may have read the answers that follow already.
+  if (answer.question != KeyDecoder::Question::kDeviceAttributes) return;
+  if (++palette_answered < kPaletteEntries) return;
   palette_awaited = false;
   palette_on = vga_colours;
   palette_off = own_palette.GiveBack();
@@ -579,11 +582,10 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     out += profile.paste_on;
     if (palette_unasked) {
       out += PaletteQuestions();
-      out += kDeviceAttributesRequest;
-      for (int entry = 0; entry < 16; ++entry) {
+      for (int entry = 0; entry < kPaletteEntries; ++entry) {
         input->decoder().Expect(KeyDecoder::Question::kPaletteEntry);
+        input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
       }
-      input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
       palette_unasked = false;
       palette_awaited = true;
     }
