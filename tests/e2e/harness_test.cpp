@@ -281,11 +281,12 @@ TEST(PtyHarness, TakesAControlStringThatComesInTwoReads) {
 
 // Asked for entries of its palette, the terminal names them as xterm does,
 // 16 bits a channel, in the user's theme; one that ignores the palette
-// says nothing.
+// says nothing; Konsole names them from a fixed table, not the theme.
 TEST(PtyHarness, NamesPaletteEntriesWhenAsked) {
-  for (const pty::PaletteModel model : {pty::PaletteModel::kXterm, pty::PaletteModel::kFixed}) {
+  for (const pty::PaletteModel model :
+       {pty::PaletteModel::kXterm, pty::PaletteModel::kFixed, pty::PaletteModel::kFixedAnswers}) {
     // The answer and libvterm's to DA1, or DA1's alone.
-    const std::string length = model == pty::PaletteModel::kXterm ? "33" : "7";
+    const std::string length = model == pty::PaletteModel::kFixed ? "7" : "33";
     pty::Options options;
     options.program = "/bin/sh";
     options.args = {"-c", "stty raw -echo; printf '\\033]4;3;?\\033\\\\\\033[c'; head -c " +
@@ -299,6 +300,8 @@ TEST(PtyHarness, NamesPaletteEntriesWhenAsked) {
     const std::string answer = e2e::TrimRight(session.RowText(1));
     if (model == pty::PaletteModel::kXterm) {
       EXPECT_EQ(answer, "033]4;3;rgb:1212/3434/5656033\\033[?1;2c|");
+    } else if (model == pty::PaletteModel::kFixedAnswers) {
+      EXPECT_EQ(answer, "033]4;3;rgb:e0e0/e0e0/0000033\\033[?1;2c|");
     } else {
       EXPECT_EQ(answer, "033[?1;2c|");
     }

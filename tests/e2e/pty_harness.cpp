@@ -164,6 +164,7 @@ Session::Session(Options options)
   };
   vterm_screen_set_unrecognised_fallbacks(screen_, &kFallbacks, this);
   for (int index = 0; index < 16; ++index) {
+    fixed_answers_[index] = palette_entry(index);  // libvterm's own
     if (static_cast<std::size_t>(index) < options.theme.size()) {
       const Rgb own = options.theme[static_cast<std::size_t>(index)];
       VTermColor colour;
@@ -308,16 +309,18 @@ int Session::OnOsc(const char* command, std::size_t length, void* user) {
   if (self->palette_model_ == PaletteModel::kFixed) return handled;
   const bool as_urxvt = self->palette_model_ == PaletteModel::kUrxvt;
   const char* const terminator = !as_urxvt ? "\x1b\\" : question_ends_bel ? "\a" : "\x1b";
+  const bool fixed_answers = self->palette_model_ == PaletteModel::kFixedAnswers;
   for (const int index : questions) {
     if (index < 0 || index >= 16 || self->palette_model_ == PaletteModel::kSilent) continue;
     // As xterm names it: 16 bits a channel.
-    const Rgb now = self->palette_entry(index);
+    const Rgb now = fixed_answers ? self->fixed_answers_[index] : self->palette_entry(index);
     char answer[40];
     std::snprintf(answer, sizeof answer, "\x1b]4;%d;rgb:%04x/%04x/%04x%s", index, now.r * 257,
                   now.g * 257, now.b * 257, terminator);
     self->terminal_output_ += answer;
   }
   for (const PaletteChange& change : changes) {
+    if (fixed_answers) break;
     if (change.reset && (self->palette_model_ == PaletteModel::kIgnoresReset || as_urxvt)) continue;
     self->palette_change_pending_ = true;
     if (change.reset && change.index == -1) {

@@ -64,7 +64,11 @@ enum class PaletteModel {
   kXterm,         // sets entries, resets them, and names them when asked (OSC 4 ; n ; ?)
   kIgnoresReset,  // as urxvt (and st, kitty, Alacritty in part): ignores OSC 104
   kSilent,        // sets and resets entries, but names none
-  kFixed,         // as Konsole: ignores every change and every question
+  kFixed,         // ignores every change and every question
+  // As Konsole 22: ignores every change, and names each entry asked for from
+  // a fixed table that is not what it shows (libvterm's own colours, not
+  // the theme's).
+  kFixedAnswers,
   // As urxvt 9.30: ignores OSC 104, and ends its answer to a question ended
   // by ST with a lone ESC (to one ended by BEL with BEL).
   kUrxvt,
@@ -285,6 +289,7 @@ class Session {
   PaletteModel palette_model_;
   bool answers_;
   VTermColor own_palette_[16] = {};
+  Rgb fixed_answers_[16] = {};           // kFixedAnswers: what it names
   std::vector<bool> question_ends_bel_;  // of the palette questions not yet answered
   bool palette_drawn_late_ = false;
   bool palette_change_pending_ = false;  // not drawn yet

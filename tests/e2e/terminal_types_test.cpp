@@ -130,7 +130,10 @@ std::vector<pty::Cell> TrueColourStartup(pty::Options options) {
 // every cell, the live sample's included, is painted with the entry of its
 // PC colour and never needs bold to look bright. Where the terminal takes
 // the VGA palette, those entries show the VGA colours exactly; where it
-// ignores the palette change (Konsole), its own bright entries.
+// ignores the palette change and names no entry, nothing shows the change,
+// and a cell whose colours are two of one entry family (white on light grey)
+// is drawn in other entries, as the terminal's own n and n + 8 may look
+// alike.
 TEST_F(TerminalTypes, XtermShowsTheWholeScreenInItsPcColoursWithoutBold) {
   const std::vector<pty::Cell> vga = TrueColourStartup(EditorOptions(120, 50));
   for (const pty::PaletteModel model : {pty::PaletteModel::kXterm, pty::PaletteModel::kFixed}) {
@@ -166,10 +169,17 @@ TEST_F(TerminalTypes, XtermShowsTheWholeScreenInItsPcColoursWithoutBold) {
     for (std::size_t i = 0; i < shown.size() && wrong < 10; ++i) {
       const pty::Cell &want = vga[i], &cell = shown[i];
       const int column = static_cast<int>(i) % 120 + 1, row = static_cast<int>(i) / 120 + 1;
+      const int fg = want.default_fg ? -1 : AnsiOf(PcColourOf(want.fg));
+      const int bg = want.default_bg ? -1 : AnsiOf(PcColourOf(want.bg));
+      const bool one_family = fg >= 0 && bg >= 0 && fg != bg && fg % 8 == bg % 8;
+      const bool entries =
+          !takes_palette && one_family
+              ? cell.fg_index % 8 != cell.bg_index % 8 &&
+                    (cell.fg_index == fg || cell.bg_index == bg)  // one of them kept
+              : (want.default_fg || cell.fg_index == fg) &&
+                    (want.default_bg || cell.bg_index == bg);
       const bool ok = cell.ch == want.ch && !cell.bold && cell.default_fg == want.default_fg &&
-                      cell.default_bg == want.default_bg &&
-                      (want.default_fg || cell.fg_index == AnsiOf(PcColourOf(want.fg))) &&
-                      (want.default_bg || cell.bg_index == AnsiOf(PcColourOf(want.bg))) &&
+                      cell.default_bg == want.default_bg && entries &&
                       (!takes_palette || (cell.fg == want.fg && cell.bg == want.bg));
       if (ok) continue;
       ++wrong;

@@ -38,6 +38,11 @@ class OwnPalette {
  public:
   void Take(const PaletteAnswer& answer);
   int Known() const;
+  // The colour the terminal named for entry `index`, as it was sent.
+  std::optional<std::string> Named(int index) const {
+    if (index < 0 || index >= 16) return std::nullopt;
+    return colours_[static_cast<std::size_t>(index)];
+  }
   // Sets every named entry back to its colour; an entry the terminal did
   // not name gets OSC 104 of its own, one a sequence.
   std::string GiveBack() const;

@@ -31,6 +31,7 @@
 #include "console/viewport.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/palette_answers.h"
+#include "platform/posix/palette_check.h"
 #include "platform/posix/repeat_probe.h"
 #include "platform/posix/session_signals.h"
 #include "platform/posix/terminal_input.h"
@@ -107,6 +108,10 @@ struct TerminalBackend::Session {
   bool palette_awaited = false;
   int palette_answered = 0;  // device-attributes answers among the palette questions
   OwnPalette own_palette;
+  // Once the VGA colours are set, one changed entry asked for again: until
+  // its answer shows the change, the looks assume the VGA colours; where it
+  // does not, they change to looks readable in any palette.
+  std::optional<PaletteCheck> palette_check;
 
   // The progressive keyboard enhancement. Asked about with the first frame,
   // never waited for; where the terminal answers that it has it, its
@@ -188,6 +193,9 @@ struct TerminalBackend::Session {
   void TakeAnswers();
   void TakeKeyboardAnswer();
   void TakePaletteAnswer(const KeyDecoder::Answer& answer);
+  // Appends the check of the change just sent, or changes the looks at once
+  // where there is nothing to ask.
+  void CheckPalette(std::string& out);
   // The answers still to come would reach the shell, which echoes them:
   // they are read first, for a short while at most.
   void AwaitPaletteAnswers();
@@ -302,7 +310,16 @@ void TerminalBackend::Session::TakeKeyboardAnswer() {
 }
 
 void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answer) {
-  if (!palette_awaited) return;
+  if (!palette_awaited) {
+    if (palette_check && answer.question == KeyDecoder::Question::kPaletteEntry) {
+      if (!palette_check->Shown(answer.text)) {
+        presenter->SetLooks(LooksApartInFamily(presenter->looks()));
+        repaint = true;
+      }
+      palette_check.reset();
+    }
+    return;
+  }
   if (answer.question == KeyDecoder::Question::kPaletteEntry) {
     if (const auto entry = ReadPaletteAnswer(answer.text, palette_answered)) {
       own_palette.Take(*entry);
@@ -321,7 +338,22 @@ void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answe
   // xterm draws a palette change only with the output after it: the cursor's
   // state, sent again, changes nothing else.
   if (program_screen && entered) {
-    Send(palette_on + (presenter->cursor_shown() ? profile.show_cursor : profile.hide_cursor));
+    std::string out = palette_on;
+    CheckPalette(out);
+    out += presenter->cursor_shown() ? profile.show_cursor : profile.hide_cursor;
+    Send(out);
+  }
+}
+
+void TerminalBackend::Session::CheckPalette(std::string& out) {
+  const PaletteCheck check(own_palette);
+  if (check.can_ask()) {
+    out += check.Question();
+    input->decoder().Expect(KeyDecoder::Question::kPaletteEntry);
+    palette_check = check;
+  } else if (!check.needs_no_check()) {  // nothing named: nothing shows the change
+    presenter->SetLooks(LooksApartInFamily(presenter->looks()));
+    repaint = true;
   }
 }
 
