@@ -130,10 +130,10 @@ std::vector<pty::Cell> TrueColourStartup(pty::Options options) {
 // every cell, the live sample's included, is painted with the entry of its
 // PC colour and never needs bold to look bright. Where the terminal takes
 // the VGA palette, those entries show the VGA colours exactly; where it
-// ignores the palette change and names no entry, nothing shows the change,
-// and a cell whose colours are two of one entry family (white on light grey)
-// is drawn in other entries, as the terminal's own n and n + 8 may look
-// alike.
+// ignores the palette change and names no entry, nothing shows the change:
+// the frame's grey stands as dark grey, and no foreground is in its
+// background's entry family (white on light grey), as the terminal's own n
+// and n + 8 may look alike.
 TEST_F(TerminalTypes, XtermShowsTheWholeScreenInItsPcColoursWithoutBold) {
   const std::vector<pty::Cell> vga = TrueColourStartup(EditorOptions(120, 50));
   for (const pty::PaletteModel model : {pty::PaletteModel::kXterm, pty::PaletteModel::kFixed}) {
@@ -171,13 +171,14 @@ TEST_F(TerminalTypes, XtermShowsTheWholeScreenInItsPcColoursWithoutBold) {
       const int column = static_cast<int>(i) % 120 + 1, row = static_cast<int>(i) / 120 + 1;
       const int fg = want.default_fg ? -1 : AnsiOf(PcColourOf(want.fg));
       const int bg = want.default_bg ? -1 : AnsiOf(PcColourOf(want.bg));
-      const bool one_family = fg >= 0 && bg >= 0 && fg != bg && fg % 8 == bg % 8;
+      // Where nothing shows the change: the grey as dark grey, and no
+      // foreground in its background's family.
+      const bool apart = cell.fg_index == cell.bg_index || cell.fg_index % 8 != cell.bg_index % 8;
       const bool entries =
-          !takes_palette && one_family
-              ? cell.fg_index % 8 != cell.bg_index % 8 &&
-                    (cell.fg_index == fg || cell.bg_index == bg)  // one of them kept
-              : (want.default_fg || cell.fg_index == fg) &&
-                    (want.default_bg || cell.bg_index == bg);
+          takes_palette || want.default_fg || want.default_bg || fg == bg
+              ? (want.default_fg || cell.fg_index == fg) && (want.default_bg || cell.bg_index == bg)
+              : apart && (cell.bg_index == bg || (bg % 8 == 7 && cell.bg_index == 8)) &&
+                    (cell.fg_index == fg || fg % 8 == cell.bg_index % 8);
       const bool ok = cell.ch == want.ch && !cell.bold && cell.default_fg == want.default_fg &&
                       cell.default_bg == want.default_bg && entries &&
                       (!takes_palette || (cell.fg == want.fg && cell.bg == want.bg));

@@ -29,13 +29,14 @@ std::optional<int> HexChannel(std::string_view digits) {
 
 void KeepApart(ShownCell& look) {
   const int fg = look.foreground;
+  if (fg < 0 || look.background < 0 || fg > 15 || look.background > 15) return;
+  if (fg == look.background) return;  // one colour, a swatch: kept
+  // The terminal's own light grey may be near white (Konsole's FCFCFC): the
+  // frame's grey stands as dark grey throughout, so that its white text and
+  // its lines share one background.
+  if (look.background == 7 || (look.background == 15 && fg % 8 == 7)) look.background = 8;
   const int bg = look.background;
-  if (fg < 0 || bg < 0 || fg > 15 || bg > 15 || fg == bg || fg % 8 != bg % 8) return;
-  if (bg % 8 == 7) {
-    look.background = 8;
-  } else {
-    look.foreground = bg % 8 == 0 ? 7 : 15;
-  }
+  if (fg % 8 == bg % 8) look.foreground = bg % 8 == 0 ? 7 : 15;
 }
 
 }  // namespace

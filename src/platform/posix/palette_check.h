@@ -42,7 +42,8 @@ std::optional<Rgb> ColourOf(std::string_view rgb);
 
 // `looks` with no foreground in the entry family of its background (n and
 // n + 8: black and dark grey, light grey and white, ...), for a palette
-// whose colours are not known: on a light grey background the background
-// becomes dark grey (white labels as SGR 97 on 100); on the others the
-// foreground becomes light grey (on black and dark grey) or white.
+// whose colours are not known: a light grey background becomes dark grey
+// (the white labels as SGR 97 on 100), as does a white one under light grey;
+// a foreground still in its background's family becomes light grey (on
+// black and dark grey) or white. A look of one colour is kept.
 LookTable LooksApartInFamily(LookTable looks);

@@ -99,12 +99,23 @@ TEST(PaletteCheck, LooksApartInFamilyKeepNoForegroundInItsBackgroundsFamily) {
     int shown_fg, shown_bg;
   };
   const Case cases[] = {
-      {15, 7, 15, 8},                     // the frame's white on grey: SGR 97 on 100
-      {7, 15, 7, 8},   {8, 0, 7, 0},      // dark grey on black
-      {0, 8, 7, 8},    {9, 1, 15, 1},     // light red on red
-      {6, 14, 15, 14}, {15, 15, 15, 15},  // one colour: a swatch, kept
-      {15, 1, 15, 1},                     // two families: kept
-      {0, 7, 0, 7},    {-1, 7, -1, 7},   {15, -1, 15, -1},
+      // clang-format off
+      {15, 7, 15, 8},    // the frame's white on grey: SGR 97 on 100
+      {0, 7, 7, 8},      // its black lines on grey: one grey throughout
+      {8, 7, 7, 8},
+      {4, 7, 4, 8},
+      {7, 15, 7, 8},
+      {0, 15, 0, 15},    // on white: kept
+      {8, 0, 7, 0},      // dark grey on black
+      {0, 8, 7, 8},
+      {9, 1, 15, 1},     // light red on red
+      {6, 14, 15, 14},
+      {15, 15, 15, 15},  // one colour: a swatch, kept
+      {7, 7, 7, 7},
+      {15, 1, 15, 1},    // two families: kept
+      {-1, 7, -1, 7},    // the terminal's default
+      {15, -1, 15, -1},
+      // clang-format on
   };
   for (const Case& c : cases) {
     LookTable looks;
