@@ -105,6 +105,13 @@ void GnuScreen::Run(const std::string& settings) {
   pty::Session& s = Start(ScreenOptions(screenrc));
   ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
   ASSERT_TRUE(s.WaitForRow(1, StartupRows()[0], kDeadline)) << StartupDiff(s);
+  // The title box's blanks in the frame's grey: screen erases in the default
+  // colours, whatever TERM its screenrc sets.
+  EXPECT_TRUE(Eventually(
+      s, [&] { return HasColours(s, 3, 2, kWhite, kLightGrey); }, "the title box's grey"));
+  for (int column = 2; column <= 79; ++column) {
+    EXPECT_TRUE(HasColours(s, column, 2, kWhite, kLightGrey)) << "column " << column;
+  }
   s.Key(VTERM_KEY_DOWN);
   ASSERT_TRUE(ShowsText(s, 21, 46, kDownHint));
 

@@ -95,6 +95,10 @@ ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux, bool screen_
   // with mouse reports on it holds a lone Esc until the next byte comes: the
   // Esc key would end nothing. There the mouse stays off.
   const bool gnu_screen = IsGnuScreen(name, inside_tmux, screen_window);
+  // A window of GNU screen erases in the default colours (its default
+  // `defbce off`) whatever TERM its screenrc sets: an erase would leave
+  // default-coloured holes in the frame.
+  if (gnu_screen) strings.bce = false;
   PaletteCapabilities palette{.ccc = tigetflag("ccc") > 0 && !gnu_screen,
                               .initc = RawCapability("initc"),
                               .oc = RawCapability("oc"),

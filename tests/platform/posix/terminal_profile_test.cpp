@@ -84,6 +84,27 @@ TEST(TerminalProfile, EachTerminalsModesColoursAndPalette) {
   }
 }
 
+// GNU screen's windows erase in the default colours (defbce off), also
+// where the screenrc makes TERM xterm-256color, whose entry says bce.
+TEST(TerminalProfile, NoErasesInTheCurrentColoursInAWindowOfGnuScreen) {
+  struct Case {
+    const char* term;
+    bool inside_tmux, screen_window, bce;
+  };
+  const Case cases[] = {
+      {"xterm-256color", false, false, true},
+      {"xterm-256color", false, true, false},
+      {"xterm-256color", true, true, true},  // tmux, run in a window of screen
+      {"screen-256color", false, false, false},
+  };
+  for (const Case& c : cases) {
+    const ProfileRead read = ReadTerminalProfile(c.term, c.inside_tmux, c.screen_window);
+    ASSERT_TRUE(read.ok) << read.problem;
+    EXPECT_EQ(read.profile.strings.bce, c.bce)
+        << c.term << (c.inside_tmux ? " in tmux" : "") << (c.screen_window ? " with STY" : "");
+  }
+}
+
 TEST(TerminalProfile, ATerminalThatCannotServeIsNamedWithWhatToDo) {
   struct Case {
     const char* term;
