@@ -24,6 +24,9 @@ windows="g++-mingw-w64-x86-64 googletest wine wine64 groff-base"
 # font that the page embeds. The tests and benchmarks build it and drive it
 # in Chromium, so they need it too.
 web="emscripten nodejs python3 fonts-dejavu-core"
+# The Windows program's end-to-end tests: a virtual X display for Wine's
+# console window (wineconsole), where the program has a window of its own.
+windows_tests="xvfb xauth"
 
 [ $# -eq 0 ] && set -- test
 packages=""
@@ -35,8 +38,8 @@ for target in "$@"; do
     windows) packages="$packages $build $windows" ;;
     web) packages="$packages $build $web" ;;
     # The end-to-end tests of the .exe are built natively, on the harness.
-    test-windows) packages="$packages $build $test $windows" ;;
-    all) packages="$packages $build $test $fuzz $package $windows $web" ;;
+    test-windows) packages="$packages $build $test $windows $windows_tests" ;;
+    all) packages="$packages $build $test $fuzz $package $windows $windows_tests $web" ;;
     *) packages="$packages $build" ;;
   esac
 done

@@ -17,14 +17,31 @@ SaveResult SaveColorSet(const ColorSet& set, const char* path);
 // complete and on the disk; on failure the old file stays as it was. A
 // symbolic link stays a link and the file it points to gets the content; an
 // existing file keeps its permission bits. A Path that the last Load found
-// under another spelling goes to the file that Load read.
+// under another spelling goes to the file that Load read. Holds the file's
+// FileLock meanwhile: while another program changes the file, it fails
+// with that reason.
 SaveResult Save(const char* Path);
 
 // Replaces gColorSet with the file's colours when it begins with the header.
 // With no file of that exact name, the one file of the folder whose name
 // matches it without regard to letter case is read instead. The caller
-// shows the set (the value cells) and refreshes the crash image.
+// shows the set (the value cells) and refreshes the crash image. Sets
+// gUnreadFile.
 void Load(const char* Path);
+
+// A colour file that is there but that the last Load could not read: a
+// save would replace it unseen. Cleared by a Load that reads it or finds
+// none, and by a Save of that name.
+struct UnreadFile {
+  bool unread = false;
+  std::string asked;  // the name Load was given
+  std::string name;   // the name it is found under ("KELVAR.COL")
+  // The cause in a failed save's words ("Permission denied"), or the names
+  // that clash ("KELVAR.COL and kelvar.col clash").
+  std::string why;
+  bool clash = false;  // several spellings, none of them the exact name
+};
+extern UnreadFile gUnreadFile;
 
 // The file that the last Load read for a name: "KELVAR.COL" when it looked
 // for "Kelvar.Col" and found only that spelling.

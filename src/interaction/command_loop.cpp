@@ -3,6 +3,7 @@
 #include "interaction/command_loop.h"
 
 #include <string>
+#include <utility>
 
 #include "colorset/color_file.h"
 #include "console/conio.h"
@@ -30,6 +31,7 @@ constexpr int kHintRow = 46;
 constexpr int kHintAttribute = 0x7F;
 
 constexpr char kSaveHint[] = "S= Save your changes to Kelvar.Col                        ";
+constexpr char kSavingHint[] = "S= Saving your changes to Kelvar.Col...                   ";
 constexpr char kLoadHint[] = "L= Load the current Kelvar.Col file.                      ";
 constexpr char kEnterHint[] = "ENTER= Edit mode,use up/down keys to change.ENTER Accepts.";
 constexpr char kUpHint[] = " up arrow= move selection bar up.                         ";
@@ -37,6 +39,7 @@ constexpr char kDownHint[] = "DOWN= move selection bar down.                    
 constexpr char kLeftHint[] = "LEFT= move selection bar Left.                            ";
 constexpr char kRightHint[] = "RIGHT= move selection bar Right.                          ";
 static_assert(sizeof kSaveHint - 1 == kHintLength);
+static_assert(sizeof kSavingHint - 1 == kHintLength);
 static_assert(sizeof kLoadHint - 1 == kHintLength);
 static_assert(sizeof kEnterHint - 1 == kHintLength);
 static_assert(sizeof kUpHint - 1 == kHintLength);
@@ -53,10 +56,31 @@ void PrintHint(const char* hint) {
   cprintf("%s", hint);
 }
 
+void PrintFittedHint(const std::string& text) { PrintHint(FitTo(text, kHintLength).c_str()); }
+
 // The S hint would claim a save that did not happen; say why instead.
 void PrintSaveFailedHint(const std::string& why) {
-  const std::string hint = FitTo("S= SAVE FAILED: " + ToScreenCodes(why), kHintLength);
-  PrintHint(hint.c_str());
+  PrintFittedHint("S= SAVE FAILED: " + ToScreenCodes(why));
+}
+
+// A colour file that is there but was not read must not be replaced
+// unseen: the hint says so from the first frame, after an L that still
+// cannot read it, and at the first S, which saves nothing.
+void PrintUnreadHint() {
+  PrintFittedHint(ToScreenCodes(gUnreadFile.name) + " not read: " + ToScreenCodes(gUnreadFile.why));
+}
+
+void PrintReplaceUnreadHint() {
+  PrintFittedHint(gUnreadFile.clash ? "S again saves these colours as another file, " +
+                                          std::string(kColorFileName)
+                                    : "S again replaces the unread " +
+                                          ToScreenCodes(gUnreadFile.name) + " with these colours");
+}
+
+// A save can wait for a lock or a slow disk: the hint says so at once.
+void PrintSavingHint() {
+  PrintHint(kSavingHint);
+  delay(0);  // shows the screen as it stands
 }
 
 // Both cells of the bar's row, and the hint line, are what a small terminal
@@ -111,11 +135,16 @@ void GetKey() {
   sCol = 1;
   DrawBar(sCol);
   SetPointerTranslator(PointerKeysNow);
+  if (gUnreadFile.unread) PrintUnreadHint();
+  // Set by the S that warned of an unread file: the very next key, if it is
+  // S, replaces it.
+  bool replace_unread = false;
 
   for (;;) {
     SetPointerSelection(static_cast<std::int16_t>(y - 8), sCol, false);
     textattr(kHintAttribute);
     ch = static_cast<std::int16_t>(getch());
+    const bool replace_confirmed = std::exchange(replace_unread, false);
     // Plain codes only: a scan code is looked at only after the 0 before it,
     // so plain H (72) opens help while Up (0, 72) moves the bar.
     switch (ch) {
@@ -133,7 +162,12 @@ void GetKey() {
       case 'l':
         LoadColorSet(kColorFileName);
         DrawBar(sCol);
-        PrintHint(kLoadHint);
+        if (gUnreadFile.unread) {
+          PrintUnreadHint();
+          Beep();
+        } else {
+          PrintHint(kLoadHint);
+        }
         break;
       case 'R':
       case 'r':
@@ -143,6 +177,14 @@ void GetKey() {
         break;
       case 'S':
       case 's': {
+        if (gUnreadFile.unread && !replace_confirmed) {
+          DrawBar(sCol);
+          PrintReplaceUnreadHint();
+          Beep();
+          replace_unread = true;
+          break;
+        }
+        PrintSavingHint();
         const SaveResult saved = Save(kColorFileName);
         DrawBar(sCol);
         if (saved.ok) {
@@ -150,6 +192,8 @@ void GetKey() {
         } else {
           PrintSaveFailedHint(saved.why);
           Beep();
+          // Pressed again, S tries again without asking once more.
+          replace_unread = gUnreadFile.unread;
         }
         break;
       }

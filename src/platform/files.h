@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The most of a failed save's reason that is kept: the editor shows it after
 // "S= SAVE FAILED: " on its 58-column hint line.
@@ -15,8 +16,12 @@ inline constexpr std::size_t kSaveReasonLength = 36;
 struct SaveResult {
   bool ok = true;
   // When !ok, the system's words for the cause ("No space left on device",
-  // "File too large", "Is a directory"), at most kSaveReasonLength characters.
+  // "File too large", "Is a directory"), at most kSaveReasonLength characters;
+  // when the name is a symbolic link, "link to <its target>: " comes first.
   std::string why;
+  // When another program held the file's FileLock all the while: its process
+  // id, 0 when unknown or when the save failed for another cause.
+  unsigned long changed_by = 0;
 };
 
 // A failed save for the system's words `why`, cut to kSaveReasonLength.
@@ -24,10 +29,20 @@ inline SaveResult SaveFailed(std::string_view why) {
   return {false, std::string(why.substr(0, kSaveReasonLength))};
 }
 
-// Reads up to `size` bytes from the start of the file; 0 when it cannot be
-// opened or read (a directory, say). A FIFO or device of that name must not
-// stall the editor: no writer simply means no bytes.
-std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size);
+// What ReadFileStart found.
+struct FileStart {
+  std::size_t count = 0;  // the bytes read
+  // Empty when the file was read, when there is none, and when the name is
+  // no file (a folder, a FIFO, a device). For a file that exists and could
+  // not be read (no permission, an I/O error, another program holding it
+  // open without sharing): why, in a failed save's words.
+  std::string unread_why;
+};
+
+// Reads up to `size` bytes from the start of the file; no bytes when it
+// cannot be opened or read (a directory, say). A FIFO or device of that name
+// must not stall the editor: no writer simply means no bytes.
+FileStart ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size);
 
 // The name under which the file `path` is found: `path` itself when that
 // name exists; else the one regular file of its folder whose name equals it
@@ -36,6 +51,58 @@ std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t siz
 // or with more than one, `path` again. Where the file system ignores case,
 // simply `path`.
 std::string FindFileIgnoringCase(const char* path);
+
+// The names (without their folder) of the regular files of `path`'s folder
+// that equal its name but for letter case, when no file has that exact
+// name and there are two or more of them: the clash that makes
+// FindFileIgnoringCase find none. Else, and where the file system ignores
+// case, none.
+std::vector<std::string> ClashingSpellings(const char* path);
+
+// How long a FileLock waits for another program to finish its change.
+inline constexpr int kFileLockWaitMs = 2000;
+
+// A program's turn to change a file: taken before the file is read and
+// held until its replacement is in place, so that programs that change one
+// file (huecol set, the editor's S and autosave) never lose each other's
+// changes. It lives beside the file that `path` finally names, as
+// ".<name>.lock", which the holder removes when it is done; a holder that
+// was killed holds nothing, and the next program takes the lock over. On
+// POSIX an fcntl(2) lock on that file, on Windows its share mode.
+class FileLock {
+ public:
+  FileLock() = default;  // locks nothing
+  // Waits at most kFileLockWaitMs for another holder. Where no lock can be
+  // made (a folder where no new file may be created, a file system without
+  // locks, a name that is no regular file) the change goes ahead unguarded,
+  // as before.
+  explicit FileLock(const char* path);
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock() { Release(); }
+
+  // Whether the change may go ahead; when not, refusal() says so as a
+  // failed save: "being changed by process N", with `changed_by`.
+  bool ok() const { return refusal_.ok; }
+  const SaveResult& refusal() const { return refusal_; }
+
+ private:
+  void Release();
+  std::intptr_t handle_ = -1;
+  std::string name_;  // the lock file
+  SaveResult refusal_;
+};
+
+// The refusal for a file that process `holder` (0: unknown) keeps changing.
+inline SaveResult ChangedByAnotherProgram(unsigned long holder) {
+  SaveResult refused =
+      SaveFailed(holder == 0 ? std::string("being changed by another program")
+                             : "being changed by process " + std::to_string(holder));
+  refused.changed_by = holder;
+  return refused;
+}
 
 // Writes `size` bytes to a new file beside `path`, flushes it to the disk and
 // renames it over `path`, so that a crash, a full disk or a size limit at any

@@ -23,8 +23,8 @@ struct FileContent {
 
 // Reads at most `count` bytes from the start of the file, or of standard
 // input for "-", and whether there is more: nothing past the first byte
-// beyond them is read, whatever the size. A FIFO without a writer reads as
-// empty instead of waiting for one; a pipe with a writer is read until
+// beyond them is read, whatever the size. A FIFO is opened once it has a
+// writer, as cat opens it; a pipe or FIFO with a writer is read until
 // `count` bytes and one more have come, or its end.
 FileContent ReadFileHead(const char* path, std::size_t count);
 
@@ -46,6 +46,10 @@ bool NamesTerminal(const char* path);
 SaveResult WriteToolFile(const char* path, const std::uint8_t* bytes, std::size_t size);
 
 bool StandardOutputIsTerminal();
+
+// How the system's own text files end their lines: "\r\n" on Windows, as
+// Notepad and the system's tools write them, else "\n".
+const char* TextFileLineEnd();
 
 // How many colours the terminal that TERM names shows, by the terminfo
 // database: 0 for one without colours, and for a TERM that is unset or

@@ -117,16 +117,18 @@ TEST_F(Editing, HelpWindowOpensOnHAndAnyKeyPutsTheScreenBack) {
 TEST_F(Editing, ForeignInputNeitherEndsTheProgramNorMovesTheBar) {
   struct Case {
     const char* what;
-    std::string bytes;   // sent as they are, in one write
-    VTermKey key;        // or this key as the terminal encodes it
-    bool beeps;          // a refused key: exactly one beep
-    int silence_ms = 0;  // what follows sooner belongs to it
+    std::string bytes;      // sent as they are, in one write
+    VTermKey key;           // or this key as the terminal encodes it
+    bool beeps;             // a refused key: exactly one beep
+    int silence_ms = 0;     // what follows sooner belongs to it
+    std::string then = "";  // sent after that silence, then a silence of the Esc wait
   };
   const std::vector<Case> cases = {
       {"X10 mouse report", "\x1b[M !!", VTERM_KEY_NONE, false},
       {"SGR mouse report", "\x1b[<0;10;5M", VTERM_KEY_NONE, false},
-      // Within a paste only a second of silence ends it; a margin for a busy machine.
-      {"bracketed paste start alone", "\x1b[200~", VTERM_KEY_NONE, false, 1500},
+      // A paste whose end never comes ends by Esc after two seconds of quiet;
+      // a margin for a busy machine.
+      {"bracketed paste start alone", "\x1b[200~", VTERM_KEY_NONE, false, 2500, "\x1b"},
       {"bracketed paste end alone", "\x1b[201~", VTERM_KEY_NONE, false},
       {"a whole bracketed paste", "\x1b[200~s\x1b[B\r\x1b[201~", VTERM_KEY_NONE, false},
       {"OSC ended by BEL", "\x1b]0;title\x07", VTERM_KEY_NONE, false},
@@ -159,6 +161,10 @@ TEST_F(Editing, ForeignInputNeitherEndsTheProgramNorMovesTheBar) {
     if (c.silence_ms > 0) {
       s.Drain(std::chrono::milliseconds(c.silence_ms + 350),
               std::chrono::milliseconds(c.silence_ms));
+    }
+    if (!c.then.empty()) {
+      s.Send(c.then);
+      s.Drain(std::chrono::milliseconds(650), std::chrono::milliseconds(300));
     }
     // A key with a known effect shows when the input before it is done.
     s.Key(left ? VTERM_KEY_LEFT : VTERM_KEY_RIGHT);

@@ -4,10 +4,12 @@
 // nothing stays pending once time has passed.
 //
 // Half the inputs are built instead of raw: a control string or a paste of
-// any length, with bodies from the fuzzer, split anywhere with pauses under
-// the decoder's waits, maybe behind an Esc, then a key. Such foreign input
-// is one key at most (a paste and a string exactly one refused key), and
-// the key after it is that key: nothing inside it ever comes out as keys.
+// any length, with bodies from the fuzzer, split anywhere with pauses of
+// any length, maybe behind an Esc, then a key. A paste is exactly one
+// refused key whatever its pauses: nothing pasted ever comes out as a key.
+// A CSI or string that ends within a second of its first byte is one key
+// (a string one refused key); one that takes longer is one key for what
+// came within that second, and the rest is read as new input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +61,7 @@ std::int64_t Gap(Source& in) {
                                   KeyDecoder::kSequenceTimeoutMs - 1,
                                   KeyDecoder::kSequenceTimeoutMs,
                                   KeyDecoder::kSequenceTimeoutMs + 1,
-                                  KeyDecoder::kPasteTimeoutMs + 1,
+                                  KeyDecoder::kPasteQuietMs + 1,
                                   3000};
   const std::uint8_t b = in.Byte();
   return b < 0xC0 ? b % 80 : kGaps[b % std::size(kGaps)];
@@ -105,7 +107,7 @@ void FuzzRaw(Source& in, KeyDecoder& decoder, int awaited) {
     esc_pending = byte == 0x1B;
   }
   keys.clear();
-  now += KeyDecoder::kPasteTimeoutMs + KeyDecoder::kSequenceTimeoutMs;
+  now += KeyDecoder::kPasteQuietMs + KeyDecoder::kSequenceTimeoutMs;
   decoder.Expire(now, keys);
   CheckBatch(keys);
   Check(decoder.MillisecondsUntilExpiry(now) == -1);
@@ -172,22 +174,35 @@ void FuzzForeign(Source& in, bool utf8) {
       break;
     }
   }
+  // Arrival times. Within the introducer (or the paste's start marker),
+  // pauses under the Esc timeout; after it, pauses of any length at times,
+  // strings that outlast the sequence wait and pastes that stall included.
+  // In a paste, an ESC after a quiet of kPasteQuietMs is followed sooner
+  // than the Esc timeout: standing alone it is the way out of a paste whose
+  // end was lost, which is no pasted text.
+  const std::size_t head = (esc_before ? 1 : 0) + (kind == kPaste ? 6 : 2);
+  std::vector<std::int64_t> times(bytes.size(), 0);
+  std::int64_t now = 0;
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    const std::uint8_t pause = in.Byte();
+    if (i < head) {
+      if ((pause & 7) == 0) now += in.Number(KeyDecoder::kEscTimeoutMs);
+    } else if ((pause & 7) == 0) {
+      now += in.Number(4 * KeyDecoder::kPasteQuietMs);
+    }
+    const bool quiet_esc = kind == kPaste && i >= head + 1 && bytes[i - 1] == '\x1b' &&
+                           times[i - 1] - (i >= 2 ? times[i - 2] : 0) >= KeyDecoder::kPasteQuietMs;
+    if (quiet_esc) now = std::min(now, times[i - 1] + KeyDecoder::kEscTimeoutMs - 1);
+    times[i] = now;
+  }
   KeyDecoder decoder(utf8);
   std::vector<int> keys;
-  std::int64_t now = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    // A pause before a byte, at times: under the Esc timeout right after an
-    // ESC that may stand alone, under the sequence wait elsewhere.
-    if (i > 0 && (in.Byte() & 7) == 0) {
-      const bool after_lone_esc = bytes[i - 1] == '\x1b' && (i == 1 || (esc_before && i == 2));
-      const int wait = after_lone_esc ? KeyDecoder::kEscTimeoutMs : KeyDecoder::kSequenceTimeoutMs;
-      now += in.Number(wait);  // up to the wait itself, less one
-    }
-    decoder.Feed(static_cast<std::uint8_t>(bytes[i]), now, keys);
+    decoder.Feed(static_cast<std::uint8_t>(bytes[i]), times[i], keys);
   }
   now += KeyDecoder::kEscTimeoutMs - 1;
   decoder.Feed('x', now, keys);
-  decoder.Expire(now + KeyDecoder::kPasteTimeoutMs + KeyDecoder::kSequenceTimeoutMs, keys);
+  decoder.Expire(now + KeyDecoder::kPasteQuietMs + KeyDecoder::kSequenceTimeoutMs, keys);
   CheckBatch(keys);
   Check(!keys.empty() && keys.back() == 'x');
   keys.pop_back();
@@ -197,11 +212,32 @@ void FuzzForeign(Source& in, bool utf8) {
     first = 1;
   }
   const std::vector<int> rest(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.end());
-  if (kind == kCsi) {
-    Check(KeyCount(rest) == 1);  // one key, whatever it is
-  } else {
-    Check(rest == std::vector<int>({0, 0xFF}));  // one refused key
+  if (kind == kPaste) {
+    Check(rest == std::vector<int>({0, 0xFF}));  // one refused key: nothing pasted is a key
+    return;
   }
+  // A CSI or string ends a second after its first byte at the latest: what
+  // came by then is one key, and what comes after is read as new input.
+  std::size_t cut = head;
+  while (cut < bytes.size() && times[cut] < times[0] + KeyDecoder::kSequenceTimeoutMs) ++cut;
+  if (cut == bytes.size()) {
+    if (kind == kCsi) {
+      Check(KeyCount(rest) == 1);  // one key, whatever it is
+    } else {
+      Check(rest == std::vector<int>({0, 0xFF}));  // one refused key
+    }
+    return;
+  }
+  KeyDecoder after(utf8);
+  std::vector<int> expected;
+  for (std::size_t i = cut; i < bytes.size(); ++i) {
+    after.Feed(static_cast<std::uint8_t>(bytes[i]), times[i], expected);
+  }
+  after.Expire(now + KeyDecoder::kPasteQuietMs + KeyDecoder::kSequenceTimeoutMs, expected);
+  Check(KeyCount(rest) == 1 + KeyCount(expected));
+  const std::vector<int> tail(rest.end() - static_cast<std::ptrdiff_t>(expected.size()),
+                              rest.end());
+  Check(tail == expected);
 }
 
 }  // namespace

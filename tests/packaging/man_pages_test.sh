@@ -1,12 +1,13 @@
 #!/bin/sh
-# The man pages: groff reads them without a single warning, and man(1)
-# shows each one with its sections.
+# The man pages: groff reads them without a single warning, as man pages
+# and in their Windows form (-rW1, the help texts of the Windows download),
+# and man(1) shows each one with its sections.
 #   man_pages_test.sh MAN_DIR
 set -eu
 dir="$1"
 status=0
 for page in "$dir"/huecrafterium.1 "$dir"/huecol.1; do
-  warnings=$(groff -ww -z -man "$page" 2>&1) || true
+  warnings=$(groff -ww -z -man "$page" 2>&1; groff -ww -z -man -rW1 "$page" 2>&1) || true
   if [ -n "$warnings" ]; then
     echo "FAIL: groff warns about $page:"
     echo "$warnings"

@@ -40,6 +40,7 @@ void EditorTest::SetUp() {
   gColorSet = ColorSet{};
   gColorOrigin = ColorOrigin{};
   gLoadedFileName = LoadedFileName{};
+  gUnreadFile = UnreadFile{};
   InstallConsoleBackend(&console);
 }
 

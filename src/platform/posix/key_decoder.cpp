@@ -4,8 +4,9 @@
 //   (27): everything else that starts with ESC is a key of its own or refused,
 //   so a sequence the decoder does not know can never end the program.
 // - Only that lone ESC is judged by the short timeout. Once the byte after
-//   ESC shows that a sequence has begun, its bytes may lie up to
-//   kSequenceTimeoutMs apart: a key split in transit is still that key.
+//   ESC shows that a sequence has begun, it may take up to
+//   kSequenceTimeoutMs from its first byte: a key split in transit is still
+//   that key.
 // - ESC before a key is Alt (meta): ESC q is Alt-Q, ESC ESC [ A is Alt-Up.
 //   ESC before a string (ESC ESC ] ...) is the Esc key: no terminal sends
 //   Alt with one, and the string stays one foreign input.
@@ -18,17 +19,20 @@
 //   by a byte that cannot continue it, is one refused key. A cutting byte is
 //   then read as a key of its own (it cannot be a letter inside CSI, where
 //   every printable byte belongs to the sequence).
-// - A gap of kSequenceTimeoutMs or more between two bytes ends a sequence
-//   (and a UTF-8 character).
+// - kSequenceTimeoutMs after its first byte a sequence (and a UTF-8
+//   character, and a control string) ends, complete or not: an Alt key with
+//   an introducer's letter, or digits that trickle in, never hold the keys
+//   after it for longer.
 // - rxvt's Shift keys end in '$' (CSI 2 $), which is otherwise an
 //   intermediate byte of a longer control sequence: such a key is known by
 //   kEscTimeoutMs of silence after it, or by a byte that no control sequence
 //   holds, and whatever comes with the '$' belongs to that one sequence.
 // - A control string is one foreign input whatever its length: a CSI (or
 //   SS3, or SGR mouse report) up to its final byte, an OSC up to BEL or ST,
-//   DCS, SOS, PM and APC up to ST. What is stored is bounded (parameters
-//   saturate), what is consumed is not: no byte inside it, however far in,
-//   is read as a key, and it costs one refused key at most.
+//   DCS, SOS, PM and APC up to ST, all within kSequenceTimeoutMs. What is
+//   stored is bounded (parameters saturate), what is consumed is not: no
+//   byte inside it, however far in, is read as a key, and it costs one
+//   refused key at most.
 // - Mouse reports, SGR (CSI < b;x;y M, m for a release) and X10 (CSI M and
 //   three bytes), are one mouse code each; a malformed or Alt-prefixed one is
 //   one refused key. The program only ever asks for the mouse in SGR form;
@@ -37,9 +41,11 @@
 //   given at the start marker; the text is dropped, since pasted text typed as
 //   commands could load over the edits. A paste is inert whatever comes
 //   before it: an ESC just before its start marker is the Esc key (no
-//   terminal sends Alt with a paste), and the paste is still a paste. Within a paste only a silence
-//   of kPasteTimeoutMs ends it, so a paste that comes in pieces stays one; one whose end marker
-//   never comes ends there.
+//   terminal sends Alt with a paste), and the paste is still a paste. No
+//   pause ends a paste: a paste that stalls on a slow link stays inert until
+//   its end marker. Only where that is lost does the Esc key end it: an ESC
+//   after kPasteQuietMs of silence that stands alone for kEscTimeoutMs (or
+//   CSI 27 u, with disambiguated keys); it ends the paste and is no key.
 // - Modifiers resolve as the PC keyboard does: Alt before Ctrl before Shift,
 //   and Shift leaves the grey keys unchanged.
 // - LF is Enter like CR, so Enter works whether or not the terminal maps CR;
@@ -186,6 +192,8 @@ constexpr TildeKeyEntry kTildeKeys[] = {
 };
 constexpr int kPasteStart = 200;
 constexpr std::string_view kPasteEnd = "\033[201~";
+// The Esc key where keys are disambiguated.
+constexpr std::string_view kDisambiguatedEsc = "\033[27u";
 
 // The Linux console's F1-F5: CSI [ A .. CSI [ E.
 constexpr std::string_view kLinuxFKeyFinals = "ABCDE";
@@ -361,6 +369,7 @@ int DisambiguatedKey(const Parameters& p, bool alt_prefix) {
 void KeyDecoder::Feed(std::uint8_t byte, std::int64_t earliest_ms, std::int64_t latest_ms,
                       std::vector<int>& keys) {
   Expire(earliest_ms, keys);
+  quiet_ms_ = earliest_ms - last_byte_ms_;
   last_byte_ms_ = std::max(latest_ms, earliest_ms);
   // A state that cannot use the byte resolves itself and hands it on; the
   // ground state uses every byte, so this ends.
@@ -369,7 +378,8 @@ void KeyDecoder::Feed(std::uint8_t byte, std::int64_t earliest_ms, std::int64_t 
 }
 
 void KeyDecoder::Expire(std::int64_t now_ms, std::vector<int>& keys) {
-  if (state_ == State::kGround || now_ms - last_byte_ms_ < TimeoutMs()) return;
+  const std::int64_t deadline = DeadlineMs();
+  if (deadline < 0 || now_ms < deadline) return;
   if (state_ == State::kUtf8Junk) {
     state_ = State::kGround;
   } else {
@@ -378,21 +388,24 @@ void KeyDecoder::Expire(std::int64_t now_ms, std::vector<int>& keys) {
 }
 
 int KeyDecoder::MillisecondsUntilExpiry(std::int64_t now_ms) const {
-  if (state_ == State::kGround || state_ == State::kUtf8Junk) return -1;
-  const std::int64_t waited = now_ms > last_byte_ms_ ? now_ms - last_byte_ms_ : 0;
-  return waited >= TimeoutMs() ? 0 : static_cast<int>(TimeoutMs() - waited);
+  const std::int64_t deadline = DeadlineMs();
+  if (deadline < 0 || state_ == State::kUtf8Junk) return -1;  // the tail goes silently
+  return now_ms >= deadline ? 0 : static_cast<int>(deadline - now_ms);
 }
 
-int KeyDecoder::TimeoutMs() const {
+std::int64_t KeyDecoder::DeadlineMs() const {
+  const std::int64_t bound = begun_ms_ + kSequenceTimeoutMs;
   switch (state_) {
+    case State::kGround:
+      return -1;
     case State::kEsc:  // a lone ESC, or ESC ESC: the second may be the Esc key
-      return kEscTimeoutMs;
+      return last_byte_ms_ + kEscTimeoutMs;
     case State::kCsi:  // after rxvt's '$', only as long as after a lone ESC
-      return rxvt_dollar_ ? kEscTimeoutMs : kSequenceTimeoutMs;
-    case State::kPaste:
-      return kPasteTimeoutMs;
+      return rxvt_dollar_ ? std::min(bound, last_byte_ms_ + kEscTimeoutMs) : bound;
+    case State::kPaste:  // only an Esc that ends a stalled paste is timed
+      return paste_way_out_ == 1 ? last_byte_ms_ + kEscTimeoutMs : -1;
     default:
-      return kSequenceTimeoutMs;
+      return bound;
   }
 }
 
@@ -410,8 +423,9 @@ void KeyDecoder::Resolve(std::vector<int>& keys) {
     case State::kString:
       Finish(length_ == 0 && previous_ != 0x1B ? fallback_ : kRefused, keys);
       return;
-    case State::kPaste:
+    case State::kPaste:  // the Esc that ends a paste whose end marker was lost
       state_ = State::kGround;
+      paste_way_out_ = 0;
       return;
     default:
       Finish(kRefused, keys);
@@ -465,12 +479,13 @@ bool KeyDecoder::Consume(std::uint8_t byte, std::vector<int>& keys) {
     case State::kUtf8Junk:
       return ConsumeUtf8Junk(byte);
     case State::kPaste:
-      return ConsumePaste(byte);
+      return ConsumePaste(byte, keys);
   }
   return true;
 }
 
 void KeyDecoder::ConsumeGround(std::uint8_t byte, std::vector<int>& keys) {
+  begun_ms_ = last_byte_ms_;  // whatever it begins is bounded from here
   if (byte == 0x1B) {
     alt_ = false;
     Begin(State::kEsc, kRefused);
@@ -592,6 +607,7 @@ bool KeyDecoder::ConsumeCsi(std::uint8_t byte, std::vector<int>& keys) {
     Emit(kRefused, keys);
     state_ = State::kPaste;
     paste_matched_ = 0;
+    paste_way_out_ = 0;
     return true;
   }
   if (TakeAsPositionReport(byte, keys) || TakeAsAnswer(byte, keys)) return true;
@@ -722,10 +738,11 @@ bool KeyDecoder::ConsumeString(std::uint8_t byte, std::vector<int>& keys) {
     // Any other ESC cuts the string short and starts a sequence of its own.
     Finish(length_ == 0 ? fallback_ : kRefused, keys);
     Begin(State::kEsc, kRefused);
+    begun_ms_ = last_byte_ms_;
     return false;
   }
   const bool c1_terminator = utf8_ ? previous_ == 0xC2 && byte == 0x9C : byte == 0x9C;
-  if (byte == 0x07 || c1_terminator) {  // BEL, ST
+  if (byte == 0x07 || c1_terminator) {                               // BEL, ST
     if (c1_terminator && utf8_ && !text_.empty()) text_.pop_back();  // the C2 of U+009C
     if (!TakeStringAsAnswer(keys)) Finish(kRefused, keys);
     return true;
@@ -790,13 +807,25 @@ void KeyDecoder::FinishMouse(bool release, std::vector<int>& keys) {
   state_ = State::kGround;
 }
 
-bool KeyDecoder::ConsumePaste(std::uint8_t byte) {
+bool KeyDecoder::ConsumePaste(std::uint8_t byte, std::vector<int>& keys) {
+  // The start marker already gave the paste's one key; nothing else in it
+  // is a key, its end and the Esc that ends a stalled one included.
   if (byte == static_cast<std::uint8_t>(kPasteEnd[paste_matched_])) {
-    // The start marker already gave the paste's one key.
-    if (++paste_matched_ == static_cast<int>(kPasteEnd.size())) state_ = State::kGround;
+    if (++paste_matched_ == static_cast<int>(kPasteEnd.size())) {
+      state_ = State::kGround;
+      return true;
+    }
   } else {
     paste_matched_ = byte == 0x1B ? 1 : 0;
   }
+  if (paste_way_out_ > 0) {
+    if (disambiguated_ && byte == static_cast<std::uint8_t>(kDisambiguatedEsc[paste_way_out_])) {
+      if (++paste_way_out_ == static_cast<int>(kDisambiguatedEsc.size())) Resolve(keys);
+      return true;
+    }
+    paste_way_out_ = 0;  // pasted text after all
+  }
+  if (byte == 0x1B && quiet_ms_ >= kPasteQuietMs) paste_way_out_ = 1;
   return true;
 }
 

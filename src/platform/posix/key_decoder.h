@@ -27,17 +27,21 @@ class KeyDecoder {
   // How soon an ESC with nothing after it counts as the Esc key (and rxvt's
   // CSI number $ as its Shift key).
   static constexpr int kEscTimeoutMs = 50;
-  // How long the bytes of one sequence may lie apart once the byte after its
-  // ESC (or its first byte) shows that a sequence has begun: over ssh, a
-  // serial line or a loaded machine a key's bytes do arrive in parts.
-  // A second, as ncurses waits; it costs an Alt key with an introducer's
-  // letter (Alt-O, Alt-P, Alt-X, Alt-[, Alt-]) that is given only then, or
-  // that swallows what is typed within the second, and the program refuses
-  // those keys anyway.
+  // How long a sequence may take, from the byte that began it (its ESC, C1
+  // introducer or UTF-8 lead byte) to its end: over ssh, a serial line or a
+  // loaded machine a key's bytes do arrive in parts. A second, as ncurses
+  // waits. It bounds every sequence and every control string alike: what
+  // came within the second is one refused input, and what comes after it is
+  // keys again. A terminal sends its own strings in one burst; an Alt key
+  // with an introducer's letter (Alt-O, Alt-P, Alt-X, Alt-[, Alt-], Alt-^,
+  // Alt-_) costs what is typed within that second.
   static constexpr int kSequenceTimeoutMs = 1000;
-  // Inside a bracketed paste: its text may come in pieces, as over a slow
-  // link, and only a longer silence ends a paste whose end marker is lost.
-  static constexpr int kPasteTimeoutMs = 1000;
+  // A bracketed paste has no bound: its text is inert until its end marker,
+  // whatever the pauses inside it. Where the marker is lost, the Esc key
+  // ends the paste (and only the paste): an ESC that comes after at least
+  // kPasteQuietMs of silence in the paste and stands alone for
+  // kEscTimeoutMs (or, with disambiguated keys, CSI 27 u whole).
+  static constexpr int kPasteQuietMs = 2000;
 
   explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
 
@@ -53,15 +57,19 @@ class KeyDecoder {
   void Feed(std::uint8_t byte, std::int64_t earliest_ms, std::int64_t latest_ms,
             std::vector<int>& keys);
 
-  // No byte arrived up to `now_ms`: a pending sequence whose last byte is at
-  // least kSequenceTimeoutMs old (kEscTimeoutMs for a lone ESC and after
-  // rxvt's CSI number $, kPasteTimeoutMs in a paste) is resolved (a lone Esc
-  // becomes 27). Times are when the bytes arrived, not when they were read.
+  // No byte arrived up to `now_ms`: a pending sequence begun at least
+  // kSequenceTimeoutMs ago (whose last byte is kEscTimeoutMs old, for a lone
+  // ESC and after rxvt's CSI number $) is resolved (a lone Esc becomes 27);
+  // a paste ends only as said at kPasteQuietMs. Times are when the bytes
+  // arrived, not when they were read.
   void Expire(std::int64_t now_ms, std::vector<int>& keys);
 
-  // Milliseconds from `now_ms` until Expire has work to do, or -1 when no
-  // sequence is pending.
+  // Milliseconds from `now_ms` until Expire has work to do, or -1 when
+  // nothing would change by time alone (nothing pending, or a paste).
   int MillisecondsUntilExpiry(std::int64_t now_ms) const;
+
+  // Inside a bracketed paste, whose text is being ignored until it ends.
+  bool InPaste() const { return state_ == State::kPaste; }
 
   // The terminal has been asked for its cursor position once more, with the
   // cursor on `row` of a terminal `columns` wide. Until it answers, CSI
@@ -90,7 +98,7 @@ class KeyDecoder {
   static constexpr std::size_t kMaxAnswerText = 64;
   struct Answer {
     Question question;
-    int value = 0;     // kKeyboardFlags: the flags
+    int value = 0;          // kKeyboardFlags: the flags
     std::string text = {};  // kPaletteEntry: the string, without ESC ] and its terminator
     bool operator==(const Answer&) const = default;
   };
@@ -120,7 +128,8 @@ class KeyDecoder {
   };
   static constexpr int kMaxParams = 2;  // no key sequence has more
 
-  int TimeoutMs() const;
+  // When the pending sequence is resolved by time, or -1: never by time.
+  std::int64_t DeadlineMs() const;
   bool Consume(std::uint8_t byte, std::vector<int>& keys);
   void ConsumeGround(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeEsc(std::uint8_t byte, std::vector<int>& keys);
@@ -139,7 +148,7 @@ class KeyDecoder {
   void FinishMouse(bool release, std::vector<int>& keys);
   bool ConsumeUtf8(std::uint8_t byte, std::vector<int>& keys);
   bool ConsumeUtf8Junk(std::uint8_t byte);
-  bool ConsumePaste(std::uint8_t byte);
+  bool ConsumePaste(std::uint8_t byte, std::vector<int>& keys);
   void BeginUtf8(std::uint8_t lead, std::vector<int>& keys);
   void RefuseBrokenCharacter(std::vector<int>& keys);
   bool BeginC1(char32_t control);
@@ -158,8 +167,10 @@ class KeyDecoder {
   bool utf8_;
   State state_ = State::kGround;
   std::int64_t last_byte_ms_ = 0;
-  bool alt_ = false;  // an ESC prefix (meta) applies to the key being read
-  int fallback_ = 0;  // the key when the introducer stands alone (ESC O is Alt-O)
+  std::int64_t begun_ms_ = 0;  // when the pending sequence's first byte came
+  std::int64_t quiet_ms_ = 0;  // the silence before the byte being consumed
+  bool alt_ = false;           // an ESC prefix (meta) applies to the key being read
+  int fallback_ = 0;           // the key when the introducer stands alone (ESC O is Alt-O)
   static constexpr int kMaxCountedLength = 1 << 20;
   int length_ = 0;  // bytes after the introducer, counted up to kMaxCountedLength
   int params_[kMaxParams] = {};
@@ -174,15 +185,16 @@ class KeyDecoder {
   int mouse_count_ = 0;        // SGR: numbers begun so far; 4 or more is no report
   Utf8Decoder character_;      // the UTF-8 character being read
   int paste_matched_ = 0;      // bytes of the end marker seen so far
+  int paste_way_out_ = 0;      // bytes of an Esc key after a quiet paste, 0: none
   struct ExpectedReport {
     int row, columns;
   };
   std::deque<ExpectedReport> reports_expected_;  // in the order asked
   std::vector<CursorPosition> reports_;
   std::deque<Question> questions_;  // awaited, in the order asked
-  bool osc_ = false;        // the string is an OSC
-  std::string text_;        // its first bytes, while a palette entry is awaited
-  bool text_cut_ = false;   // it has more than kMaxAnswerText
+  bool osc_ = false;                // the string is an OSC
+  std::string text_;                // its first bytes, while a palette entry is awaited
+  bool text_cut_ = false;           // it has more than kMaxAnswerText
   std::vector<Answer> answers_;
   bool disambiguated_ = false;
 };

@@ -1,30 +1,12 @@
 // The process entry: takes over the terminal, runs the editor on it, and
 // gives the terminal back on every way out. Arguments change nothing.
 #include <clocale>
-#include <cstdio>
 
-#include "colorset/color_codec.h"
-#include "colorset/color_file.h"
-#include "colorset/color_image.h"
-#include "console/backend.h"
-#include "console/escaped_text.h"
-#include "interaction/startup.h"
-#include "platform/posix/session_signals.h"
+#include "platform/posix/program.h"
 #include "platform/posix/terminal_backend.h"
 
 int main() {
   std::setlocale(LC_ALL, "");
   TerminalBackend terminal;
-  // Checked before the editor runs: a program that cannot show its screen
-  // must not write any file either.
-  if (const TerminalStatus status = terminal.Open(); !status.ok) {
-    std::fprintf(stderr, "huecrafterium: %s\n", EscapeControls(status.problem).c_str());
-    return huecrafterium::kExitCannotStart;
-  }
-  session_signals::SaveOnCrash(kAutoSaveFileName, ColorSetImage, kColorFileSize);
-  InstallConsoleBackend(&terminal);
-  const int status = huecrafterium::RunGuarded([&terminal] { terminal.Close(); });
-  terminal.Close();
-  InstallConsoleBackend(nullptr);
-  return status;
+  return RunEditorOnTerminal(terminal);
 }

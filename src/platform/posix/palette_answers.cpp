@@ -54,8 +54,9 @@ std::optional<PaletteAnswer> ReadPaletteAnswer(std::string_view osc, int asked) 
 }
 
 void OwnPalette::Take(const PaletteAnswer& answer) {
-  if (answer.index < 0 || answer.index >= 16) return;
+  if (answer.index < next_ || answer.index >= 16) return;
   colours_[static_cast<std::size_t>(answer.index)] = answer.colour;
+  next_ = answer.index + 1;
 }
 
 int OwnPalette::Known() const {

@@ -36,6 +36,9 @@ std::optional<PaletteAnswer> ReadPaletteAnswer(std::string_view osc, int asked =
 // The terminal's entries 0-15 as far as it named them.
 class OwnPalette {
  public:
+  // The entries are asked for in their order, and a terminal answers in the
+  // order asked: an answer for an entry already named, or for one before
+  // it, answers no question and is not taken.
   void Take(const PaletteAnswer& answer);
   int Known() const;
   // The colour the terminal named for entry `index`, as it was sent.
@@ -49,4 +52,5 @@ class OwnPalette {
 
  private:
   std::array<std::optional<std::string>, 16> colours_;
+  int next_ = 0;  // the first entry that may still be answered
 };

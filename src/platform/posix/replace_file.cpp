@@ -393,6 +393,7 @@ int WriteTemporaryAndRename(const struct stat* old, const void* bytes, std::size
 }  // namespace
 
 int ReplaceFile(const char* path, const void* bytes, std::size_t size) {
+  scratch.target[0] = '\0';
   if (path == nullptr || *path == '\0') return ENOENT;
   if (!CopyPath(scratch.target, path)) return ENAMETOOLONG;
   if (const int error = FollowLinks()) return error;
@@ -416,6 +417,15 @@ int ReplaceFile(const char* path, const void* bytes, std::size_t size) {
   // A folder the user may not write, holding a file that they may.
   if (!made && exists && (error == EACCES || error == EPERM)) return WriteInPlace(bytes, size);
   return error;
+}
+
+const char* LastTarget() { return scratch.target; }
+
+int FollowLinksOf(const char* path, const char*& target) {
+  target = scratch.target;
+  if (path == nullptr || *path == '\0') return ENOENT;
+  if (!CopyPath(scratch.target, path)) return ENAMETOOLONG;
+  return FollowLinks();
 }
 
 void RemoveUnfinishedTemporary() {

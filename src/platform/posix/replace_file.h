@@ -33,6 +33,15 @@ inline constexpr int kNotRegularFile = -1;
 // call at a time.
 int ReplaceFile(const char* path, const void* bytes, std::size_t size);
 
+// The name whose content the last ReplaceFile gave, or tried to give, the
+// bytes: its `path`, or the file that its symbolic links lead to.
+const char* LastTarget();
+
+// The same for `path` without writing anything: the name that finally
+// holds its content, through its symbolic links (which may not exist
+// yet). Returns 0 or an errno value. One call at a time, as ReplaceFile.
+int FollowLinksOf(const char* path, const char*& target);
+
 // Removes the temporary file of a ReplaceFile that a crash cut short. For
 // the crash handler, before it saves.
 void RemoveUnfinishedTemporary();

@@ -32,6 +32,7 @@
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/palette_answers.h"
 #include "platform/posix/palette_check.h"
+#include "platform/posix/paste_note.h"
 #include "platform/posix/repeat_probe.h"
 #include "platform/posix/session_signals.h"
 #include "platform/posix/terminal_input.h"
@@ -120,6 +121,7 @@ struct TerminalBackend::Session {
   bool keyboard_asked = false;
   bool keyboard_protocol = false;  // the terminal said it has it
   bool keyboard_pushed = false;
+  std::int64_t attributes_asked_ms = 0;  // the last device-attributes request
   // What a crash writes to give the terminal back, less the pop, the
   // palette and the mouse.
   std::string crash_reset;
@@ -127,7 +129,8 @@ struct TerminalBackend::Session {
   // delays and beeps, and each byte is given to the decoder with the time it
   // arrived.
   std::optional<TerminalInput> input;
-  int closed_by = 0;  // once set, every key wait ends at once
+  int closed_by = 0;         // once set, every key wait ends at once
+  bool paste_noted = false;  // the last frame says that a paste is being ignored
 
   std::optional<VtPresenter> presenter;
   bool shows_colours = true;
@@ -168,9 +171,8 @@ struct TerminalBackend::Session {
   void Suspend();
   void Resume();
   void HandleSignals(const TextScreen& screen);
-  // Reads what is waiting on standard input, given to the decoder as having
-  // arrived from `earliest_ms` to now.
-  void ReadInput(std::int64_t earliest_ms);
+  // Gives the decoder what the input reader has read.
+  void ReadInput();
   // Takes every byte already waiting; false when more is waiting still.
   bool TakeWaitingInput(const TextScreen& screen);
   // Waits up to `timeout_ms` (-1: no limit) for input, a signal or a lost
@@ -192,13 +194,14 @@ struct TerminalBackend::Session {
   void AskAboutKeyboard(std::string& out);
   void TakeAnswers();
   void TakeKeyboardAnswer();
-  void TakePaletteAnswer(const KeyDecoder::Answer& answer);
+  void TakePaletteAnswer(const KeyDecoder::Answer& answer, bool with_keys);
   // Appends the check of the change just sent, or changes the looks at once
   // where there is nothing to ask.
   void CheckPalette(std::string& out);
-  // The answers still to come would reach the shell, which echoes them:
-  // they are read first, for a short while at most.
-  void AwaitPaletteAnswers();
+  // The answers still to come would reach the shell, which echoes them: at
+  // every end everything up to the last device-attributes answer is read
+  // (and dropped), for a second after it was asked at most.
+  void AwaitLastAnswer();
   void UpdateCrashRestore();
   void Present(const TextScreen& screen);
   std::string ClosingText(const TextScreen& screen) const;
@@ -242,6 +245,12 @@ TerminalStatus TerminalBackend::Session::Open() {
     return {false, "cannot set the terminal's modes: " + why + "."};
   }
   input.emplace(LocaleIsUtf8());
+  if (!input->reader().Start()) {
+    const std::string why = std::strerror(errno);
+    Close();
+    return {false, "cannot read the terminal: " + why + "."};
+  }
+  input->reader().SetReading(tty.raw());
   glyphs = GlyphsFor(narrow, line_set);
   presenter.emplace(
       VtTerminal{profile.strings, profile.hide_cursor, profile.show_cursor, CanvasRules{}},
@@ -284,16 +293,17 @@ void TerminalBackend::Session::AskAboutKeyboard(std::string& out) {
   if (!profile.move_pattern.starts_with("\033[")) return;
   out += kKeyboardQuestion;
   out += kDeviceAttributesRequest;
+  attributes_asked_ms = NowMs();
   input->decoder().Expect(KeyDecoder::Question::kKeyboardFlags);
   input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
 }
 
 void TerminalBackend::Session::TakeAnswers() {
-  for (const KeyDecoder::Answer& answer : input->decoder().TakeAnswers()) {
-    if (answer.question == KeyDecoder::Question::kKeyboardFlags) {
+  for (const TerminalInput::TakenAnswer& taken : input->TakeAnswers()) {
+    if (taken.answer.question == KeyDecoder::Question::kKeyboardFlags) {
       TakeKeyboardAnswer();
     } else {
-      TakePaletteAnswer(answer);
+      TakePaletteAnswer(taken.answer, taken.with_keys);
     }
   }
 }
@@ -309,7 +319,7 @@ void TerminalBackend::Session::TakeKeyboardAnswer() {
   }
 }
 
-void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answer) {
+void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answer, bool with_keys) {
   if (!palette_awaited) {
     if (palette_check && answer.question == KeyDecoder::Question::kPaletteEntry) {
       if (!palette_check->Shown(answer.text)) {
@@ -321,7 +331,10 @@ void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answe
     return;
   }
   if (answer.question == KeyDecoder::Question::kPaletteEntry) {
-    if (const auto entry = ReadPaletteAnswer(answer.text, palette_answered)) {
+    // One that came with typed keys may have been typed: that entry is
+    // given back as one the terminal did not name.
+    if (const auto entry = ReadPaletteAnswer(answer.text, palette_answered);
+        entry && !with_keys) {
       own_palette.Take(*entry);
     }
     return;
@@ -357,18 +370,19 @@ void TerminalBackend::Session::CheckPalette(std::string& out) {
   }
 }
 
-void TerminalBackend::Session::AwaitPaletteAnswers() {
-  constexpr int kLongestWaitMs = 250;
-  const std::int64_t deadline = NowMs() + kLongestWaitMs;
-  while (palette_awaited && tty.raw()) {
+void TerminalBackend::Session::AwaitLastAnswer() {
+  // Every terminal answers the device attributes, and after the questions
+  // asked before them; one that never does costs this once, right after
+  // the start.
+  constexpr int kLongestWaitMs = 1000;
+  const std::int64_t deadline = attributes_asked_ms + kLongestWaitMs;
+  while (tty.raw() && !input->reader().Gone() &&
+         input->decoder().Awaits(KeyDecoder::Question::kDeviceAttributes)) {
     const std::int64_t left = deadline - NowMs();
-    pollfd wait = {STDIN_FILENO, POLLIN, 0};
-    if (left <= 0 || poll(&wait, 1, static_cast<int>(left)) <= 0) return;
-    // A terminal that is gone answers nothing more.
-    if ((wait.revents & POLLIN) == 0 || (wait.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      return;
-    }
-    ReadInput(NowMs());
+    if (left <= 0) return;
+    pollfd wait = {input->reader().ReadyFd(), POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(left)) < 0 && errno != EINTR) return;
+    ReadInput();
   }
 }
 
@@ -427,12 +441,14 @@ void TerminalBackend::Session::UpdateCrashState() {
 
 bool TerminalBackend::Session::ApplyRawInput() {
   const bool applied = tty.ApplyRaw();
+  if (applied && input) input->reader().SetReading(true);
   if (!applied && closed_by == 0) closed_by = SIGHUP;
   UpdateCrashState();
   return applied;
 }
 
 void TerminalBackend::Session::GiveBackInput() {
+  if (input) input->reader().SetReading(false);  // what is typed now is the shell's
   if (!tty.GiveBack() && closed_by == 0) closed_by = SIGHUP;
   UpdateCrashState();
 }
@@ -446,7 +462,7 @@ void TerminalBackend::Session::EnterProgramScreen() {
 
 void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
   program_screen = false;
-  if (entered) AwaitPaletteAnswers();
+  if (entered) AwaitLastAnswer();
   if (entered) {
     std::string out;
     presenter->writer().ResetLook(out);
@@ -525,8 +541,8 @@ void TerminalBackend::Session::HandleSignals(const TextScreen& screen) {
   if (repaint && program_screen) Present(screen);
 }
 
-void TerminalBackend::Session::ReadInput(std::int64_t earliest_ms) {
-  switch (input->ReadWaiting(earliest_ms)) {
+void TerminalBackend::Session::ReadInput() {
+  switch (input->TakeRead()) {
     case TerminalInput::Read::kNothing:
       return;
     case TerminalInput::Read::kGone:  // the terminal is gone
@@ -542,40 +558,27 @@ void TerminalBackend::Session::ReadInput(std::int64_t earliest_ms) {
 bool TerminalBackend::Session::TakeWaitingInput(const TextScreen& screen) {
   // Bounded, so that a flood of input still lets the program take its keys.
   for (int reads = 0; reads < 256 && closed_by == 0; ++reads) {
-    pollfd wait = {STDIN_FILENO, POLLIN, 0};
+    pollfd wait = {input->reader().ReadyFd(), POLLIN, 0};
     const int ready = poll(&wait, 1, 0);
     if (ready <= 0) {
       if (ready < 0 && errno != EINTR && errno != EAGAIN) closed_by = SIGHUP;
-      input->Looked();
       return ready == 0;
     }
-    if ((wait.revents & POLLNVAL) != 0) {
-      closed_by = SIGHUP;
-      return false;
-    }
-    ReadInput(input->looked_ms());
+    ReadInput();
     if (repaint) Present(screen);  // new glyphs at once, key or not
   }
   return false;
 }
 
 void TerminalBackend::Session::WatchInput(int timeout_ms, const TextScreen& screen) {
-  pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {session_signals::PipeFd(), POLLIN, 0}};
+  pollfd waits[2] = {{input->reader().ReadyFd(), POLLIN, 0},
+                     {session_signals::PipeFd(), POLLIN, 0}};
   const int ready = poll(waits, 2, timeout_ms);
-  // What is waiting came by now; what comes while the signals are handled
-  // and the screen drawn (which can take long, on a slow terminal) came
-  // after it, and is judged from here, not from when that work ended.
-  input->Looked();
-  const std::int64_t watched_ms = input->looked_ms();
   if (ready < 0 && errno != EINTR && errno != EAGAIN) closed_by = SIGHUP;
   if (ready > 0 && (waits[1].revents & POLLIN) != 0) HandleSignals(screen);
-  if (closed_by == 0 && ready > 0) {
-    if ((waits[0].revents & POLLNVAL) != 0) {
-      closed_by = SIGHUP;
-    } else if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      ReadInput(watched_ms);  // watched: it came just then
-      if (repaint) Present(screen);
-    }
+  if (closed_by == 0 && ready > 0 && (waits[0].revents & POLLIN) != 0) {
+    ReadInput();
+    if (repaint) Present(screen);
   }
 }
 
@@ -603,6 +606,7 @@ void TerminalBackend::Session::ScrollBy(int rows) {
 }
 
 void TerminalBackend::Session::Present(const TextScreen& screen) {
+  paste_noted = input->decoder().InPaste();
   if (!program_screen || screen.Rows() != kProgramRows) {
     if (bell_pending) Send(profile.bell_bytes);
     bell_pending = false;
@@ -614,6 +618,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     out += profile.paste_on;
     if (palette_unasked) {
       out += PaletteQuestions();
+      attributes_asked_ms = NowMs();
       for (int entry = 0; entry < kPaletteEntries; ++entry) {
         input->decoder().Expect(KeyDecoder::Question::kPaletteEntry);
         input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
@@ -639,7 +644,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
                                                        : fitted;
   scrolled = next.top - fitted.top;  // as far as this size lets it
   if (!frame_valid) presenter->Repaint();
-  presenter->Draw(screen, next, lines, columns, out);
+  presenter->Draw(paste_noted ? WithPasteNote(screen) : screen, next, lines, columns, out);
   view = next;
   side_was_shown = presenter->side_shown();
   frame_valid = true;
@@ -687,13 +692,14 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
     // A pending sequence is judged only after the bytes already waiting
     // were read.
     if (s.TakeWaitingInput(screen)) {
-      s.input->decoder().Expire(NowMs(), expired);
+      s.input->decoder().Expire(s.input->reader().DeliveredUpToMs(), expired);
       s.input->keys().insert(s.input->keys().end(), expired.begin(), expired.end());
       expired.clear();
     }
     if (s.closed_by != 0) ThrowClosed(s.closed_by);
     if (const auto key = s.TakeKey()) return *key;
-    if (s.repaint) {  // scrolled by the wheel: no key for the program
+    if (s.input->decoder().InPaste() != s.paste_noted) s.repaint = true;
+    if (s.repaint) {  // scrolled by the wheel, or a paste began or ended: no key for the program
       s.Present(screen);
       continue;  // what came meanwhile is found waiting, not taken as just come
     }
@@ -705,8 +711,7 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
 void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   Session& s = *session_;
   if (!s.open) return;
-  if (s.tone.TakeForDelay())
-    s.bell_pending = true;  // a terminal has no speaker: the bell stands for the tone
+  if (s.tone.TakeForDelay()) s.bell_pending = true;  // a terminal has no speaker: the bell stands for the tone
   s.Present(screen);
   const std::int64_t deadline = NowMs() + milliseconds;
   // A signal that ends the session cuts the delay short; the next key wait
@@ -730,7 +735,9 @@ void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   }
 }
 
-void TerminalBackend::Tone(unsigned frequency) { session_->tone.Start(frequency); }
+void TerminalBackend::Tone(unsigned frequency) {
+  session_->tone.Start(frequency);
+}
 
 void TerminalBackend::NoTone() { session_->tone.Stop(); }
 

@@ -1,27 +1,26 @@
 #include "platform/posix/terminal_input.h"
 
-#include <time.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "console/mouse.h"
 
-std::int64_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-TerminalInput::Read TerminalInput::ReadWaiting(std::int64_t earliest_ms) {
-  unsigned char bytes[256];
-  const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Read::kNothing;
-  if (got <= 0) return Read::kGone;  // end of file or EIO
-  const std::int64_t now = NowMs();
+TerminalInput::Read TerminalInput::TakeRead() {
+  const std::vector<InputReader::Chunk> chunks = reader_.Take();
+  if (chunks.empty()) return reader_.Gone() ? Read::kGone : Read::kNothing;
   std::vector<int> decoded;
-  for (ssize_t i = 0; i < got; ++i) decoder_.Feed(bytes[i], earliest_ms, now, decoded);
+  for (const InputReader::Chunk& chunk : chunks) {
+    // What was pending before this read is resolved apart: its key is no
+    // key of this read.
+    decoder_.Expire(chunk.earliest_ms, decoded);
+    const std::size_t before = decoded.size();
+    for (const char byte : chunk.bytes) {
+      decoder_.Feed(static_cast<std::uint8_t>(byte), chunk.earliest_ms, chunk.latest_ms, decoded);
+    }
+    const bool with_keys = decoded.size() > before;
+    for (KeyDecoder::Answer& answer : decoder_.TakeAnswers()) {
+      answers_.push_back({std::move(answer), with_keys});
+    }
+  }
   keys_.insert(keys_.end(), decoded.begin(), decoded.end());
   return Read::kBytes;
 }

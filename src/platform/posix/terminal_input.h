@@ -1,18 +1,18 @@
-// The keys from standard input: its bytes read as they come, each given to
-// the key decoder with the time it arrived, and mouse reports turned into the
-// program's keys where they land on what is shown.
+// The keys from standard input: its bytes read as they come (by the input
+// reader), each given to the key decoder with the time it arrived, and mouse
+// reports turned into the program's keys where they land on what is shown.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "console/viewport.h"
+#include "platform/posix/input_reader.h"
 #include "platform/posix/key_decoder.h"
-
-// Milliseconds of the monotonic clock, the decoder's time.
-std::int64_t NowMs();
 
 class TerminalInput {
  public:
@@ -20,18 +20,23 @@ class TerminalInput {
   explicit TerminalInput(bool utf8) : decoder_(utf8) {}
 
   KeyDecoder& decoder() { return decoder_; }
+  InputReader& reader() { return reader_; }
   std::deque<int>& keys() { return keys_; }
 
   enum class Read { kNothing, kBytes, kGone };
-  // Reads what is waiting on standard input, given to the decoder as having
-  // arrived from `earliest_ms` to now. kGone: end of file or an error, the
-  // terminal went away.
-  Read ReadWaiting(std::int64_t earliest_ms);
+  // Gives the decoder what the reader has read, each byte with the time it
+  // arrived. kGone: nothing more, and the input has ended (end of file or an
+  // error: the terminal went away).
+  Read TakeRead();
 
-  // The input was last looked at now: bytes found waiting later came from
-  // then on.
-  void Looked() { looked_ms_ = NowMs(); }
-  std::int64_t looked_ms() const { return looked_ms_; }
+  // An answer the decoder took, and whether typed input (a key, a mouse
+  // report, anything refused) came in the same read: an answer that came
+  // with keys may have been typed.
+  struct TakenAnswer {
+    KeyDecoder::Answer answer;
+    bool with_keys = false;
+  };
+  std::vector<TakenAnswer> TakeAnswers() { return std::exchange(answers_, {}); }
 
   // The next key for the program. A mouse report becomes the keys that the
   // program makes of it where it landed on `view` (with the side area where
@@ -46,9 +51,8 @@ class TerminalInput {
 
  private:
   KeyDecoder decoder_;
+  InputReader reader_;
   std::deque<int> keys_;
-  // Bytes found waiting came some time after the input was last looked at:
-  // the decoder is told both ends of that span.
-  std::int64_t looked_ms_ = 0;
+  std::vector<TakenAnswer> answers_;
   bool mouse_reported_ = false;
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +17,9 @@
 #include <term.h>
 
 namespace {
+
+// The first buffer of ReadFileHead: room for a colour file or its text form.
+constexpr std::size_t kFirstRead = 4096;
 
 bool IsStandardName(const char* path) { return std::strcmp(path, "-") == 0; }
 
@@ -45,28 +49,24 @@ SaveResult Failed(int error) { return SaveFailed(std::strerror(error)); }
 FileContent ReadFileHead(const char* path, std::size_t count) {
   FileContent content;
   const bool standard_input = IsStandardName(path);
-  const int fd =
-      standard_input ? STDIN_FILENO : open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // A FIFO's open waits for its writer, as cat's does: opened without
+  // waiting, it would read as empty until one came.
+  const int fd = standard_input ? STDIN_FILENO : open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     content.ok = false;
     content.missing = errno == ENOENT;
     content.why = std::strerror(errno);
     return content;
   }
-  // Opened without waiting for a writer; the reads themselves may wait.
-  if (!standard_input) {
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-      content.ok = false;
-      content.why = std::strerror(errno);
-      close(fd);
-      return content;
-    }
-  }
-  // One byte more than asked tells whether the file goes on.
-  content.bytes.resize(count + 1);
+  // One byte more than asked tells whether the file goes on. The buffer
+  // grows with what comes: a large `count` is a bound, seldom a size.
+  const std::size_t wanted = count + 1;
   std::size_t got = 0;
-  while (got < content.bytes.size()) {
+  while (got < wanted) {
+    if (got == content.bytes.size()) {
+      content.bytes.resize(
+          std::min<std::size_t>(wanted, std::max<std::size_t>(2 * got, kFirstRead)));
+    }
     const ssize_t read_now = read(fd, content.bytes.data() + got, content.bytes.size() - got);
     if (read_now < 0 && errno == EINTR) continue;
     if (read_now < 0) {
@@ -130,6 +130,8 @@ SaveResult WriteToolFile(const char* path, const std::uint8_t* bytes, std::size_
 }
 
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+const char* TextFileLineEnd() { return "\n"; }
 
 int TerminalColors() {
   int error = 0;

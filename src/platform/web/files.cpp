@@ -32,9 +32,8 @@ EM_ASYNC_JS(int, hue_write_file, (const char* name, const std::uint8_t* bytes, i
   return why ? lengthBytesUTF8(why) : 0;
 });
 
-EM_JS(void, hue_write_error, (char* text, int size), {
-  stringToUTF8(HuePage.files.lastError, text, size);
-});
+EM_JS(void, hue_write_error, (char* text, int size),
+      { stringToUTF8(HuePage.files.lastError, text, size); });
 
 namespace {
 
@@ -53,14 +52,25 @@ bool TakeRead() { return std::exchange(read, false); }
 
 }  // namespace web_files
 
-std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
-  const int count = hue_read_file(path, bytes, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
+FileStart ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
+  const int count =
+      hue_read_file(path, bytes, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
   if (IsColourFile(path)) read = true;
-  return count > 0 ? static_cast<std::size_t>(count) : 0;
+  FileStart start;
+  start.count = count > 0 ? static_cast<std::size_t>(count) : 0;
+  return start;
 }
 
 // The page has one file of each name, so there is no other spelling.
 std::string FindFileIgnoringCase(const char* path) { return path; }
+
+std::vector<std::string> ClashingSpellings(const char*) { return {}; }
+
+// One page, one program: nothing else changes its files.
+FileLock::FileLock(const char*) {}
+FileLock::FileLock(FileLock&&) noexcept = default;
+FileLock& FileLock::operator=(FileLock&&) noexcept = default;
+void FileLock::Release() {}
 
 SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size) {
   const int why_length = hue_write_file(path, bytes, static_cast<int>(size));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "platform/windows/console_mouse.h"
 #include "platform/windows/control_events.h"
 #include "platform/windows/crash_save.h"
+#include "platform/windows/own_console.h"
 #include "platform/windows/under_wine.h"
 #include "platform/windows/vt_screen.h"
 #include "platform/windows/wide_text.h"
@@ -30,6 +33,26 @@ constexpr int kColumns = TextScreen::kColumns;
 constexpr int kProgramRows = TextScreen::kMaxRows;
 // Sequences are handed to the console in pieces of this many characters.
 constexpr std::size_t kVtChunk = 8192;
+constexpr wchar_t kPressAnyKey[] = L"\r\nPress any key to close this window";
+
+// A key pressed down, not Shift, Ctrl, Alt or a lock key alone, which
+// nobody takes for "any key".
+bool IsAnyKey(const INPUT_RECORD& record) {
+  if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) return false;
+  switch (record.Event.KeyEvent.wVirtualKeyCode) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+      return false;
+    default:
+      return true;
+  }
+}
 
 // The console takes the PC's attribute layout, except that bit 7 is a bright
 // background there, not blink; nothing in the program sets it on purpose,
@@ -64,6 +87,7 @@ struct WindowsConsoleBackend::Session {
   std::optional<VtScreen> vt;     // while the renderer is kVirtualTerminal
   bool sequences_failed = false;  // a write of them failed: cells from then on
   VirtualTerminalSeam vt_seam;
+  std::function<bool()> own_window_seam;
   DWORD user_input_mode = 0;
   DWORD user_output_mode = 0;
   UINT user_input_code_page = 0;
@@ -110,6 +134,8 @@ struct WindowsConsoleBackend::Session {
   void ReadInput(const TextScreen& screen);
   void ClearUserWindow();
   void WriteClosingText(const TextScreen& screen);
+  bool ConsoleIsOwn() const;
+  void WaitForKeyToClose();
   [[noreturn]] void ThrowClosed(int code) const;
 };
 
@@ -474,6 +500,31 @@ void WindowsConsoleBackend::Session::WriteClosingText(const TextScreen& screen) 
   WriteConsoleW(user_output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+bool WindowsConsoleBackend::Session::ConsoleIsOwn() const {
+  return own_window_seam ? own_window_seam() : ConsoleIsOwnWindow();
+}
+
+// The window goes with the program: the closing text stays until a key.
+// Keys typed before the prompt do not count; closing the window, logging
+// off and shutting down end the wait, as they end the session.
+void WindowsConsoleBackend::Session::WaitForKeyToClose() {
+  const int ended_by = control_events::EndingCode();
+  if (ended_by == session_end::kHangUp || ended_by == session_end::kTerminate) return;
+  ResetEvent(control_events::EndingEvent());  // a Ctrl-Break that ended the session
+  DWORD written = 0;
+  WriteConsoleW(user_output, kPressAnyKey, static_cast<DWORD>(std::size(kPressAnyKey) - 1),
+                &written, nullptr);
+  FlushConsoleInputBuffer(input);
+  for (;;) {
+    const HANDLE waits[2] = {control_events::EndingEvent(), input};
+    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return;
+    INPUT_RECORD records[16];
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input, records, 16, &count)) return;
+    if (std::any_of(records, records + count, IsAnyKey)) return;
+  }
+}
+
 WindowsConsoleBackend::WindowsConsoleBackend() : session_(std::make_unique<Session>()) {}
 
 WindowsConsoleBackend::~WindowsConsoleBackend() { Close(); }
@@ -488,6 +539,10 @@ ConsoleRenderer WindowsConsoleBackend::Renderer() const { return session_->rende
 
 void WindowsConsoleBackend::SetVirtualTerminalSeam(VirtualTerminalSeam seam) {
   session_->vt_seam = std::move(seam);
+}
+
+void WindowsConsoleBackend::SetOwnWindowSeam(std::function<bool()> console_is_own) {
+  session_->own_window_seam = std::move(console_is_own);
 }
 
 void WindowsConsoleBackend::ModeChanged(const TextScreen& screen) {
@@ -568,5 +623,6 @@ void WindowsConsoleBackend::Finish(const TextScreen& screen) {
     s.WriteClosingText(screen);
   }
   s.RingBell();
+  if (s.ConsoleIsOwn()) s.WaitForKeyToClose();
   SetConsoleMode(s.input, s.user_input_mode);
 }

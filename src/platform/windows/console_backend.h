@@ -8,7 +8,8 @@
 // console's input records, which carry the PC scan codes; Ctrl-C is an
 // ordinary key. Closing the window, logging off and shutting down end the
 // wait for a key with ConsoleClosed, so the editor autosaves before the
-// process goes.
+// process goes. In a console window of its own, which closes as the
+// program ends, the closing text stays until a key is pressed.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +55,10 @@ class WindowsConsoleBackend : public ConsoleBackend {
     std::function<bool(const std::string& bytes)> write;
   };
   void SetVirtualTerminalSeam(VirtualTerminalSeam seam);
+  // For the tests: stands in for asking whether the console is the
+  // program's own window (own_console.h), which decides whether the end
+  // waits for a key.
+  void SetOwnWindowSeam(std::function<bool()> console_is_own);
 
   void ModeChanged(const TextScreen& screen) override;
   int ReadKeyCode(const TextScreen& screen) override;

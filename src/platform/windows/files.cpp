@@ -8,6 +8,8 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
@@ -214,24 +216,45 @@ std::string FindFileIgnoringCase(const char* path) {
   return narrow.empty() ? std::string(path) : narrow;
 }
 
-std::size_t ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
-  if (path == nullptr || *path == '\0') return 0;
-  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+// Names are case-insensitive here: there is never more than one spelling.
+std::vector<std::string> ClashingSpellings(const char*) { return {}; }
+
+// Only a file that is there and cannot be read has a reason: a missing
+// name, a folder or a device simply holds no colour file.
+FileStart ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
+  FileStart start;
+  if (path == nullptr || *path == '\0') return start;
+  const std::wstring wide = WideFromUtf8(path);
+  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
-  std::size_t count = 0;
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!folder && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND &&
+        error != ERROR_INVALID_NAME) {
+      start.unread_why = SystemErrorWords(error);
+    }
+    return start;
+  }
   // A pipe or a device of that name holds no colour file; it must not stall.
   if (GetFileType(file) == FILE_TYPE_DISK) {
-    while (count < size) {
+    while (start.count < size) {
       DWORD got = 0;
-      const DWORD chunk = static_cast<DWORD>(size - count);
-      if (!ReadFile(file, bytes + count, chunk, &got, nullptr) || got == 0) break;
-      count += got;
+      const DWORD chunk = static_cast<DWORD>(size - start.count);
+      if (!ReadFile(file, bytes + start.count, chunk, &got, nullptr)) {
+        start.unread_why = SystemErrorWords(GetLastError());
+        start.count = 0;
+        break;
+      }
+      if (got == 0) break;
+      start.count += got;
     }
   }
   CloseHandle(file);
-  return count;
+  return start;
 }
 
 SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size) {
@@ -270,4 +293,88 @@ SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, st
     return FailedWith(error);
   }
   return {};
+}
+
+namespace {
+
+// The process id that the holder of the lock file `name` wrote in it; 0
+// when it cannot be read. Without sharing its deletion: a holder that lets
+// go meanwhile leaves the file rather than one pending deletion, which
+// nobody could open.
+unsigned long HolderOf(const std::wstring& name) {
+  const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  char text[24] = {};
+  DWORD got = 0;
+  const bool read = ReadFile(file, text, sizeof text - 1, &got, nullptr);
+  CloseHandle(file);
+  if (!read) return 0;
+  unsigned long id = 0;
+  for (DWORD i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i) {
+    id = id * 10 + static_cast<unsigned long>(text[i] - '0');
+  }
+  return id;
+}
+
+}  // namespace
+
+// The turn to change a file on Windows: ".<name>.lock" beside it, held open
+// for writing without sharing that, so that the next program's open fails
+// with a sharing violation until this one closes it. Windows closes the
+// handles of a process that ends in any way, so a killed holder's lock is
+// simply free again. The holder's process id is in the file, for those who
+// wait.
+FileLock::FileLock(const char* path) {
+  if (path == nullptr || *path == '\0') return;
+  const std::wstring target = FullPath(WideFromUtf8(path));
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+  const std::wstring name = DirectoryPart(target) + L"." + NamePart(target) + L".lock";
+  const ULONGLONG deadline = GetTickCount64() + kFileLockWaitMs;
+  unsigned long holder = 0;
+  for (;;) {
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      const std::string id = std::to_string(GetCurrentProcessId());
+      DWORD written = 0;
+      SetEndOfFile(file);
+      WriteFile(file, id.data(), static_cast<DWORD>(id.size()), &written, nullptr);
+      handle_ = reinterpret_cast<std::intptr_t>(file);
+      name_ = Utf8FromWide(name);
+      return;
+    }
+    // No lock file can be made here (a read-only folder): the save goes
+    // ahead and meets the same cause.
+    if (GetLastError() != ERROR_SHARING_VIOLATION) return;
+    if (const unsigned long id = HolderOf(name)) holder = id;
+    if (GetTickCount64() >= deadline) break;
+    Sleep(10);
+  }
+  refusal_ = ChangedByAnotherProgram(holder);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)),
+      name_(std::move(other.name_)),
+      refusal_(std::move(other.refusal_)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    handle_ = std::exchange(other.handle_, -1);
+    name_ = std::move(other.name_);
+    refusal_ = std::move(other.refusal_);
+  }
+  return *this;
+}
+
+// Closed, then removed unless the next holder has it open already (then
+// the delete fails, and that holder removes it when it is done).
+void FileLock::Release() {
+  if (handle_ == -1) return;
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  DeleteFileW(WideFromUtf8(name_).c_str());
+  handle_ = -1;
 }

@@ -4,15 +4,22 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/windows/device_names.h"
 #include "platform/windows/system_error.h"
 #include "platform/windows/under_wine.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
+
+static_assert(sizeof kDeviceRefusal - 1 <= kSaveReasonLength, "kept whole as a save's reason");
+
+// The first buffer of ReadFileHead: room for a colour file or its text form.
+constexpr std::size_t kFirstRead = 4096;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -46,9 +53,11 @@ bool IdentityOf(HANDLE handle, FileIdentity& identity) {
   return true;
 }
 
-// Of a name, or of the standard stream `standard` for "-".
+// Of a name, or of the standard stream `standard` for "-". A device is
+// not opened to find out: it is no file.
 bool IdentityOf(const char* path, DWORD standard, FileIdentity& identity) {
   if (IsStandardName(path)) return IdentityOf(GetStdHandle(standard), identity);
+  if (!ReservedDeviceName(path).empty()) return false;
   const HANDLE file = OpenExisting(path, 0);
   const bool known = IdentityOf(file, identity);
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
@@ -78,6 +87,11 @@ bool IsConsole(HANDLE handle) {
 FileContent ReadFileHead(const char* path, std::size_t count) {
   FileContent content;
   const bool standard_input = IsStandardName(path);
+  if (!standard_input && !ReservedDeviceName(path).empty()) {
+    content.ok = false;
+    content.why = kDeviceRefusal;
+    return content;
+  }
   const HANDLE file =
       standard_input ? GetStdHandle(STD_INPUT_HANDLE) : OpenExisting(path, GENERIC_READ);
   if (file == INVALID_HANDLE_VALUE || file == nullptr) {
@@ -90,10 +104,15 @@ FileContent ReadFileHead(const char* path, std::size_t count) {
     content.why = SystemErrorWords(IsDirectory(path) ? ERROR_DIRECTORY : error);
     return content;
   }
-  // One byte more than asked tells whether the file goes on.
-  content.bytes.resize(count + 1);
+  // One byte more than asked tells whether the file goes on. The buffer
+  // grows with what comes: a large `count` is a bound, seldom a size.
+  const std::size_t wanted = count + 1;
   std::size_t got = 0;
-  while (got < content.bytes.size()) {
+  while (got < wanted) {
+    if (got == content.bytes.size()) {
+      content.bytes.resize(
+          std::min<std::size_t>(wanted, std::max<std::size_t>(2 * got, kFirstRead)));
+    }
     DWORD read_now = 0;
     if (!ReadFile(file, content.bytes.data() + got, static_cast<DWORD>(content.bytes.size() - got),
                   &read_now, nullptr)) {
@@ -127,6 +146,7 @@ bool IsSameRegularFile(const char* input, const char* output) {
 }
 
 bool NamesTerminal(const char* path) {
+  if (!ReservedDeviceName(path).empty()) return false;  // refused as a device when written
   const HANDLE file = OpenExisting(path, GENERIC_READ | GENERIC_WRITE);
   const bool console = IsConsole(file);
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
@@ -134,6 +154,7 @@ bool NamesTerminal(const char* path) {
 }
 
 SaveResult WriteToolFile(const char* path, const std::uint8_t* bytes, std::size_t size) {
+  if (!ReservedDeviceName(path).empty()) return SaveFailed(kDeviceRefusal);
   // A new file, a folder, a file that cannot be opened for writing: the
   // atomic replacement makes it, or says why not.
   const HANDLE file = OpenExisting(path, GENERIC_WRITE);
@@ -162,6 +183,8 @@ SaveResult WriteToolFile(const char* path, const std::uint8_t* bytes, std::size_
 }
 
 bool StandardOutputIsTerminal() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+const char* TextFileLineEnd() { return "\r\n"; }
 
 // A console that takes virtual-terminal sequences shows the 16 colours of
 // the tools' escape sequences; another console, a file or a pipe none.

@@ -25,15 +25,17 @@ std::string Problem(const ColorFileRead& read) {
   return values.empty() ? std::string() : "outside 0-15: " + values;
 }
 
+// The verdict is the exit status; why a file is bad goes to standard error.
 int RunCheck(const std::vector<std::string>& files) {
-  std::string report;
+  bool all_good = true;
   for (const std::string& given : files) {
     const std::string file = AsTheEditorNamesIt(given);
     const std::string problem = Problem(ReadColorFile(file));
-    if (!problem.empty()) report += Shown(file) + ": " + problem + "\n";
+    if (problem.empty()) continue;
+    Complain(Shown(file) + ": " + problem);
+    all_good = false;
   }
-  if (!report.empty() && !WriteText(report, "-")) return kExitWriteFailed;
-  return report.empty() ? kExitOk : kExitRefused;
+  return all_good ? kExitOk : kExitRefused;
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ Command AddCheckCommand(CLI::App& app) {
   CLI::App* check = app.add_subcommand(
       "check",
       "Exit 0 when every FILE is a 116-byte colour file with all values 0-15; otherwise exit 1 "
-      "and one line per bad file saying why.");
+      "and one line per bad file on standard error saying why.");
   check->add_option("FILE", *files, "colour files, \"-\" for standard input")->required();
   return {check, [files] { return RunCheck(*files); }};
 }

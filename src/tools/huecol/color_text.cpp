@@ -34,7 +34,17 @@ std::string TooBig(std::string_view number) {
   return std::string(number) + " does not fit in the file's 16 bits";
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Input quoted in a message: a "line" of a binary file can be a megabyte
+// long, so only its start is shown, never cut inside a UTF-8 character.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kQuotedLength = 60;
+  if (text.size() <= kQuotedLength) return "\"" + std::string(text) + "\"";
+  std::size_t cut = kQuotedLength;
+  for (int back = 0; back < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) {
+    --cut;
+  }
+  return "\"" + std::string(text.substr(0, cut)) + "\"...";
+}
 
 // Range error with the way out.
 std::string OutOfRange(long value) {

@@ -23,8 +23,8 @@ int RunDiff(const DiffOptions& options) {
   if (options.first == "-" && options.second == "-") {
     throw UsageError("standard input can be only one of the two files");
   }
-  const auto first = ReadExactColorFile(AsTheEditorNamesIt(options.first));
-  const auto second = ReadExactColorFile(AsTheEditorNamesIt(options.second));
+  const auto first = ReadCompleteColorFile(AsTheEditorNamesIt(options.first));
+  const auto second = ReadCompleteColorFile(AsTheEditorNamesIt(options.second));
   if (!first || !second) return kExitRefused;
   std::string out;
   for (const ColorVariable variable : kColorFileOrder) {

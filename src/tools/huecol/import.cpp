@@ -1,16 +1,26 @@
 // huecol import: a colour file from its text or JSON form.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "colorset/color_codec.h"
 #include "colorset/color_variables.h"
 #include "tools/huecol/color_text.h"
 #include "tools/huecol/commands.h"
+#include "tools/huecol/text_encoding.h"
 #include "tools/huecol/tool_io.h"
 
 namespace huecol {
 
 namespace {
+
+// A binary file has a mistake in nearly every "line": the errors after
+// these are only counted.
+constexpr std::size_t kErrorsShown = 10;
+
+// Said instead of the mistakes of a colour file taken for its text.
+constexpr char kColourFileGiven[] = "this is a colour file; `huecol export` turns it into text";
 
 struct ImportOptions {
   std::string input;
@@ -24,10 +34,27 @@ int RunImport(const ImportOptions& options) {
   RefuseOutputOverInput(input, output);
   const auto text = ReadText(input);
   if (!text) return kExitRefused;
-  const ImportResult result = FromEitherForm(*text, options.rules);
   const std::string where = Shown(input);
-  for (const ImportProblem& problem : result.errors) {
+  if (text->starts_with(kColorFileHeader)) {
+    Complain(where + ": " + kColourFileGiven);
+    Complain(ShownOutput(output) + " is not written");
+    return kExitRefused;
+  }
+  const DecodedText decoded = AsUtf8Text(*text);
+  if (!decoded.error.empty()) {
+    Complain(where + ": " + decoded.error);
+    Complain(ShownOutput(output) + " is not written");
+    return kExitRefused;
+  }
+  const ImportResult result = FromEitherForm(decoded.utf8, options.rules);
+  const std::size_t shown = std::min(result.errors.size(), kErrorsShown);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const ImportProblem& problem = result.errors[i];
     Complain(where + ":" + std::to_string(problem.line) + ": " + problem.message);
+  }
+  if (result.errors.size() > shown) {
+    Complain(where + ": " + std::to_string(result.errors.size() - shown) +
+             " more errors are not shown");
   }
   // An input without a single assignment is a mistake (the wrong file, an
   // empty pipe), not a request for the defaults: `defaults` writes those.

@@ -43,10 +43,13 @@ ColorSet Assigned(ColorSet set, const SetOptions& options) {
 int RunSet(const SetOptions& options) {
   // Read and written back under the spelling that exists, as the editor does.
   const std::string file = AsTheEditorNamesIt(options.file);
-  const auto set = ReadExactColorFile(file);
-  if (!set) return kExitRefused;
-  const ColorSet changed = Assigned(*set, options);
-  return WriteColorFile(changed, file) ? kExitOk : kExitWriteFailed;
+  const FileLock lock = LockedForChange(file);  // from the read to the rename
+  if (!lock.ok()) return kExitWriteFailed;
+  // Whatever a longer file holds after its colours is written back as it was.
+  const auto read = ReadColorFileToChange(file);
+  if (!read) return kExitRefused;
+  const ColorSet changed = Assigned(read->set, options);
+  return WriteColorFile(changed, file, read->rest) ? kExitOk : kExitWriteFailed;
 }
 
 }  // namespace

@@ -78,7 +78,10 @@ int RunShow(const ShowOptions& options) {
   const int terminal_colours = TerminalColors();
   const bool colour = UseColour(options.color, terminal_colours);
   const ColorDepth depth = SwatchDepth(terminal_colours);
-  std::string out = Shown(file) + ": " + DescribeColoursShown(read) + "\n";
+  const std::string summary = Shown(file) + ": " + DescribeColoursShown(read);
+  // Why the defaults stand in is said where errors go, as well as atop the list.
+  if (!read.complete()) Warn(summary);
+  std::string out = summary + "\n";
   for (const ColorVariable variable : kColorFileOrder) {
     const int value = ValueOf(read.set, variable);
     const bool named = ColorName(value) != nullptr;

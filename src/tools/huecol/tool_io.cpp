@@ -55,10 +55,12 @@ void RefuseOutputOverInput(const std::string& input, const std::string& output) 
                    ": nothing is written");
 }
 
-ColorFileRead ReadColorFile(const std::string& path) {
+namespace {
+
+// What the editor makes of a file whose first bytes are `content`; any
+// bytes past 116 take no part but to make it longer.
+ColorFileRead ColorFileReadFrom(const FileContent& content) {
   ColorFileRead read;
-  // The editor reads no more than a colour file holds, whatever the size.
-  const FileContent content = ReadFileHead(path.c_str(), kColorFileSize);
   read.size = content.size;
   read.size_known = content.size_known || !content.longer;
   using Outcome = ColorFileRead::Outcome;
@@ -72,9 +74,17 @@ ColorFileRead ReadColorFile(const std::string& path) {
   } else if (read.size < kColorFileSize) {
     read.outcome = Outcome::kCut;
   } else {
-    read.outcome = content.longer ? Outcome::kLonger : Outcome::kWhole;
+    const bool longer = content.longer || content.bytes.size() > kColorFileSize;
+    read.outcome = longer ? Outcome::kLonger : Outcome::kWhole;
   }
   return read;
+}
+
+}  // namespace
+
+ColorFileRead ReadColorFile(const std::string& path) {
+  // The editor reads no more than a colour file holds, whatever the size.
+  return ColorFileReadFrom(ReadFileHead(path.c_str(), kColorFileSize));
 }
 
 std::string DescribeOutcome(const ColorFileRead& read) {
@@ -116,22 +126,40 @@ std::string DescribeColoursShown(const ColorFileRead& read) {
   }
 }
 
-std::optional<ColorSet> ReadExactColorFile(const std::string& path) {
+std::optional<ColorSet> ReadCompleteColorFile(const std::string& path) {
   const ColorFileRead read = ReadColorFile(path);
-  if (read.outcome != ColorFileRead::Outcome::kWhole) {
+  if (!read.complete()) {
     Complain(Shown(path) + ": " + DescribeOutcome(read));
     return std::nullopt;
   }
   return read.set;
 }
 
-bool WriteColorFile(const ColorSet& set, const std::string& path) {
+std::optional<ColorFileToChange> ReadColorFileToChange(const std::string& path) {
+  const FileContent content = ReadFileHead(path.c_str(), kChangeLimit);
+  const ColorFileRead read = ColorFileReadFrom(content);
+  if (!read.complete()) {
+    Complain(Shown(path) + ": " + DescribeOutcome(read));
+    return std::nullopt;
+  }
+  if (content.longer) {
+    Complain(Shown(path) + ": more than " + std::to_string(kChangeLimit >> 20) +
+             " MiB, too long to be written back whole");
+    return std::nullopt;
+  }
+  return ColorFileToChange{read.set, {content.bytes.begin() + kColorFileSize, content.bytes.end()}};
+}
+
+bool WriteColorFile(const ColorSet& set, const std::string& path,
+                    const std::vector<std::uint8_t>& rest) {
+  const ColorFileBytes colours = EncodeColorFile(set);
+  std::vector<std::uint8_t> bytes(colours.begin(), colours.end());
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
   if (path == "-") {
     if (StandardOutputIsTerminal()) {
       Complain("the colour file is binary: give -o FILE, or send standard output elsewhere");
       return false;
     }
-    const ColorFileBytes bytes = EncodeColorFile(set);
     return WriteToStandardOutput(bytes.data(), bytes.size());
   }
   if (NamesTerminal(path.c_str())) {
@@ -139,10 +167,21 @@ bool WriteColorFile(const ColorSet& set, const std::string& path) {
              " is a terminal, and the colour file is binary: give another file");
     return false;
   }
-  const ColorFileBytes bytes = EncodeColorFile(set);
   const SaveResult saved = WriteToolFile(path.c_str(), bytes.data(), bytes.size());
   if (!saved.ok) Complain(ShownOutput(path) + ": cannot save: " + saved.why);
   return saved.ok;
+}
+
+FileLock LockedForChange(const std::string& path) {
+  if (path == "-") return {};
+  FileLock lock(path.c_str());
+  if (!lock.ok()) {
+    const unsigned long holder = lock.refusal().changed_by;
+    Complain(Shown(path) + " is being changed by another program" +
+             (holder != 0 ? " (process " + std::to_string(holder) + ")" : "") +
+             ": nothing is written");
+  }
+  return lock;
 }
 
 bool WriteText(const std::string& text, const std::string& path) {

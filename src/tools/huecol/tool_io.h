@@ -7,8 +7,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "colorset/color_set.h"
+#include "platform/files.h"
 
 namespace huecol {
 
@@ -80,9 +82,25 @@ std::string DescribeOutcome(const ColorFileRead& read);
 // the variables after its end keep the built-in defaults", ...
 std::string DescribeColoursShown(const ColorFileRead& read);
 
-// The set in a file that holds exactly one whole colour set; otherwise says
-// why and gives none.
-std::optional<ColorSet> ReadExactColorFile(const std::string& path);
+// The set in a file that holds a whole colour set, read as the editor reads
+// it: by its first 116 bytes, the rest of a longer file ignored. Otherwise
+// says why and gives none.
+std::optional<ColorSet> ReadCompleteColorFile(const std::string& path);
+
+// A colour file to be changed and written back: its set, and whatever a
+// longer file holds after its 116 bytes, to be written back as it was.
+struct ColorFileToChange {
+  ColorSet set;
+  std::vector<std::uint8_t> rest;
+};
+
+// The most of a file that is read to be changed and written back whole: far
+// beyond anything kept after a colour file, and a bound on the memory taken.
+inline constexpr std::size_t kChangeLimit = std::size_t{64} << 20;
+
+// The file whole, when it holds a whole colour set and is no longer than
+// kChangeLimit; otherwise says why and gives none.
+std::optional<ColorFileToChange> ReadColorFileToChange(const std::string& path);
 
 // A value refused, as a mistake in the input is (an unknown name, a value
 // out of range); the program says so and exits with kExitRefused.
@@ -90,10 +108,16 @@ struct InputRefused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Writes the 116 bytes with the editor's atomic save, or straight through
-// to a pipe or device, or to standard output for "-" (refused on a
-// terminal). Says why when it fails.
-bool WriteColorFile(const ColorSet& set, const std::string& path);
+// Writes the 116 bytes, followed by `rest`, with the editor's atomic save,
+// or straight through to a pipe or device, or to standard output for "-"
+// (refused on a terminal). Says why when it fails.
+bool WriteColorFile(const ColorSet& set, const std::string& path,
+                    const std::vector<std::uint8_t>& rest = {});
+
+// The turn to read, change and write back `path` (none needed for "-"):
+// waits a moment for another program that is changing it, then says so
+// and gives a lock that is not ok().
+FileLock LockedForChange(const std::string& path);
 
 // Text to standard output for "" or "-", else atomically to the file.
 bool WriteText(const std::string& text, const std::string& path);

@@ -116,10 +116,13 @@ TEST_F(AtomicSaveTest, AFailedSaveLeavesEverythingAsItWas) {
          fs::create_directory("colours");
          fs::create_symlink("colours", "Kelvar.Col");
        },
-       "Kelvar.Col", Why(EISDIR)},
+       "Kelvar.Col", "link to colours: " + Why(EISDIR)},
       {"a file where the directory must be", [] { EditorTest::WriteBytes("sub", kOldContent); },
        "sub/Kelvar.Col", Why(ENOTDIR)},
       {"no such directory", [] {}, "missing/Kelvar.Col", Why(ENOENT)},
+      {"a link into a folder that is gone",
+       [] { fs::create_symlink("gone/colours.col", "Kelvar.Col"); }, "Kelvar.Col",
+       "link to gone/colours.col: " + Why(ENOENT)},
       {"a link to itself", [] { fs::create_symlink("Kelvar.Col", "Kelvar.Col"); }, "Kelvar.Col",
        Why(ELOOP)},
       {"a FIFO of that name", [] { ASSERT_EQ(mkfifo("Kelvar.Col", 0644), 0); }, "Kelvar.Col",
@@ -144,7 +147,10 @@ TEST_F(AtomicSaveTest, AFailedSaveLeavesEverythingAsItWas) {
     }
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.why, c.why);
-    EXPECT_LE(result.why.size(), 36u);
+    // The system's words are cut to fit the hint line; a link's target is
+    // named before them.
+    const std::size_t words = result.why.rfind(": ");
+    EXPECT_LE(result.why.size() - (words == std::string::npos ? 0 : words + 2), 36u);
     EXPECT_EQ(TakeSnapshot(), before);
     EXPECT_EQ(gColorSet, DistinctSet(1));
   }

@@ -299,15 +299,16 @@ TEST(KeyDecoderModifiers, RxvtSuffixesShiftedArrowsAndEscPrefix) {
 // with the '$' belongs to that one sequence (ESC [ 1 $ S is not Shift-Home
 // and a typed S).
 TEST(KeyDecoderModifiers, RxvtDollarFormsAreKeysOnlyWhenNothingFollows) {
-  const std::vector<Row> keys = {{"\033[7$", kHome},      {"\033[8$", kEnd},
-                                 {"\033[2$", kIns},       {"\033[3$", kDel},
-                                 {"\033[23$", Ext(0x87)}, {"\033[24$", Ext(0x88)},
+  const std::vector<Row> keys = {{"\033[7$", kHome},        {"\033[8$", kEnd},
+                                 {"\033[2$", kIns},         {"\033[3$", kDel},
+                                 {"\033[23$", Ext(0x87)},   {"\033[24$", Ext(0x88)},
                                  {"\033\033[2$", Ext(0xA2)}};
   ExpectRows(keys, false);
   for (const Row& row : keys) {
     SCOPED_TRACE(Printable(row.bytes));
-    for (const auto& [gap, then] : std::vector<std::pair<int, Keys>>{
-             {KeyDecoder::kEscTimeoutMs, row.keys + Keys{'x'}}, {KeyDecoder::kEscTimeoutMs - 1, kRefused}}) {
+    for (const auto& [gap, then] :
+         std::vector<std::pair<int, Keys>>{{KeyDecoder::kEscTimeoutMs, row.keys + Keys{'x'}},
+                                           {KeyDecoder::kEscTimeoutMs - 1, kRefused}}) {
       KeyDecoder decoder;
       Keys got;
       for (char c : row.bytes) decoder.Feed(static_cast<std::uint8_t>(c), 1000, got);
@@ -488,8 +489,9 @@ TEST(KeyDecoderUnknown, ABracketedPasteIsOneRefusedKey) {
               {"\033[200~S\033[201\033[201~", kRefused},
               {"\033[200~\033[201\033[201~\033[A", kRefused + kUp}},
              true);
-  // No end marker: the paste ends at the first silence.
+  // No end marker yet: the text stays inert, however long it waits.
   EXPECT_EQ(Decode("\033[200~text"), kRefused);
+  EXPECT_EQ(Decode("\033[200~" + std::string(100000, 'S')), kRefused);
   // An ESC before a start marker is the Esc key, and the paste is a paste.
   EXPECT_EQ(Decode("\033\033[200~ab"), Keys{27} + kRefused);
 }
@@ -612,7 +614,7 @@ TEST(KeyDecoderTiming, SplitSequencesByArrivalTimes) {
       // Split inside, as over ssh or a serial line: one key all the same.
       {"a split F4", {{0, "\033O"}, {50, "S"}}, F(4)},
       {"a split Home", {{0, "\033["}, {50, "H"}}, kHome},
-      {"a split Ctrl-Up", {{0, "\033[1"}, {400, ";"}, {800, "5"}, {1200, "A"}}, Ext(0x8D)},
+      {"a split Ctrl-Up", {{0, "\033[1"}, {300, ";"}, {600, "5"}, {999, "A"}}, Ext(0x8D)},
       {"a paste whose start marker is split",
        {{0, "\033[20"}, {50, "0~S\033[201~"}, {60, "x"}},
        kRefused + Keys{'x'}},
@@ -645,11 +647,92 @@ TEST(KeyDecoderTiming, SplitSequencesByArrivalTimes) {
       {"a paste that pauses on a slow link is still one paste",
        {{0, "\033[200~some "}, {300, "lines"}, {900, " s\033[201~"}, {950, "x"}},
        kRefused + Keys{'x'}},
-      {"a paste without its end marker ends at a second of silence",
-       {{0, "\033[200~abc"}, {30, "def"}, {1029, "x"}, {2029, ""}, {2100, "y"}},
-       kRefused + Keys{'y'}},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeTimed(c.steps), c.keys) << c.what;
+}
+
+// A sequence or a control string takes a second at most from its first
+// byte: what came within it is one refused input, what comes after it keys.
+TEST(KeyDecoderTiming, EverySequenceEndsASecondAfterItBegan) {
+  struct Case {
+    const char* what;
+    std::vector<TimedStep> steps;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"Alt-X, then S within the second, then H after it",
+       {{0, "\033X"}, {300, "S"}, {1000, "H"}},
+       kRefused + Keys{'H'}},
+      {"Alt-X alone is Alt-X after the second", {{0, "\033X"}, {1000, "H"}}, Ext(0x2D) + Keys{'H'}},
+      {"Alt-P, Alt-], Alt-^ and Alt-_ with typing after them",
+       {{0, "\033Pq"}, {1000, "\033]s"}, {2000, "\033^l"}, {3000, "\033_h"}, {4000, "L"}},
+       kRefused + kRefused + kRefused + kRefused + Keys{'L'}},
+      {"Alt-X, then Esc within the second, then Esc after it",
+       {{0, "\033X"}, {300, "\033"}, {1100, "\033"}, {1200, ""}},
+       kRefused + Keys{27}},
+      {"ESC [ 1 and a digit every 0.9 s",
+       {{0, "\033[1"}, {900, "1"}, {1800, "1"}, {2700, "A"}},
+       kRefused + Keys{'1', 'A'}},
+      {"an SS3 whose digits trickle in",
+       {{0, "\033O"}, {600, "5"}, {1200, "A"}},
+       kRefused + Keys{'A'}},
+      {"an SGR mouse report that trickles in",
+       {{0, "\033[<0;1"}, {700, ";1"}, {1400, "M"}},
+       kRefused + Keys{'M'}},
+      {"a UTF-8 character whose last byte is late", {{0, "\xE2\x94"}, {999, "\x80"}}, Keys{0xC4}},
+      {"a long string in one burst is whole",
+       {{0, "\033]" + std::string(100000, 'S') + "\a"}, {10, "x"}},
+       kRefused + Keys{'x'}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeTimed(c.steps), c.keys) << c.what;
+}
+
+// A bracketed paste is inert until its end marker whatever its pauses; only
+// an Esc after a long quiet, standing alone, ends one whose marker is lost.
+TEST(KeyDecoderTiming, APasteStaysInertUntilItsEnd) {
+  struct Case {
+    const char* what;
+    std::vector<TimedStep> steps;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"a paste that stalls for 1.3 s",
+       {{0, "\033[200~hello"}, {1300, "xxLxxSxx\033[201~"}, {1310, "x"}},
+       kRefused + Keys{'x'}},
+      {"a paste that stalls twice, 2.5 s each",
+       {{0, "\033[200~a"}, {2500, "L"}, {5000, "S\033[201~"}, {5010, "x"}},
+       kRefused + Keys{'x'}},
+      {"an end marker split by a long pause",
+       {{0, "\033[200~L\033[2"}, {1500, "01~"}, {1510, "x"}},
+       kRefused + Keys{'x'}},
+      {"an Esc after a quiet paste ends it and is no key",
+       {{0, "\033[200~abc"}, {2000, "\033"}, {2050, ""}, {2100, "y"}},
+       kRefused + Keys{'y'}},
+      {"an ESC soon after the paste's text is pasted text",
+       {{0, "\033[200~abc"}, {1999, "\033"}, {2100, "y"}, {2200, "\033[201~"}, {2210, "x"}},
+       kRefused + Keys{'x'}},
+      {"an ESC after the quiet with more at once is pasted text",
+       {{0, "\033[200~abc"}, {2000, "\033q"}, {2100, "y\033[201~"}, {2110, "x"}},
+       kRefused + Keys{'x'}},
+      {"the end marker after a long quiet ends it",
+       {{0, "\033[200~a"}, {3000, "\033[201~"}, {3010, "x"}},
+       kRefused + Keys{'x'}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeTimed(c.steps), c.keys) << c.what;
+
+  // Where Esc comes disambiguated, CSI 27 u after the quiet ends it too.
+  KeyDecoder decoder;
+  decoder.DecodeDisambiguatedKeys(true);
+  Keys keys;
+  for (char c : std::string("\033[200~L")) decoder.Feed(static_cast<std::uint8_t>(c), 0, keys);
+  EXPECT_TRUE(decoder.InPaste());
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(100000), -1) << "no pause ends a paste";
+  for (char c : std::string("\033[27u")) decoder.Feed(static_cast<std::uint8_t>(c), 500, keys);
+  EXPECT_TRUE(decoder.InPaste()) << "pasted text, too soon after the rest";
+  for (char c : std::string("\033[27u")) decoder.Feed(static_cast<std::uint8_t>(c), 2500, keys);
+  EXPECT_FALSE(decoder.InPaste());
+  decoder.Feed('S', 2510, keys);
+  EXPECT_EQ(keys, kRefused + Keys{'S'});
 }
 
 // `bytes` in two parts, the second `gap_ms` after the first, then a key.
@@ -776,12 +859,12 @@ TEST(KeyDecoderTiming, BytesFoundWaitingAreJudgedByBothEndsOfTheirSpan) {
   }
 }
 
-TEST(KeyDecoderTiming, ExpiryIsReportedFromTheLastByte) {
+TEST(KeyDecoderTiming, ExpiryIsReportedFromWhenTheSequenceBegan) {
   KeyDecoder decoder;
   Keys keys;
   decoder.Feed(0x1B, 0, keys);
   decoder.Feed('[', 30, keys);
-  EXPECT_EQ(decoder.MillisecondsUntilExpiry(40), 990) << "a sequence waits a second";
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(40), 960) << "a second from its ESC";
   EXPECT_EQ(decoder.MillisecondsUntilExpiry(5000), 0) << "overdue";
   decoder.Feed('A', 60, keys);
   EXPECT_EQ(keys, kUp);
@@ -1024,8 +1107,10 @@ TEST(KeyDecoderPaletteAnswers, AreTakenOnlyWhileAwaitedAndInTheirOwnForm) {
            "\xC2\x9D"
            "4;1;rgb:cd/00/00\xC2\x9C\033[?62;22c",
        {},
-       {{Question::kPaletteEntry, 0, "4;0;rgb:0000/0000/0000"}, white,
-        {Question::kPaletteEntry, 0, "4;1;rgb:cd/00/00"}, attributes}},
+       {{Question::kPaletteEntry, 0, "4;0;rgb:0000/0000/0000"},
+        white,
+        {Question::kPaletteEntry, 0, "4;1;rgb:cd/00/00"},
+        attributes}},
       {"a terminal that names none", 16, "\033[?1;2c" + kWhite, kRefused, {attributes}},
       {"keys around it; an Esc just before it is the Esc key",
        1,
@@ -1219,7 +1304,7 @@ TEST(KeyDecoderRobustness, RandomInputGivesOnlyWellFormedKeys) {
       if (below(4) == 0) {
         const int wait = decoder.MillisecondsUntilExpiry(now);
         ASSERT_GE(wait, -1);
-        ASSERT_LE(wait, KeyDecoder::kPasteTimeoutMs);
+        ASSERT_LE(wait, KeyDecoder::kSequenceTimeoutMs);
         Keys keys;
         decoder.Expire(now, keys);
         check(keys, true);

@@ -77,10 +77,12 @@ TEST(PaletteAnswers, NamedEntriesComeBackExactlyTheOthersByTheirOwnReset) {
   OwnPalette own;
   EXPECT_EQ(own.Known(), 0);
   own.Take({1, "rgb:cdcd/0000/0000"});
+  own.Take({0, "rgb:dead/beef/cafe"});  // asked before the one answered: no answer
   own.Take({15, "rgb:ff/ff/ff"});
-  own.Take({1, "rgb:cccc/0000/0000"});  // named again: the last answer counts
+  own.Take({1, "rgb:cccc/0000/0000"});  // named again: it was asked once
+  own.Take({15, "rgb:dead/beef/cafe"});
   EXPECT_EQ(own.Known(), 2);
-  std::string want = "\033]104;0\033\\\033]4;1;rgb:cccc/0000/0000\033\\";
+  std::string want = "\033]104;0\033\\\033]4;1;rgb:cdcd/0000/0000\033\\";
   for (int index = 2; index < 15; ++index) want += "\033]104;" + std::to_string(index) + "\033\\";
   want += "\033]4;15;rgb:ff/ff/ff\033\\";
   EXPECT_EQ(own.GiveBack(), want);

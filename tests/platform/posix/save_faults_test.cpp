@@ -54,11 +54,15 @@ std::map<std::string, std::string> Listing() {
 
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// The names in the working directory that begin with `prefix`.
+// The lock that a save holds while it runs (FileLock).
+const std::string kLockFile = ".Kelvar.Col.lock";
+
+// The names in the working directory that begin with `prefix`, but for
+// the save's lock file.
 std::vector<std::string> NamesStartingWith(const std::string& prefix) {
   std::vector<std::string> names;
   for (const auto& [name, content] : Listing()) {
-    if (name.starts_with(prefix)) names.push_back(name);
+    if (name.starts_with(prefix) && name != kLockFile) names.push_back(name);
   }
   return names;
 }
@@ -100,8 +104,8 @@ class SaveFaults : public EditorTest, public ::testing::WithParamInterface<Tempo
 // What the flush saw when it ran.
 struct AtTheFlush {
   int calls = 0;
-  std::string target;     // Kelvar.Col's content then
-  std::string flushed;    // the content of the file being flushed
+  std::string target;                    // Kelvar.Col's content then
+  std::string flushed;                   // the content of the file being flushed
   std::vector<std::string> temporaries;  // the dot files of the folder then
 };
 AtTheFlush at_the_flush;
@@ -131,12 +135,13 @@ TEST_P(SaveFaults, TheNewContentIsFlushedWholeBeforeItTakesTheOldFilesPlace) {
     EXPECT_TRUE(at_the_flush.temporaries.empty()) << "the new file had a name already";
   } else {
     ASSERT_EQ(at_the_flush.temporaries.size(), 1u);
-    EXPECT_TRUE(at_the_flush.temporaries[0].starts_with(".Kelvar.Col." +
-                                                        std::to_string(getpid()) + "."))
+    EXPECT_TRUE(
+        at_the_flush.temporaries[0].starts_with(".Kelvar.Col." + std::to_string(getpid()) + "."))
         << at_the_flush.temporaries[0];
   }
-  EXPECT_EQ(Listing(), (std::map<std::string, std::string>{
-                           {kColorFileName, Text(ColorFileOf(DistinctSet(2)))}}));
+  EXPECT_EQ(
+      Listing(),
+      (std::map<std::string, std::string>{{kColorFileName, Text(ColorFileOf(DistinctSet(2)))}}));
 }
 
 int FailingFlush(int) {
@@ -228,11 +233,14 @@ TEST_P(SaveFaults, AWriterKilledMidSaveLeavesTheOldFileAndNoTemporaryAfterTheNex
     EXPECT_TRUE(left[0].starts_with(".Kelvar.Col." + std::to_string(writer) + ".")) << left[0];
   }
   EXPECT_EQ(ReadBytes(kColorFileName), kOldContent);
+  // Its lock file stays, and holds nothing: the next save takes it over.
+  EXPECT_TRUE(fs::exists(kLockFile));
 
   gColorSet = DistinctSet(5);
   ASSERT_TRUE(Save(kColorFileName).ok);
-  EXPECT_EQ(Listing(), (std::map<std::string, std::string>{
-                           {kColorFileName, Text(ColorFileOf(DistinctSet(5)))}}));
+  EXPECT_EQ(
+      Listing(),
+      (std::map<std::string, std::string>{{kColorFileName, Text(ColorFileOf(DistinctSet(5)))}}));
 }
 
 // Which leftovers a save clears away: only the target's own temporary

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -164,12 +165,11 @@ TEST_F(ConsoleBackendTest, WithoutTheSequencesTheBufferGetsTheCells) {
     WindowsConsoleBackend backend;
     ASSERT_TRUE(backend.Open().ok);
     bool tried = false;
-    backend.SetVirtualTerminalSeam(
-        {[&] { return c.mode_taken; },
-         [&](const std::string&) {
-           tried = true;
-           return c.writes_taken;
-         }});
+    backend.SetVirtualTerminalSeam({[&] { return c.mode_taken; },
+                                    [&](const std::string&) {
+                                      tried = true;
+                                      return c.writes_taken;
+                                    }});
     TextScreen screen;
     screen.SetMode(TextScreen::kMaxRows);
     screen.SetAttribute(0x3E);
@@ -383,6 +383,66 @@ TEST(SmallConsole, TheWheelScrollsATallHelpWindowAndIsNoKey) {
   ASSERT_EQ(bytes.size(), 116u);
   EXPECT_EQ(bytes[102], 8) << "the edit of Income Name's background: the bar never moved";
   std::remove("AutoSave.Col");
+}
+
+// In a console window of the program's own, which goes when the program
+// ends, the closing text stays with a line that says how to close it, until
+// a key goes down (not a key let go, not Shift alone); keys typed before it
+// count for nothing. In a console shared with a shell the end comes at once.
+TEST_F(ConsoleBackendTest, InAWindowOfItsOwnTheEndWaitsForAKeyElseNot) {
+  backend_.Close();
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const auto send = [input](std::vector<INPUT_RECORD> records) {
+    DWORD written = 0;
+    WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written);
+  };
+  // The user's buffer, where the closing text goes: whether it says `text`.
+  const auto shows = [](const std::wstring& text) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!GetConsoleScreenBufferInfo(out, &info)) return false;
+    for (SHORT row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
+      std::wstring line(static_cast<std::size_t>(info.dwSize.X), L' ');
+      DWORD read = 0;
+      ReadConsoleOutputCharacterW(out, line.data(), static_cast<DWORD>(line.size()), COORD{0, row},
+                                  &read);
+      if (line.find(text) != std::wstring::npos) return true;
+    }
+    return false;
+  };
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own ? "a window of its own" : "shared with a shell");
+    WindowsConsoleBackend backend;
+    backend.SetOwnWindowSeam([own] { return own; });
+    ASSERT_TRUE(backend.Open().ok);
+    TextScreen closing;
+    closing.SetMode(25);
+    closing.At(1, 1).ch = 'A';
+    closing.At(2, 1).ch = own ? 'y' : 'n';
+    closing.MoveCursor(1, 2);
+    send({KeyRecord('Q', 0x10, L'q', true)});  // typed ahead
+    std::atomic<bool> ended{false};
+    std::thread user([&] {
+      if (!own) return;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!shows(L"Press any key to close this window") &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      send({KeyRecord(VK_ESCAPE, 0x01, 27, false), KeyRecord(VK_SHIFT, 0x2A, 0, true),
+            KeyRecord(VK_SHIFT, 0x2A, 0, false)});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_FALSE(ended) << "a key let go, or Shift alone, closed the window";
+      send({KeyRecord(VK_SPACE, 0x39, L' ', true)});
+    });
+    backend.Finish(closing);
+    ended = true;
+    user.join();
+    EXPECT_TRUE(shows(own ? L"Ay" : L"An"));
+    EXPECT_EQ(shows(L"Press any key to close this window"), own);
+    backend.Close();
+    FlushConsoleInputBuffer(input);
+  }
 }
 
 // A console control event ends the editor's wait for a key: the edit so

@@ -124,7 +124,7 @@ TEST_F(FileReplacement, AnyCaseNamesTheSameFileAndTheDiskSpellingStays) {
     EXPECT_EQ(Names(), std::vector<std::string>{c.on_disk}) << c.saved_as;
     EXPECT_EQ(ReadBytes(c.on_disk), kNew) << c.on_disk;
     Bytes loaded(116);
-    EXPECT_EQ(ReadFileStart(c.saved_as, loaded.data(), loaded.size()), 116u);
+    EXPECT_EQ(ReadFileStart(c.saved_as, loaded.data(), loaded.size()).count, 116u);
     EXPECT_EQ(loaded, kNew);
   }
 }
@@ -174,25 +174,43 @@ TEST_F(FileReplacement, AFolderWithANonAsciiNameWorks) {
   const SaveResult saved = Replace("Kelvar.Col", kNew);
   ASSERT_TRUE(saved.ok) << saved.why;
   Bytes loaded(116);
-  EXPECT_EQ(ReadFileStart("Kelvar.Col", loaded.data(), loaded.size()), 116u);
+  EXPECT_EQ(ReadFileStart("Kelvar.Col", loaded.data(), loaded.size()).count, 116u);
   EXPECT_EQ(loaded, kNew);
   EXPECT_EQ(Names(), std::vector<std::string>{"Kelvar.Col"});
   fs::current_path("..");
   // And through a UTF-8 path that names the folder.
   const std::string utf8 = "Farben \xc3\xa4\xc3\xb6\xc3\xbc \xe6\x97\xa5\xe6\x9c\xac\\Kelvar.Col";
-  EXPECT_EQ(ReadFileStart(utf8.c_str(), loaded.data(), loaded.size()), 116u);
+  EXPECT_EQ(ReadFileStart(utf8.c_str(), loaded.data(), loaded.size()).count, 116u);
   EXPECT_TRUE(Replace(utf8.c_str(), kOld).ok);
   fs::current_path(folder);
   EXPECT_EQ(ReadBytes("Kelvar.Col"), kOld);
   fs::current_path("..");
 }
 
+// Nothing there to lose: no bytes, and no reason to warn of.
 TEST_F(FileReplacement, ReadingADirectoryOrNothingGivesNoBytes) {
   Bytes loaded(116);
   fs::create_directory("Kelvar.Col");
-  EXPECT_EQ(ReadFileStart("Kelvar.Col", loaded.data(), loaded.size()), 0u);
-  EXPECT_EQ(ReadFileStart("missing.col", loaded.data(), loaded.size()), 0u);
-  EXPECT_EQ(ReadFileStart(nullptr, loaded.data(), loaded.size()), 0u);
+  for (const char* name : {"Kelvar.Col", "missing.col", "no such folder\\Kelvar.Col"}) {
+    const FileStart start = ReadFileStart(name, loaded.data(), loaded.size());
+    EXPECT_EQ(start.count, 0u) << name;
+    EXPECT_EQ(start.unread_why, "") << name;
+  }
+  EXPECT_EQ(ReadFileStart(nullptr, loaded.data(), loaded.size()).count, 0u);
+}
+
+// A file another program holds open without sharing is there but cannot
+// be read: the reason says so, in a failed save's words.
+TEST_F(FileReplacement, AFileHeldOpenWithoutSharingIsNotReadAndSaysWhy) {
+  WriteBytes("Kelvar.Col", kOld);
+  const HANDLE held = CreateFileW(L"Kelvar.Col", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Bytes loaded(116);
+  const FileStart start = ReadFileStart("Kelvar.Col", loaded.data(), loaded.size());
+  CloseHandle(held);
+  EXPECT_EQ(start.count, 0u);
+  EXPECT_EQ(start.unread_why, "File is in use by another program");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // prints, writes and exits with, including a directory, a FIFO and a missing
 // file where a colour file is expected.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,10 +12,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "colorset/color_codec.h"
+#include "colorset/color_variables.h"
 #include "colorset/presets.h"
 #include "console/escaped_text.h"
 #include "editor_fixture.h"
@@ -56,6 +59,12 @@ class HuecolTest : public EditorTest {
   // input, and standard output and error are files, so nothing can block.
   Outcome Huecol(const std::vector<std::string>& args, const std::string& input = "",
                  const std::vector<std::string>& environment = {}) {
+    return Finished(Started(args, input, environment));
+  }
+
+  // Huecol in two halves, for a test that acts while it runs.
+  pid_t Started(const std::vector<std::string>& args, const std::string& input = "",
+                const std::vector<std::string>& environment = {}) {
     WriteBytes(".stdin", Bytes(input.begin(), input.end()));
     const pid_t pid = fork();
     if (pid == 0) {
@@ -67,6 +76,9 @@ class HuecolTest : public EditorTest {
       dup2(err, 2);
       Exec(args, environment);
     }
+    return pid;
+  }
+  Outcome Finished(pid_t pid) {
     Outcome run;
     int status = 0;
     waitpid(pid, &status, 0);
@@ -120,7 +132,6 @@ class HuecolTest : public EditorTest {
     odd[33 + 2 * 41] = 0xFF;
     WriteBytes("range.Col", odd);
     mkdir("folder", 0755);
-    mkfifo("fifo", 0644);
   }
 };
 
@@ -206,15 +217,13 @@ TEST_F(HuecolTest, ShowSaysWhatWasReadOrWhyTheDefaultsStandIn) {
       {{"show", "folder"},
        1,
        "folder: cannot be read: Is a directory; the built-in defaults are shown"},
-      {{"show", "fifo"},
-       1,
-       "fifo: too short: 0 bytes, a colour file has 116; the built-in defaults are shown"},
   };
   for (const auto& c : kCases) {
     const Outcome run = Huecol(c.args);
     EXPECT_EQ(run.status, c.status) << c.first_line;
     EXPECT_EQ(FirstLine(run.out), c.first_line);
-    EXPECT_EQ(run.err, "");
+    // Why the defaults stand in is said on standard error too, as errors are.
+    EXPECT_EQ(run.err, c.status == 0 ? "" : "huecol: warning: " + std::string(c.first_line) + "\n");
   }
 
   const Bytes odd = FileWith(5, 16);
@@ -280,25 +289,26 @@ TEST_F(HuecolTest, ShowPaintsSwatchesOnATerminalUnlessTold) {
 
 TEST_F(HuecolTest, CheckNamesEachBadFileAndWhy) {
   MakeOddFiles();
-  EXPECT_EQ(Huecol({"check", "good.Col"}).status, 0);
-  EXPECT_EQ(Huecol({"check", "good.Col"}).out, "");
+  const Outcome good_one = Huecol({"check", "good.Col"});
+  EXPECT_EQ(good_one.status, 0);
+  EXPECT_EQ(good_one.out + good_one.err, "");
   const Bytes good = DefaultColorFileBytes();
   EXPECT_EQ(Huecol({"check", "-"}, std::string(good.begin(), good.end())).status, 0);
 
-  const Outcome run =
-      Huecol({"check", "good.Col", "short.Col", "tiny.Col", "long.Col", "header.Col", "range.Col",
-              "missing.Col", "folder", "fifo", "good.Col"});
+  // The verdict is the exit status, and the reasons are errors.
+  const Outcome run = Huecol({"check", "good.Col", "short.Col", "tiny.Col", "long.Col",
+                              "header.Col", "range.Col", "missing.Col", "folder", "good.Col"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out,
-            "short.Col: cut short: 50 bytes, a colour file has 116\n"
-            "tiny.Col: too short: 20 bytes, a colour file has 116\n"
-            "long.Col: too long: 120 bytes, a colour file has 116\n"
-            "header.Col: does not begin with the header \"Kelvarnstoke(tm) Color Data File\"\n"
-            "range.Col: outside 0-15: sGLOBFCName = 20, sGLOBBCTot = -1\n"
-            "missing.Col: not found\n"
-            "folder: cannot be read: Is a directory\n"
-            "fifo: too short: 0 bytes, a colour file has 116\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err,
+            "huecol: short.Col: cut short: 50 bytes, a colour file has 116\n"
+            "huecol: tiny.Col: too short: 20 bytes, a colour file has 116\n"
+            "huecol: long.Col: too long: 120 bytes, a colour file has 116\n"
+            "huecol: header.Col: does not begin with the header \"Kelvarnstoke(tm) Color Data "
+            "File\"\n"
+            "huecol: range.Col: outside 0-15: sGLOBFCName = 20, sGLOBBCTot = -1\n"
+            "huecol: missing.Col: not found\n"
+            "huecol: folder: cannot be read: Is a directory\n");
+  EXPECT_EQ(run.out, "");
 }
 
 TEST_F(HuecolTest, ExportAndImportGiveBackTheSameBytes) {
@@ -328,7 +338,7 @@ TEST_F(HuecolTest, ExportAndImportGiveBackTheSameBytes) {
   EXPECT_EQ(binary.status, 0);
   EXPECT_EQ(Bytes(binary.out.begin(), binary.out.end()), ReadBytes("Kelvar.Col"));
 
-  for (const char* bad : {"short.Col", "long.Col", "header.Col", "missing.Col", "folder", "fifo"}) {
+  for (const char* bad : {"short.Col", "header.Col", "missing.Col", "folder"}) {
     const Outcome run = Huecol({"export", bad});
     EXPECT_EQ(run.status, 1) << bad;
     EXPECT_EQ(run.out, "") << bad;
@@ -399,6 +409,71 @@ TEST_F(HuecolTest, SetChangesTheFileInPlaceAllOrNothing) {
   EXPECT_FALSE(Exists("missing.Col"));
   mkdir("folder", 0755);
   EXPECT_EQ(Huecol({"set", "folder", "sGLOBFCName=1"}).status, 1);
+}
+
+// Twenty sets at once on one file, each of another variable: the file's
+// lock makes them take turns, so every one that reports success is in the
+// file, and one that could not get its turn in time says so, exits 3 and
+// writes nothing.
+TEST_F(HuecolTest, ConcurrentSetsLoseNoUpdate) {
+  constexpr int kWriters = 20;
+  const ColorSet defaults;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    WriteBytes("Kelvar.Col", DefaultColorFileBytes());
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> writers;
+    std::vector<std::int16_t> wanted;
+    for (int i = 0; i < kWriters; ++i) {
+      ColorSet set = defaults;
+      const auto variable = static_cast<ColorVariable>(i);
+      wanted.push_back(static_cast<std::int16_t>((ValueIn(set, variable) + 1) % 16));
+      const std::string assignment =
+          std::string(VariableName(variable)) + "=" + std::to_string(wanted.back());
+      const std::string err = ".stderr" + std::to_string(i);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(start[1]);
+        char go;
+        [[maybe_unused]] const ssize_t released = read(start[0], &go, 1);  // all start at once
+        const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        Exec({"set", "Kelvar.Col", assignment}, {});
+      }
+      writers.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);
+    int written = 0;
+    ColorSet result;
+    std::vector<int> statuses;
+    for (const pid_t pid : writers) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    const Bytes bytes = ReadBytes("Kelvar.Col");
+    ASSERT_TRUE(DecodeColorFile(bytes.data(), bytes.size(), result));
+    for (int i = 0; i < kWriters; ++i) {
+      const auto variable = static_cast<ColorVariable>(i);
+      const Bytes err = ReadBytes(".stderr" + std::to_string(i));
+      const std::string message(err.begin(), err.end());
+      ColorSet before = defaults;
+      if (statuses[i] == 0) {
+        ++written;
+        EXPECT_EQ(ValueIn(result, variable), wanted[i]) << VariableName(variable) << " was lost";
+      } else {
+        EXPECT_EQ(statuses[i], 3) << message;
+        EXPECT_NE(message.find("Kelvar.Col is being changed by another program (process "),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(ValueIn(result, variable), ValueIn(before, variable));
+      }
+    }
+    EXPECT_GT(written, 0);
+    EXPECT_FALSE(Exists(".Kelvar.Col.lock")) << "the last writer removes its lock file";
+  }
 }
 
 TEST_F(HuecolTest, DiffListsTheDifferencesAsDiffWould) {
@@ -473,7 +548,7 @@ TEST_F(HuecolTest, ContrastExitsByTheBarAndOneWhenTheFileIsRefused) {
   EXPECT_NE(range.out.find("sGLOBFCTot 15 white on sGLOBBCTot -1 (shown as black)"),
             std::string::npos);
 
-  for (const char* bad : {"tiny.Col", "header.Col", "missing.Col", "folder", "fifo"}) {
+  for (const char* bad : {"tiny.Col", "header.Col", "missing.Col", "folder"}) {
     const Outcome trouble = Huecol({"contrast", bad});
     EXPECT_EQ(trouble.status, 1) << bad;
     EXPECT_EQ(trouble.out, "") << bad;
@@ -571,10 +646,9 @@ TEST_F(HuecolTest, PreviewWritesOnePageAndSaysWhenTheDefaultsStandIn) {
 
 namespace {
 
-// Where a colour file or its text is expected, a FIFO without a writer, a
-// directory and a missing name are each refused in their command's way, and
-// nothing waits.
-TEST_F(HuecolTest, EveryCommandRefusesAFifoAFolderAndAMissingFile) {
+// Where a colour file or its text is expected, a directory and a missing
+// name are each refused in their command's way, and said on standard error.
+TEST_F(HuecolTest, EveryCommandRefusesAFolderAndAMissingFile) {
   MakeOddFiles();
   const struct {
     std::vector<std::string> args;
@@ -590,7 +664,7 @@ TEST_F(HuecolTest, EveryCommandRefusesAFifoAFolderAndAMissingFile) {
       {{"preview", "@", "--html", "-o", "out.html"}, 1},
       {{"defaults", "-o", "@"}, 3},
   };
-  for (const char* odd : {"fifo", "folder", "missing.Col"}) {
+  for (const char* odd : {"folder", "missing.Col"}) {
     for (const auto& c : kCases) {
       std::vector<std::string> args = c.args;
       std::string line;
@@ -601,9 +675,7 @@ TEST_F(HuecolTest, EveryCommandRefusesAFifoAFolderAndAMissingFile) {
       if (args[0] == "defaults" && std::string(odd) != "folder") continue;  // writes there
       const Outcome run = Huecol(args);
       EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
-      // show and check report on standard output, the others complain.
-      EXPECT_NE((run.out + run.err).find(std::string(odd) + ":"), std::string::npos) << line << "\n"
-                                                                                     << run.err;
+      EXPECT_NE(run.err.find(std::string(odd) + ":"), std::string::npos) << line << "\n" << run.err;
     }
   }
   EXPECT_FALSE(Exists("out.Col"));
@@ -615,6 +687,71 @@ TEST_F(HuecolTest, ImportRefusesAnInputWithoutAVariable) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "huecol: standard input: no variable is given\nhuecol: out.Col is not written\n");
+  EXPECT_FALSE(Exists("out.Col"));
+}
+
+// `count` bytes of noise, the same in every run.
+Bytes Noise(std::size_t count) {
+  Bytes bytes(count);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& byte : bytes) {
+    state = state * 1103515245 + 12345;
+    byte = static_cast<std::uint8_t>(state >> 16);
+  }
+  bytes[0] = 0x01;  // taken as the text form, not JSON
+  return bytes;
+}
+
+// A binary file given for the text has a mistake in nearly every "line":
+// the first ten are shown, each quoting only the start of its line, and the
+// rest are counted; a colour file is named as such.
+TEST_F(HuecolTest, ImportOfABinaryFileSaysLittleAndPlainly) {
+  WriteBytes("noise.bin", Noise(900 * 1024));
+  const Outcome noise = Huecol({"import", "noise.bin", "-o", "out.Col"});
+  EXPECT_EQ(noise.status, 1);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < noise.err.size();) {
+    const std::size_t end = noise.err.find('\n', at);
+    lines.push_back(noise.err.substr(at, end - at));
+    at = end == std::string::npos ? noise.err.size() : end + 1;
+  }
+  ASSERT_EQ(lines.size(), 12u) << noise.err.substr(0, 2000);
+  for (std::size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(lines[i].rfind("huecol: noise.bin:", 0), 0u) << lines[i];
+    EXPECT_LT(lines[i].size(), 400u) << lines[i];
+  }
+  EXPECT_TRUE(lines[10].starts_with("huecol: noise.bin: ")) << lines[10];
+  EXPECT_TRUE(lines[10].ends_with(" more errors are not shown")) << lines[10];
+  EXPECT_GT(std::stoi(lines[10].substr(19)), 1000) << lines[10];
+  EXPECT_EQ(lines[11], "huecol: out.Col is not written");
+
+  // One "line" of most of a megabyte.
+  Bytes one_line = Noise(900 * 1024);
+  std::replace(one_line.begin(), one_line.end(), std::uint8_t{'\n'}, std::uint8_t{' '});
+  std::replace(one_line.begin(), one_line.end(), std::uint8_t{'#'}, std::uint8_t{' '});
+  WriteBytes("line.bin", one_line);
+  const Outcome long_line = Huecol({"import", "line.bin", "-o", "out.Col"});
+  EXPECT_EQ(long_line.status, 1);
+  EXPECT_LT(long_line.err.size(), 500u) << long_line.err;
+  EXPECT_NE(long_line.err.find("\"...\n"), std::string::npos) << long_line.err;
+
+  // A colour file, whole, cut short, longer, or piped.
+  const Bytes colours = DefaultColorFileBytes();
+  WriteBytes("good.Col", colours);
+  WriteBytes("short.Col", Bytes(colours.begin(), colours.begin() + 40));
+  Bytes longer = colours;
+  longer.resize(200, '\n');
+  WriteBytes("long.Col", longer);
+  const std::string plainly = ": this is a colour file; `huecol export` turns it into text\n";
+  for (const char* file : {"good.Col", "short.Col", "long.Col"}) {
+    const Outcome run = Huecol({"import", file, "-o", "out.Col"});
+    EXPECT_EQ(run.status, 1) << file;
+    EXPECT_EQ(run.err,
+              "huecol: " + std::string(file) + plainly + "huecol: out.Col is not written\n");
+  }
+  const Outcome piped =
+      Huecol({"import", "-", "-o", "out.Col"}, std::string(colours.begin(), colours.end()));
+  EXPECT_EQ(piped.err, "huecol: standard input" + plainly + "huecol: out.Col is not written\n");
   EXPECT_FALSE(Exists("out.Col"));
 }
 
@@ -916,12 +1053,13 @@ TEST_F(HuecolTest, ALargeFileGetsTheEditorsVerdictAndIsNotReadWhole) {
   EXPECT_EQ(FirstLine(show.out), too_long + "; its first 116 bytes are shown");
   EXPECT_NE(show.out.find("\nsGLOBFCName        Income Name (foreground)               4  red\n"),
             std::string::npos);
-  EXPECT_EQ(Huecol({"check", "big.Col"}).out, too_long + "\n");
+  EXPECT_EQ(Huecol({"check", "big.Col"}).err, "huecol: " + too_long + "\n");
   EXPECT_EQ(FirstLine(Huecol({"contrast", "big.Col"}).out),
             too_long + "; the bytes past 116 are ignored");
   EXPECT_EQ(Huecol({"preview", "big.Col", "--html", "-o", "big.html"}).status, 0);
   const Outcome exported = Huecol({"export", "big.Col"});
-  EXPECT_EQ(exported.err, "huecol: " + too_long + "\n");
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("\nsGLOBFCName = 4 "), std::string::npos) << exported.out;
 
   Bytes endless = FileWith(0, 4);
   endless.resize(300, 0x55);
@@ -930,6 +1068,138 @@ TEST_F(HuecolTest, ALargeFileGetsTheEditorsVerdictAndIsNotReadWhole) {
   EXPECT_EQ(FirstLine(piped.out),
             "standard input: too long: more than 116 bytes, a colour file has 116; its first 116 "
             "bytes are shown");
+}
+
+// What another program keeps after the colours is no part of them: export
+// and diff take the first 116 bytes, as the editor does, and set changes
+// only the values it names, writing back the rest as it was.
+TEST_F(HuecolTest, ALongerFileIsTakenByItsColoursAndSetKeepsTheRest) {
+  const std::string rest = "notes kept by another program\n";
+  const auto with_rest = [&](Bytes bytes) {
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    return bytes;
+  };
+  WriteBytes("long.Col", with_rest(FileWith(0, 4)));
+  WriteBytes("plain.Col", FileWith(0, 4));
+  WriteBytes("good.Col", DefaultColorFileBytes());
+  for (const char* format : {"--format=text", "--format=json"}) {
+    const Outcome exported = Huecol({"export", "long.Col", format});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, Huecol({"export", "plain.Col", format}).out) << format;
+  }
+  const Outcome same = Huecol({"diff", "long.Col", "plain.Col"});
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.out + same.err, "");
+  const Outcome piped =
+      Huecol({"diff", "good.Col", "-"}, Huecol({"defaults", "-o", "-"}).out + "and more\n");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(Huecol({"diff", "good.Col", "long.Col"}).out, "sGLOBFCName: 15 (white) -> 4 (red)\n");
+
+  const Outcome set = Huecol({"set", "long.Col", "sGLOBBCTot=0"});
+  EXPECT_EQ(set.status, 0) << set.err;
+  Bytes changed = FileWith(0, 4);
+  changed[32 + 2 * 41] = 0;
+  EXPECT_EQ(ReadBytes("long.Col"), with_rest(changed));
+  const Bytes piped_in = with_rest(FileWith(0, 4));
+  const Outcome filter =
+      Huecol({"set", "-", "sGLOBBCTot=0"}, std::string(piped_in.begin(), piped_in.end()));
+  EXPECT_EQ(filter.status, 0) << filter.err;
+  EXPECT_EQ(Bytes(filter.out.begin(), filter.out.end()), with_rest(changed));
+
+  // Only so much is held to be written back: a bigger file is refused whole.
+  WriteBytes("huge.Col", with_rest(FileWith(0, 4)));
+  const off_t huge = (off_t{64} << 20) + 1;
+  ASSERT_EQ(truncate("huge.Col", huge), 0);
+  const Outcome refused = Huecol({"set", "huge.Col", "sGLOBBCTot=0"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "huecol: huge.Col: more than 64 MiB, too long to be written back whole\n");
+  struct stat status {};
+  stat("huge.Col", &status);
+  EXPECT_EQ(status.st_size, huge);
+  EXPECT_EQ(Huecol({"diff", "huge.Col", "plain.Col"}).status, 0);
+  // One that is no colour file is refused for that.
+  Bytes no_header = FileWith(0, 4);
+  no_header[0] = 'k';
+  WriteBytes("huge.txt", no_header);
+  ASSERT_EQ(truncate("huge.txt", huge), 0);
+  EXPECT_EQ(Huecol({"set", "huge.txt", "sGLOBBCTot=0"}).err,
+            "huecol: huge.txt: does not begin with the header \"Kelvarnstoke(tm) Color Data "
+            "File\"\n");
+}
+
+// Whether the child `pid` has ended, leaving it to be waited for.
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Whether process `pid` sleeps, waiting for a FIFO's writer, say: the state
+// after its name in /proc/PID/stat.
+bool Sleeps(pid_t pid) {
+  std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(stat_file, stat);
+  const auto name_end = stat.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'S';
+}
+
+// A FIFO is read as cat reads it: each command waits for its writer, and
+// reads no more than a colour file or a text form needs.
+TEST_F(HuecolTest, EveryCommandWaitsForAFifosWriter) {
+  WriteBytes("good.Col", DefaultColorFileBytes());
+  const Bytes colours = FileWith(0, 4);
+  const std::string colour_file(colours.begin(), colours.end());
+  const std::string text = Huecol({"export", "-"}, colour_file).out;
+  Bytes longer = colours;
+  longer.resize(300, 0x55);
+  const struct {
+    std::vector<std::string> args;
+    std::string written;
+    bool kept_open;  // the writer holds the FIFO open until huecol ends
+    int status;
+    std::string out;  // the start of its standard output
+  } kCases[] = {
+      {{"show", "fifo"}, colour_file, false, 0, "fifo: read\n"},
+      {{"check", "fifo"}, colour_file, false, 0, ""},
+      {{"export", "fifo"}, colour_file, false, 0, text},
+      {{"diff", "good.Col", "fifo"}, colour_file, false, 1, "sGLOBFCName: 15 (white) -> 4 (red)\n"},
+      {{"contrast", "fifo"}, colour_file, false, 1, "fifo: read\n"},
+      {{"preview", "fifo", "--html"}, colour_file, false, 0, "<!DOCTYPE html>"},
+      {{"import", "fifo", "-o", "-"}, text, false, 0, colour_file},
+      {{"show", "fifo"},
+       std::string(longer.begin(), longer.end()),
+       true,
+       0,
+       "fifo: too long: more than 116 bytes, a colour file has 116; its first 116 bytes are "
+       "shown\n"},
+  };
+  // huecol may close its end before all is written.
+  const auto previous_sigpipe = signal(SIGPIPE, SIG_IGN);
+  for (const auto& c : kCases) {
+    const std::string what = c.args[0] + " " + c.args[1] + " " + c.args.back();
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    const pid_t pid = Started(c.args);
+    // The writer comes once huecol waits, never while it is still busy (a
+    // huecol that did not wait would have read nothing and ended); the open
+    // succeeds only while huecol has the other end open.
+    while (!Sleeps(pid) && !Ended(pid)) usleep(1000);
+    int writer = -1;
+    while ((writer = open("fifo", O_WRONLY | O_NONBLOCK)) < 0 && !Ended(pid)) usleep(1000);
+    if (writer >= 0) {
+      EXPECT_EQ(write(writer, c.written.data(), c.written.size()),
+                static_cast<ssize_t>(c.written.size()))
+          << what;
+      if (!c.kept_open) close(writer);
+    }
+    const Outcome run = Finished(pid);
+    if (writer >= 0 && c.kept_open) close(writer);
+    EXPECT_GE(writer, 0) << what << ": huecol did not wait for the writer";
+    EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << what;
+    EXPECT_EQ(run.err, "") << what;
+    unlink("fifo");
+  }
+  signal(SIGPIPE, previous_sigpipe);
 }
 
 }  // namespace
@@ -1006,7 +1276,6 @@ TEST_F(HuecolTest, OneTableOfExitStatusesForEveryCommand) {
   stdout_to = "/dev/full";
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"show", "good.Col"},
-           {"check", "header.Col"},
            {"diff", "good.Col", "a.Col"},
            {"contrast", "good.Col"},
            {"export", "good.Col"},
@@ -1023,6 +1292,9 @@ TEST_F(HuecolTest, OneTableOfExitStatusesForEveryCommand) {
     EXPECT_NE(run.err.find("huecol: cannot write to standard output"), std::string::npos)
         << args[0] << ": " << run.err;
   }
+  // check writes nothing there: its verdict is the same.
+  EXPECT_EQ(Huecol({"check", "header.Col"}).status, 1);
+  EXPECT_EQ(Huecol({"check", "good.Col"}).status, 0);
 }
 
 TEST_F(HuecolTest, MessagesSayPlainlyWhatIsWrong) {
