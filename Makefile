@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 DEPS       := sh scripts/setup-deps.sh
 
-.PHONY: all build run test test-asan bench fuzz package windows windows-zip test-windows bench-windows web format clean help
+.PHONY: all build run check test test-asan bench fuzz package windows windows-zip test-windows bench-windows web format clean help
 
 all: build ## the same as build: what plain `make` does
 
@@ -27,6 +27,15 @@ run: ## builds the editor alone and starts it in this directory
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release)
 	cmake --build $(BUILD) -j $(JOBS) --target huecrafterium
 	./$(BUILD)/huecrafterium
+
+# The quick loop while editing: the native tests alone, without the web page
+# build, which needs emscripten; the browser tests run only where a page
+# was built before.
+check: ## builds and runs the native tests alone, without the web page
+	@$(DEPS) check
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release -DHUE_REQUIRE_TESTS=OFF)
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The browser tests drive the web page, so it is built first.
 WEB_PAGE = -DHUE_WEB_PAGE=$(CURDIR)/$(WEB_BUILD)/huecrafterium.html

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes sure the Debian packages that make targets need are present:
-#   setup-deps.sh [TARGET...]    (run, build, test, fuzz, package, windows,
+#   setup-deps.sh [TARGET...]    (run, build, check, test, fuzz, package, windows,
 #                                 web, all; no target: test)
 # As root it installs the missing ones; otherwise it prints the command to
 # run and fails.
@@ -33,6 +33,7 @@ packages=""
 for target in "$@"; do
   case "$target" in
     test | test-asan | bench) packages="$packages $build $test $web" ;;
+    check) packages="$packages $build $test" ;;
     fuzz) packages="$packages $build $fuzz" ;;
     package) packages="$packages $build $package" ;;
     windows) packages="$packages $build $windows" ;;

@@ -13,6 +13,17 @@ double Linearise(std::uint8_t channel) {
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+double Encode(double linear) {
+  const double c = std::clamp(linear, 0.0, 1.0);
+  return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+}
+
+std::uint8_t Channel(double linear) {
+  return static_cast<std::uint8_t>(std::lround(Encode(linear) * 255));
+}
+
+double Luminance(LinearRgb c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
+
 using Matrix = double[3][3];
 
 // Machado, Oliveira and Fernandes, "A Physiologically-based Model for
@@ -56,10 +67,9 @@ LinearRgb ToLinear(Rgb colour) {
   return {Linearise(colour.r), Linearise(colour.g), Linearise(colour.b)};
 }
 
-double RelativeLuminance(Rgb colour) {
-  const LinearRgb c = ToLinear(colour);
-  return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
-}
+Rgb ToSrgb(LinearRgb colour) { return {Channel(colour.r), Channel(colour.g), Channel(colour.b)}; }
+
+double RelativeLuminance(Rgb colour) { return Luminance(ToLinear(colour)); }
 
 double ContrastRatio(Rgb a, Rgb b) {
   const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
@@ -74,10 +84,19 @@ LinearRgb Simulate(LinearRgb colour, Deficiency deficiency) {
       return Apply(kDeuteranopia, colour);
     case Deficiency::kTritanopia:
       return Apply(kTritanopia, colour);
+    case Deficiency::kAchromatopsia: {
+      const double y = Luminance(colour);
+      return {y, y, y};
+    }
     case Deficiency::kNone:
       break;
   }
   return colour;
+}
+
+Rgb SeenAs(Rgb colour, Deficiency deficiency) {
+  if (deficiency == Deficiency::kNone) return colour;
+  return ToSrgb(Simulate(ToLinear(colour), deficiency));
 }
 
 Lab ToLab(LinearRgb c) {

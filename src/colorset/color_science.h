@@ -19,11 +19,19 @@ struct LinearRgb {
 };
 LinearRgb ToLinear(Rgb colour);
 
+// Back to 8-bit sRGB, each channel rounded to the nearest value.
+Rgb ToSrgb(LinearRgb colour);
+
 // The three dichromacies, simulated at full severity with the matrices of
 // Machado, Oliveira and Fernandes (2009), applied in linear RGB; the result
-// is clipped to 0..1 per channel. kNone returns the colour unchanged.
-enum class Deficiency { kNone, kProtanopia, kDeuteranopia, kTritanopia };
+// is clipped to 0..1 per channel. Achromatopsia (no cones, rod vision) keeps
+// only the relative luminance, as a grey of that luminance. kNone returns the
+// colour unchanged.
+enum class Deficiency { kNone, kProtanopia, kDeuteranopia, kTritanopia, kAchromatopsia };
 LinearRgb Simulate(LinearRgb colour, Deficiency deficiency);
+
+// An sRGB colour as someone with `deficiency` sees it, in sRGB.
+Rgb SeenAs(Rgb colour, Deficiency deficiency);
 
 // CIELAB under the D65 white of sRGB.
 struct Lab {

@@ -79,7 +79,9 @@ const std::array<Preset, 4> kPresets = {{
      "every pair at least 4.5:1; unpaid, paid, on hold and tagged stay apart with protanopia, "
      "deuteranopia and tritanopia",
      Painted(kColourBlind)},
-    {"monochrome", "black, greys and white only, every pair at least 4.5:1", Painted(kMonochrome)},
+    {"monochrome",
+     "black, greys and white only, every pair at least 4.5:1; unpaid stands apart in grey (mono)",
+     Painted(kMonochrome)},
 }};
 
 const Preset* FindPreset(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "colorset/readability.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -34,17 +35,52 @@ std::string_view VisionName(Deficiency deficiency) {
       return "deuteranopia";
     case Deficiency::kTritanopia:
       return "tritanopia";
+    case Deficiency::kAchromatopsia:
+      return "achromatopsia";
     case Deficiency::kNone:
       break;
   }
   return "normal vision";
 }
 
+std::size_t VisionIndex(Deficiency deficiency) {
+  return static_cast<std::size_t>(std::find(kVisions.begin(), kVisions.end(), deficiency) -
+                                  kVisions.begin());
+}
+
+std::string_view VisionKey(Deficiency deficiency) {
+  switch (deficiency) {
+    case Deficiency::kAchromatopsia:
+      return "mono";
+    case Deficiency::kNone:
+      return "normal";
+    default:
+      return VisionName(deficiency);
+  }
+}
+
 bool StatusDistinction::DistinguishableByAll() const {
   for (std::size_t v = 0; v < kVisions.size(); ++v) {
-    if (!Distinguishable(v)) return false;
+    if (kVisions[v] != Deficiency::kAchromatopsia && !Distinguishable(v)) return false;
   }
   return true;
+}
+
+bool RunsTogether(const ColorSet& set, ColorVariable variable, Deficiency vision) {
+  if (variable == ColorVariable::kNone) return false;
+  for (const StatusForegrounds& field : kStatusForegrounds) {
+    const ColorVariable states[] = {field.tagged, field.unpaid, field.paid, field.hold};
+    if (std::find(std::begin(states), std::end(states), variable) == std::end(states)) continue;
+    const int colour = PaintedColour(ValueOf(set, variable));
+    for (ColorVariable other : states) {
+      if (other == ColorVariable::kNone || other == variable) continue;
+      const int other_colour = PaintedColour(ValueOf(set, other));
+      if (Ciede2000(Seen(colour, vision), Seen(other_colour, vision)) < kDistinguishableDeltaE) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 std::vector<StatusDistinction> StatusDistinctions(const ColorSet& set) {

@@ -46,9 +46,16 @@ double LowestContrast(const ColorSet& set);
 // tritanopia), yellow and white (9.4 tritanopia).
 inline constexpr double kDistinguishableDeltaE = 10.0;
 
-inline constexpr std::array<Deficiency, 4> kVisions = {
-    Deficiency::kNone, Deficiency::kProtanopia, Deficiency::kDeuteranopia, Deficiency::kTritanopia};
+// Normal vision, the three dichromacies, then achromatopsia ("mono").
+inline constexpr std::array<Deficiency, 5> kVisions = {
+    Deficiency::kNone, Deficiency::kProtanopia, Deficiency::kDeuteranopia, Deficiency::kTritanopia,
+    Deficiency::kAchromatopsia};
 std::string_view VisionName(Deficiency deficiency);  // "normal vision", "protanopia", ...
+// Where `deficiency` stands in kVisions.
+std::size_t VisionIndex(Deficiency deficiency);
+// One word for tools and data: "normal", "protanopia", "deuteranopia",
+// "tritanopia", "mono".
+std::string_view VisionKey(Deficiency deficiency);
 
 // Two status foregrounds of one field and how far apart they look to each
 // of kVisions, in its order.
@@ -62,8 +69,17 @@ struct StatusDistinction {
   bool Distinguishable(std::size_t vision) const {
     return delta_e[vision] >= kDistinguishableDeltaE;
   }
+  // With normal vision and each dichromacy: the promise of a scheme for
+  // colour-blind users. Achromatopsia is rare (about 1 in 30 000) and leaves
+  // only lightness, which few schemes keep apart for four states.
   bool DistinguishableByAll() const;
+  bool DistinguishableInGrey() const { return Distinguishable(kVisions.size() - 1); }
 };
+
+// Whether the status foreground `variable` (of kStatusForegrounds) looks,
+// to `vision`, like another state's foreground of its field: closer than
+// kDistinguishableDeltaE. False for every other variable.
+bool RunsTogether(const ColorSet& set, ColorVariable variable, Deficiency vision);
 
 // Each two states of each field of kStatusForegrounds: six pairs per field,
 // three for the status field, which has no tagged colour.

@@ -25,6 +25,8 @@ class ConsoleBackend {
   virtual void NoTone() {}
   // False on a terminal without colours.
   virtual bool ShowsColours() const { return true; }
+  // True where the side area's exact colours (ExactColours) are shown.
+  virtual bool ShowsExactColours() const { return false; }
   // A bell byte was written to the screen.
   virtual void Bell() {}
   // The display may no longer show the screen: show all of it again when

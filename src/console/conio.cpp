@@ -136,15 +136,19 @@ void delay(unsigned milliseconds) { backend->Delay(milliseconds, screen); }
 
 void nosound() { backend->NoTone(); }
 
-void PutSideCells(int column, int row, int width, int height, const Cell* cells) {
+void PutSideCells(int column, int row, int width, int height, const Cell* cells,
+                  const ExactColours* exact) {
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
       const int at_column = column + c;
       const int at_row = row + r;
       if (at_column < 1 || at_column > kSideColumns || at_row < 1 || at_row > kSideRows) continue;
-      screen.PutSide(at_column, at_row, cells[r * width + c]);
+      screen.PutSide(at_column, at_row, cells[r * width + c],
+                     exact ? exact[r * width + c] : ExactColours{});
     }
   }
 }
 
 bool ConsoleShowsColours() { return backend->ShowsColours(); }
+
+bool ConsoleShowsExactColours() { return backend->ShowsExactColours(); }

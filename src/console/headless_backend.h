@@ -62,6 +62,8 @@ class HeadlessBackend : public ConsoleBackend {
   void Repaint() override { ++repaints_; }
   bool ShowsColours() const override { return shows_colours; }
   bool shows_colours = true;  // false: play a terminal without colours
+  bool ShowsExactColours() const override { return shows_exact_colours; }
+  bool shows_exact_colours = false;  // true: play a terminal of 24-bit colour
   void Finish(const TextScreen&) override { finished_ = true; }
 
  private:

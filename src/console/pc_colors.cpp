@@ -7,10 +7,8 @@ constexpr int Packed(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 // Direct-colour terminfo entries send values 0-7 as the theme's ANSI colours
 // (SGR 30-37), so pure black would come out as whatever the theme calls
 // black; one step up is still black to the eye and is sent as RGB.
-constexpr int DirectColour(int pc) {
-  const int packed = Packed(kVgaPalette[pc]);
-  return packed < 8 ? 0x010101 : packed;
-}
+constexpr int DirectPacked(int packed) { return packed < 8 ? 0x010101 : packed; }
+constexpr int DirectColour(int pc) { return DirectPacked(Packed(kVgaPalette[pc])); }
 
 constexpr std::array<int, 16> MakeXtermTable() {
   std::array<int, 16> table{};
@@ -40,6 +38,10 @@ TerminalColors ColoursFor(ColorDepth depth, std::uint8_t attribute) {
       break;
   }
   return {-1, -1, false};
+}
+
+int ExactColourFor(ColorDepth depth, int packed) {
+  return depth == ColorDepth::kDirect ? DirectPacked(packed) : packed;
 }
 
 TerminalColors ColoursWithBrightBackground(ColorDepth depth, std::uint8_t attribute) {

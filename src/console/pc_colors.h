@@ -71,6 +71,13 @@ constexpr int NearestXterm256(Rgb colour) {
 // RGB sequences of a terminal that announces 24-bit colour itself.
 enum class ColorDepth { kNone, k8, k16, k256, kDirect, kRgb };
 
+// Whether a terminal at `depth` takes any 24-bit colour (kDirect, kRgb).
+constexpr bool ExactColoursAt(ColorDepth depth) {
+  return depth == ColorDepth::kDirect || depth == ColorDepth::kRgb;
+}
+// A packed 0xRRGGBB as such a terminal's setaf and setab take it.
+int ExactColourFor(ColorDepth depth, int packed);
+
 // The terminal colours of one attribute byte: colour numbers as the terminfo
 // setaf and setab strings take them at that depth (packed 0xRRGGBB for
 // kDirect and kRgb), and whether the foreground needs bold to look bright (8

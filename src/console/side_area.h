@@ -21,10 +21,15 @@ constexpr std::uint8_t SideAttribute(int foreground, int background) {
 
 // Copies `width` x `height` cells, row by row, to the side area with their
 // top-left corner at (column, row), 1-based; what falls outside is dropped.
-void PutSideCells(int column, int row, int width, int height, const Cell* cells);
+// `exact`, where given, holds as many exact colours, one per cell.
+void PutSideCells(int column, int row, int width, int height, const Cell* cells,
+                  const ExactColours* exact = nullptr);
 
 // Whether the console shows colours; false on a monochrome terminal.
 bool ConsoleShowsColours();
+// Whether it shows the exact colours of the side area (ExactColours): a
+// terminal of 24-bit colour; elsewhere the attribute's colours show.
+bool ConsoleShowsExactColours();
 
 // Whether a terminal of `rows` x `columns` that shows the screen as `view`
 // also shows the side area, in the columns right of the screen: only when

@@ -7,6 +7,7 @@ void TextScreen::SetMode(int rows) {
   attribute_ = kStartAttribute;
   cursor_visible_ = true;
   side_.fill(Cell{});
+  side_exact_.fill(ExactColours{});
   side_in_use_ = false;
   focus_ = {};
   Clear();

@@ -12,6 +12,15 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// Exact colours for a side-area cell, packed 0xRRGGBB; -1 leaves that side
+// to the cell's attribute. A console that shows any colour exactly takes
+// them; every other one shows the attribute.
+struct ExactColours {
+  std::int32_t foreground = -1;
+  std::int32_t background = -1;
+  bool operator==(const ExactColours&) const = default;
+};
+
 // The part of the screen that a terminal too small for all of it must
 // show: an inclusive rectangle, 1-based (top 0: none), and one row that
 // stays in view whatever else is shown (0: none), such as a status line.
@@ -58,9 +67,13 @@ class TextScreen {
   // The side area, 1-based; the position must be inside it. A mode change
   // blanks it and marks it unused.
   const Cell& SideAt(int column, int row) const { return side_[SideIndex(column, row)]; }
-  void PutSide(int column, int row, Cell cell) {
+  void PutSide(int column, int row, Cell cell, ExactColours exact = {}) {
     side_[SideIndex(column, row)] = cell;
+    side_exact_[SideIndex(column, row)] = exact;
     side_in_use_ = true;
+  }
+  const ExactColours& SideExactAt(int column, int row) const {
+    return side_exact_[SideIndex(column, row)];
   }
   bool SideInUse() const { return side_in_use_; }
 
@@ -87,6 +100,7 @@ class TextScreen {
 
   std::array<Cell, kColumns * kMaxRows> cells_{};
   std::array<Cell, kSideColumns * kMaxRows> side_{};
+  std::array<ExactColours, kSideColumns * kMaxRows> side_exact_{};
   bool side_in_use_ = false;
   int rows_ = 25;
   int cursor_column_ = 1;

@@ -108,7 +108,22 @@ PointerState PointerStateNow() {
   return state;
 }
 
+std::optional<Deficiency> VisionClicked(const PointerEvent& event, const PointerState& state) {
+  if (event.action != MouseAction::kClick || state.help_open ||
+      event.row != live_sample_layout::kVisionSelectorRow) {
+    return std::nullopt;
+  }
+  return VisionSelectorAt(event.column - kSampleColumn + 1);
+}
+
 std::vector<int> PointerKeysNow(const PointerEvent& event) {
   const PointerState state = PointerStateNow();
+  // The selector changes how the sample is shown, nothing the keys reach:
+  // the sample is drawn anew and no key is pressed.
+  if (const auto vision = VisionClicked(event, state)) {
+    SetSampleVision(*vision);
+    DrawLiveSamplePanel(state.sIndex, state.sWhich);
+    return {};
+  }
   return KeysForPointer(event, state, CurrentLiveSample(state.sIndex, state.sWhich));
 }

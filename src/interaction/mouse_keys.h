@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "console/mouse.h"
@@ -33,6 +34,11 @@ void SetPointerSelection(std::int16_t sIndex, std::int16_t sWhich, bool editing)
 // loop (the web page's opened file) asks it too.
 PointerState PointerStateNow();
 
+// The vision a click on the live sample's selector picks; nothing for any
+// other event, and while the help window is open (a click closes it).
+std::optional<Deficiency> VisionClicked(const PointerEvent& event, const PointerState& state);
+
 // KeysForPointer in the program's state as it stands: the console's pointer
-// translator while the command loop runs.
+// translator while the command loop runs. A click on the sample's selector
+// shows the sample as that vision sees it and is no key.
 std::vector<int> PointerKeysNow(const PointerEvent& event);

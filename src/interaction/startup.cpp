@@ -17,6 +17,7 @@
 #include "interaction/reason_text.h"
 #include "interaction/set_changes.h"
 #include "screen/frame.h"
+#include "screen/live_sample_panel.h"
 #include "screen/value_cells.h"
 
 namespace huecrafterium {
@@ -70,6 +71,7 @@ int RunEditor() {
   _setcursortype(kNoCursor);
   textmode(C80);
   textmode(C4350);
+  SetSampleVision(Deficiency::kNone);  // every session starts with normal vision
   LoadColorSet(kColorFileName);
   DrawFrame();
   Drawlist();

@@ -28,30 +28,41 @@ SampleCell* MarkCell(LiveSample& block, int row, int first, int last) {
   return end < last ? &block.At(end + 1, row) : nullptr;
 }
 
-}  // namespace
-
-int MarkWeakContrast(LiveSample& block, const ColorSet& colours) {
-  int marked = 0;
+// Marks with `mark` each field (a run of cells painted by the same two
+// variables) for which `marked(first cell)` holds.
+template <typename Marked>
+int MarkFields(LiveSample& block, std::uint8_t mark, Marked&& marked) {
+  int count = 0;
   for (int row = 1; row <= LiveSample::kRows; ++row) {
     int column = 1;
     while (column <= LiveSample::kColumns) {
-      // A field is a run of cells painted by the same two variables.
       const SampleCell& first = block.At(column, row);
       int end = column;
       while (end < LiveSample::kColumns && SameField(block.At(end + 1, row), first)) ++end;
-      const PaintedPair* pair =
-          first.foreground_variable == V::kNone
-              ? nullptr
-              : FindPaintedPair(first.foreground_variable, first.background_variable);
-      if (pair && ContrastOf(colours, *pair).ratio < kAaContrast) {
+      if (first.foreground_variable != V::kNone && marked(first)) {
         if (SampleCell* cell = MarkCell(block, row, column, end)) {
-          cell->ch = kWeakContrastMark;
+          cell->ch = mark;
           cell->foreground = MarkColour(cell->background);
-          ++marked;
+          ++count;
         }
       }
       column = end + 1;
     }
   }
-  return marked;
+  return count;
+}
+
+}  // namespace
+
+int MarkWeakContrast(LiveSample& block, const ColorSet& colours) {
+  return MarkFields(block, kWeakContrastMark, [&](const SampleCell& cell) {
+    const PaintedPair* pair = FindPaintedPair(cell.foreground_variable, cell.background_variable);
+    return pair && ContrastOf(colours, *pair).ratio < kAaContrast;
+  });
+}
+
+int MarkRunTogether(LiveSample& block, const ColorSet& colours, Deficiency vision) {
+  return MarkFields(block, kRunTogetherMark, [&](const SampleCell& cell) {
+    return RunsTogether(colours, cell.foreground_variable, vision);
+  });
 }

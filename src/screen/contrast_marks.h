@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "colorset/color_science.h"
 #include "colorset/color_set.h"
 #include "screen/sample_block.h"
 
@@ -15,3 +16,10 @@ inline constexpr std::uint8_t kWeakContrastMark = 0xFA;  // · in the PC font
 // before its text, or else just after it, and keeps that cell's variables
 // and background. Returns how many fields were marked.
 int MarkWeakContrast(LiveSample& block, const ColorSet& colours);
+
+inline constexpr std::uint8_t kRunTogetherMark = 0xF7;  // ≈ in the PC font
+
+// Marks the same way, with kRunTogetherMark, every field painted by a
+// status foreground that `vision` sees as another state of its field
+// (RunsTogether). Returns how many fields were marked.
+int MarkRunTogether(LiveSample& block, const ColorSet& colours, Deficiency vision);

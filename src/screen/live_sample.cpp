@@ -6,6 +6,7 @@
 
 #include "colorset/item_grid.h"
 #include "colorset/painted_pairs.h"
+#include "colorset/readability.h"
 #include "console/text_fit.h"
 #include "screen/contrast_marks.h"
 
@@ -156,8 +157,7 @@ void PaintIncome(Painter& painter) {
     for (int f = 0; f < 3; ++f) {
       const PaintedField& field = kIncomeFields[static_cast<std::size_t>(f)];
       painter.Field(kFirstIncomeRow + i, column, kIncome[i].fields[f], kIncomeColumns[f], f == 0,
-                    field.foreground,
-                    alternate ? field.alternate_background : field.background);
+                    field.foreground, alternate ? field.alternate_background : field.background);
     }
   }
 }
@@ -228,6 +228,80 @@ int ChangedVariables(const SampleInput& input) {
   return changed;
 }
 
+// The selector's words, in the order of kVisions, one blank and a dot
+// between them.
+struct SelectorWord {
+  const char* word;
+  Deficiency vision;
+};
+constexpr SelectorWord kSelectorWords[] = {{"normal", Deficiency::kNone},
+                                           {"protan", Deficiency::kProtanopia},
+                                           {"deutan", Deficiency::kDeuteranopia},
+                                           {"tritan", Deficiency::kTritanopia},
+                                           {"mono", Deficiency::kAchromatopsia}};
+constexpr std::string_view kSelectorGap = " \xFA ";
+
+// From the first column: the words and gaps fill the row.
+template <typename Each>
+void ForEachSelectorWord(Each&& each) {
+  int column = 1;
+  for (const SelectorWord& word : kSelectorWords) {
+    const int width = static_cast<int>(std::string_view(word.word).size());
+    each(word, column, width);
+    column += width + static_cast<int>(kSelectorGap.size());
+  }
+}
+
+void PaintVisionSelector(Painter& painter, Deficiency chosen) {
+  ForEachSelectorWord([&](const SelectorWord& word, int column, int width) {
+    if (column > 1) {
+      painter.Text(kVisionSelectorRow, kSelectorGap, kTextLook,
+                   column - static_cast<int>(kSelectorGap.size()));
+    }
+    painter.Text(kVisionSelectorRow, std::string_view(word.word, static_cast<std::size_t>(width)),
+                 word.vision == chosen ? kMarkedHeadingLook : kTextLook, column);
+  });
+}
+
+// "Deuteranopia, in the simulated colours": what the title says under a
+// vision, and whether the colours are exact or the nearest of the 16.
+std::string SimulatedTitle(Deficiency vision, bool exact) {
+  std::string name = vision == Deficiency::kAchromatopsia ? std::string("Mono (grey)")
+                                                          : std::string(VisionName(vision));
+  if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name + (exact ? ", in the simulated colours" : ", nearest of the 16 colours");
+}
+
+int NearestPcColour(Rgb colour) {
+  const Lab wanted = ToLab(ToLinear(colour));
+  int nearest = 0;
+  double best = 1e9;
+  for (int pc = 0; pc < 16; ++pc) {
+    const double apart = Ciede2000(wanted, ToLab(ToLinear(kVgaPalette[pc])));
+    if (apart < best) {
+      best = apart;
+      nearest = pc;
+    }
+  }
+  return nearest;
+}
+
+// The lists' cells (those a variable paints) in the colours `vision` sees;
+// the panel's own texts keep theirs.
+void SimulateLists(LiveSample& block, Deficiency vision) {
+  for (int row = 1; row <= LiveSample::kRows; ++row) {
+    for (int column = 1; column <= LiveSample::kColumns; ++column) {
+      SampleCell& cell = block.At(column, row);
+      if (cell.foreground_variable == V::kNone && cell.background_variable == V::kNone) continue;
+      cell.simulated = true;
+      cell.seen_foreground = SeenAs(kVgaPalette[cell.foreground], vision);
+      cell.seen_background = SeenAs(kVgaPalette[cell.background], vision);
+      cell.foreground = static_cast<std::uint8_t>(NearestPcColour(cell.seen_foreground));
+      cell.background = static_cast<std::uint8_t>(NearestPcColour(cell.seen_background));
+    }
+  }
+}
+
 bool AnyOutOfRange(const ColorSet& colours) {
   for (int i = 0; i < kColorVariableCount; ++i) {
     const std::int16_t value = ValueOf(colours, ColorVariableAt(i));
@@ -242,9 +316,22 @@ std::uint8_t ShownColour(std::int16_t value) {
   return static_cast<std::uint8_t>(PaintedColour(value));
 }
 
+std::optional<Deficiency> VisionSelectorAt(int column) {
+  std::optional<Deficiency> found;
+  ForEachSelectorWord([&](const SelectorWord& word, int first, int width) {
+    if (column >= first && column < first + width) found = word.vision;
+  });
+  return found;
+}
+
 LiveSample BuildLiveSample(const SampleInput& input) {
   Painter painter(input);
-  painter.Text(kTitleRow, "Kelvarnstoke's lists in these colours", kTitleLook);
+  const bool simulated = input.vision != Deficiency::kNone && input.shows_colours;
+  painter.Text(kTitleRow,
+               simulated ? SimulatedTitle(input.vision, input.exact_colours)
+                         : std::string("Kelvarnstoke's lists in these colours"),
+               kTitleLook);
+  if (input.shows_vision_selector) PaintVisionSelector(painter, input.vision);
   painter.Text(kSourceRow, SourceLine(input), kTextLook);
   if (const int changed = ChangedVariables(input); changed > 0) {
     painter.Text(kChangesRow, std::to_string(changed) + " of 42 colours changed since then",
@@ -252,7 +339,12 @@ LiveSample BuildLiveSample(const SampleInput& input) {
   }
   PaintIncome(painter);
   PaintExpenses(painter);
-  if (input.marks_weak_contrast && MarkWeakContrast(painter.Block(), input.colours) > 0) {
+  // Under a vision the marks are its own: the states it cannot tell apart.
+  if (simulated) {
+    if (MarkRunTogether(painter.Block(), input.colours, input.vision) > 0) {
+      painter.Text(kWeakContrastRow, "\xF7 marks states that run together", kTextLook);
+    }
+  } else if (input.marks_weak_contrast && MarkWeakContrast(painter.Block(), input.colours) > 0) {
     painter.Text(kWeakContrastRow, "\xFA marks text below 4.5:1 contrast", kTextLook);
   }
 
@@ -271,5 +363,6 @@ LiveSample BuildLiveSample(const SampleInput& input) {
   if (AnyOutOfRange(input.colours)) {
     painter.Text(kOutOfRangeRow, "Values outside 0-15 show as 0 or 15.", kTextLook);
   }
+  if (simulated) SimulateLists(painter.Block(), input.vision);
   return painter.Block();
 }

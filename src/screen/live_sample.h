@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "colorset/color_science.h"
 #include "colorset/color_set.h"
 #include "colorset/color_variables.h"
 #include "screen/sample_block.h"
@@ -22,6 +24,13 @@ struct SampleInput {
   bool shows_colours = true;  // false: the terminal has no colours, and the sample says so
   // Dots beside text below 4.5:1 on its background (contrast_marks.h).
   bool marks_weak_contrast = true;
+  // The row of visions to pick with the mouse, where the sample is the
+  // editor's; the lists in the colours `vision` sees, exactly where the
+  // console shows any colour (`exact_colours`), else in the nearest of the
+  // 16, and the states that run together marked.
+  bool shows_vision_selector = false;
+  Deficiency vision = Deficiency::kNone;
+  bool exact_colours = false;
 };
 
 // A value outside 0..15 is shown as the nearest colour, 0 or 15; the set
@@ -39,4 +48,9 @@ inline constexpr int kIncomeRows = 4;
 inline constexpr int kExpenseHeaderRow = 11;
 inline constexpr int kFirstExpenseRow = 12;
 inline constexpr int kExpenseRows = 8;
+inline constexpr int kVisionSelectorRow = 4;
 }  // namespace live_sample_layout
+
+// The vision whose word in the selector row stands at `column` (1-based),
+// or nothing between the words.
+std::optional<Deficiency> VisionSelectorAt(int column);

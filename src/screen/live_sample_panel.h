@@ -13,3 +13,8 @@ void DrawLiveSamplePanel(std::int16_t sIndex, std::int16_t sWhich);
 
 // The sample that DrawLiveSamplePanel draws for that cell, as it would be now.
 LiveSample CurrentLiveSample(std::int16_t sIndex, std::int16_t sWhich);
+
+// The vision the sample is shown as (its selector's choice); the editor's
+// own screen keeps the true colours whatever it is. Normal at start.
+void SetSampleVision(Deficiency vision);
+Deficiency SampleVision();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "colorset/color_variables.h"
+#include "console/pc_colors.h"
 
 struct SampleCell {
   std::uint8_t ch = ' ';        // CP437 code
@@ -15,6 +16,10 @@ struct SampleCell {
   // the panel's own texts (title, headings, marks), which use fixed colours.
   ColorVariable foreground_variable = ColorVariable::kNone;
   ColorVariable background_variable = ColorVariable::kNone;
+  // Under a simulated vision, the exact colours it sees; `foreground` and
+  // `background` then hold the nearest of the 16 PC colours.
+  bool simulated = false;
+  Rgb seen_foreground{}, seen_background{};
   bool operator==(const SampleCell&) const = default;
 };
 

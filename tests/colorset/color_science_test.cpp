@@ -58,7 +58,11 @@ TEST(Lab, PrimariesAndWhiteAsPublished) {
   }
 }
 
-// The 34 test pairs of Sharma, Wu and Dalal (2005), Table 1.
+// The 34 test pairs of Sharma, Wu and Dalal (2005), Table 1, as published.
+// A third implementation, python3-colormath 3.0 (delta_e_cie2000), agrees
+// with 33 of them to 5e-5; for pair 14 it gives 4.7461, the pair where the
+// two hues lie exactly 180 degrees apart and the rounding of atan2 picks
+// which half of the circle their mean falls in.
 TEST(Ciede2000, SharmaTestData) {
   struct Case {
     Lab first, second;
@@ -151,6 +155,101 @@ TEST(Dichromacy, KnownConfusionsFallBelowTheDistinguishableBar) {
       EXPECT_GE(SeenApart(a, b, Deficiency::kNone), 17.9) << a << " and " << b;
     }
   }
+}
+
+// The VGA colours as an independent implementation of the same model sees
+// them: Debian's python3-colorspacious 1.1.2, space "sRGB1+CVD" with
+// cvd_type protanomaly, deuteranomaly and tritanomaly at severity 100 (its
+// Machado 2009 table at 1.0), each colour c converted with
+//   lin = clip(cspace_convert(c / 255, cvd, "sRGB1-linear"), 0, 1)
+//   cspace_convert(lin, "sRGB1-linear", "sRGB1") * 255
+// once, printed to one decimal. The clip in linear light is ours: colorspacious
+// leaves channels outside 0..1 (blue seen with protanopia has red -271).
+struct ReferenceTable {
+  Deficiency vision;
+  double rgb[16][3];
+};
+constexpr ReferenceTable kColorspacious[] = {
+    {Deficiency::kProtanopia,
+     {{0.0, 0.0, 0.0},
+      {0.0, 56.2, 173.9},
+      {174.0, 152.5, 0.0},
+      {157.8, 160.9, 170.3},
+      {70.0, 60.6, 0.0},
+      {0.0, 82.7, 173.6},
+      {110.3, 96.2, 0.0},
+      {170.0, 170.0, 170.0},
+      {85.0, 85.0, 85.0},
+      {0.0, 118.0, 255.0},
+      {255.0, 231.8, 61.3},
+      {238.8, 243.0, 255.0},
+      {131.6, 122.1, 83.4},
+      {58.5, 145.5, 255.0},
+      {255.0, 244.6, 58.9},
+      {255.0, 255.0, 255.0}}},
+    {Deficiency::kDeuteranopia,
+     {{0.0, 0.0, 0.0},
+      {0.0, 37.6, 167.6},
+      {158.8, 142.0, 35.5},
+      {138.0, 146.5, 170.9},
+      {107.2, 94.3, 0.0},
+      {66.9, 101.6, 166.7},
+      {130.7, 115.7, 0.0},
+      {170.0, 170.0, 170.0},
+      {85.0, 85.0, 85.0},
+      {0.0, 102.4, 251.8},
+      {240.2, 218.2, 100.9},
+      {213.1, 224.0, 255.0},
+      {174.3, 158.7, 79.9},
+      {128.5, 167.4, 250.6},
+      {255.0, 250.1, 96.8},
+      {255.0, 255.0, 255.0}}},
+    {Deficiency::kTritanopia,
+     {{0.0, 0.0, 0.0},
+      {0.0, 68.9, 98.0},
+      {0.0, 164.6, 143.8},
+      {0.0, 175.9, 169.6},
+      {188.3, 0.0, 6.3},
+      {175.8, 46.4, 98.7},
+      {187.1, 65.1, 71.9},
+      {170.0, 170.0, 170.0},
+      {85.0, 85.0, 85.0},
+      {0.0, 130.5, 163.2},
+      {39.8, 247.8, 220.5},
+      {0.0, 255.0, 254.5},
+      {255.0, 38.2, 86.9},
+      {255.0, 109.3, 164.0},
+      {255.0, 239.3, 221.1},
+      {255.0, 255.0, 255.0}}},
+};
+
+TEST(Dichromacy, VgaColoursAsColorspaciousSeesThem) {
+  for (const ReferenceTable& table : kColorspacious) {
+    for (int pc = 0; pc < 16; ++pc) {
+      const Rgb seen = SeenAs(kVgaPalette[pc], table.vision);
+      const double expected[3] = {table.rgb[pc][0], table.rgb[pc][1], table.rgb[pc][2]};
+      const int got[3] = {seen.r, seen.g, seen.b};
+      for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(got[channel], expected[channel], 1.0)
+            << "PC colour " << pc << " channel " << channel << " with " << VisionName(table.vision);
+      }
+    }
+  }
+}
+
+TEST(Achromatopsia, GreyOfTheSameLuminance) {
+  for (int pc = 0; pc < 16; ++pc) {
+    const Rgb grey = SeenAs(kVgaPalette[pc], Deficiency::kAchromatopsia);
+    EXPECT_EQ(grey.r, grey.g) << pc;
+    EXPECT_EQ(grey.g, grey.b) << pc;
+    // Rounding to 8 bits moves the luminance by at most half a step, which
+    // near white is 0.0045.
+    EXPECT_NEAR(RelativeLuminance(grey), RelativeLuminance(kVgaPalette[pc]), 4.5e-3) << pc;
+  }
+  // Light red and green, far apart in colour, are nearly one grey.
+  EXPECT_EQ(SeenAs(kVgaPalette[12], Deficiency::kAchromatopsia), (Rgb{0x91, 0x91, 0x91}));
+  EXPECT_LT(SeenApart(12, 2, Deficiency::kAchromatopsia), 2.0);
+  EXPECT_EQ(SeenAs(kVgaPalette[4], Deficiency::kNone), kVgaPalette[4]);
 }
 
 }  // namespace

@@ -41,11 +41,13 @@ TEST(Presets, HighContrastReachesSevenToOneEverywhere) {
   ExpectEveryPairAtLeast(Colours("high-contrast"), kAaaContrast);
 }
 
-TEST(Presets, ColourBlindKeepsTheStatesApartForEveryVision) {
+TEST(Presets, ColourBlindKeepsTheStatesApartForEveryColourVision) {
   const ColorSet& set = Colours("colour-blind");
   ExpectEveryPairAtLeast(set, kAaContrast);
   for (const StatusDistinction& d : StatusDistinctions(set)) {
+    EXPECT_TRUE(d.DistinguishableByAll());
     for (std::size_t v = 0; v < kVisions.size(); ++v) {
+      if (kVisions[v] == Deficiency::kAchromatopsia) continue;  // not promised: lightness alone
       EXPECT_TRUE(d.Distinguishable(v))
           << d.field << " " << d.first_state << "/" << d.second_state << " with "
           << VisionName(kVisions[v]) << ": " << d.delta_e[v];
@@ -58,6 +60,21 @@ TEST(Presets, MonochromeUsesOnlyBlackGreysAndWhite) {
   ExpectEveryPairAtLeast(set, kAaContrast);
   const std::set<int> greys = {0, 7, 8, 15};
   for (const NamedVariable& v : kVariables) EXPECT_TRUE(greys.contains(set.*v.member)) << v.name;
+}
+
+// Judged as someone who sees only lightness: what the preset tells apart by
+// its greys, mono vision tells apart just as well, and an unpaid entry
+// stands apart from every other state.
+TEST(Presets, MonochromeJudgedInGrey) {
+  for (const StatusDistinction& d : StatusDistinctions(Colours("monochrome"))) {
+    const std::size_t mono = kVisions.size() - 1, normal = 0;
+    EXPECT_NEAR(d.delta_e[mono], d.delta_e[normal], 0.5) << d.field;
+    EXPECT_EQ(d.DistinguishableInGrey(), d.first != d.second) << d.field;
+    if (std::string(d.first_state) == "unpaid" || std::string(d.second_state) == "unpaid") {
+      EXPECT_TRUE(d.DistinguishableInGrey())
+          << d.field << " " << d.first_state << "/" << d.second_state;
+    }
+  }
 }
 
 // Every number is in range, every background one of the eight that any PC

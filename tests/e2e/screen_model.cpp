@@ -49,7 +49,9 @@ ExpectedScreen FromTextScreen(const TextScreen& screen, bool side_area) {
     }
     for (int column = 1; side && column <= TextScreen::kSideColumns; ++column) {
       const Cell& cell = screen.SideAt(column, row);
-      expected.cells.push_back({Cp437GlyphUtf8(cell.ch), cell.attr, true});
+      const ExactColours& exact = screen.SideExactAt(column, row);
+      expected.cells.push_back(
+          {Cp437GlyphUtf8(cell.ch), cell.attr, true, exact.foreground, exact.background});
     }
   }
   expected.cursor_column = screen.CursorColumn();
@@ -109,7 +111,7 @@ ExpectedScreen ThroughWindow(const ExpectedScreen& full, int lines, int top, int
 }
 
 ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>& pc_keys,
-                  bool side_area) {
+                  bool side_area, bool exact_colours) {
   pty::TempDir copy;
   for (const auto& entry : fs::directory_iterator(folder)) {
     fs::copy(entry.path(), copy.File(entry.path().filename().string()),
@@ -123,12 +125,17 @@ ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>
 
   ModelRun run;
   HeadlessBackend console;
+  console.shows_exact_colours = exact_colours;
   const auto capture = [&run, side_area](const TextScreen& screen) {
     run.waits.push_back(FromTextScreen(screen, side_area));
   };
   console.Check(capture);
   for (const std::vector<int>& key : pc_keys) {
-    for (int code : key) console.Keys({code});
+    if (key.size() == 3 && key[0] == kModelClick) {
+      console.Pointer(MouseAction::kClick, key[1], key[2]);
+    } else {
+      for (int code : key) console.Keys({code});
+    }
     console.Check(capture);
   }
   InstallConsoleBackend(&console);

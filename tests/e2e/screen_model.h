@@ -17,6 +17,10 @@ struct ExpectedCell {
   std::uint8_t attribute = 0x07;
   // A cell of the side area: bit 7 of the attribute is a bright background.
   bool side = false;
+  // Where the side area holds exact colours (0xRRGGBB), for a terminal of
+  // 24-bit colour; -1 where the attribute's colour shows.
+  std::int32_t exact_foreground = -1;
+  std::int32_t exact_background = -1;
   bool operator==(const ExpectedCell&) const = default;
 };
 
@@ -54,12 +58,18 @@ ExpectedScreen ThroughWindow(const ExpectedScreen& full, int lines, int top, int
 // it ends. The script must end the session (Esc). With `side_area` the
 // 50-row screens have the side area's 40 columns beside them (the live
 // sample), as a terminal of 120 columns or more shows it.
+// A step of `pc_keys` that is a click of the left button at that console
+// position (columns 81-120 the side area), not keys.
+inline constexpr int kModelClick = -1;
+inline std::vector<int> ModelClickAt(int column, int row) { return {kModelClick, column, row}; }
+
 struct ModelRun {
   std::vector<ExpectedScreen> waits;
   ExpectedScreen closing;
   int exit_status = -1;
 };
+// `exact_colours`: the headless console plays one of 24-bit colour.
 ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>& pc_keys,
-                  bool side_area = false);
+                  bool side_area = false, bool exact_colours = false);
 
 }  // namespace e2e

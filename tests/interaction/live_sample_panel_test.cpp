@@ -184,4 +184,86 @@ TEST_F(LiveSamplePanel, SaysSoOnATerminalWithoutColours) {
   QuitAndExpectOk(console);
 }
 
+// The sample's selector, by mouse: each click shows the lists as that
+// vision sees them, marks its word, and is no key: the bar, the editor's
+// own screen, the hint and the file stay as they were, nothing beeps.
+// Without a click the sample stays in normal vision.
+TEST_F(LiveSamplePanel, TheSelectorShowsTheSampleAsEachVisionSeesIt) {
+  constexpr int kSide = TextScreen::kColumns;  // the side area's column 1 is console column 81
+  auto screen_before = std::make_shared<std::vector<Cell>>();
+  auto side_before = std::make_shared<std::vector<Cell>>();
+  console.Check([=](const TextScreen& s) {
+    EXPECT_EQ(SideRow(s, 4), "normal · protan · deutan · tritan · mono");
+    EXPECT_EQ(SideAttr(s, 1, 4), SideAttribute(0, 7));  // normal is marked
+    *side_before = Side(s);
+    for (int row = 1; row <= s.Rows(); ++row) {
+      for (int column = 1; column <= TextScreen::kColumns; ++column) {
+        screen_before->push_back(s.At(column, row));
+      }
+    }
+  });
+  auto same_screen = [=](const TextScreen& s) {
+    std::vector<Cell> now;
+    for (int row = 1; row <= s.Rows(); ++row) {
+      for (int column = 1; column <= TextScreen::kColumns; ++column)
+        now.push_back(s.At(column, row));
+    }
+    EXPECT_EQ(now, *screen_before) << "the editor's own screen keeps the true colours";
+  };
+  console.Pointer(MouseAction::kClick, kSide + 20, 4);  // deutan
+  console.Check([=](const TextScreen& s) {
+    same_screen(s);
+    EXPECT_EQ(SideRow(s, 1), " Deuteranopia, nearest of the 16 colours");
+    EXPECT_EQ(SideAttr(s, 20, 4), SideAttribute(0, 7));
+    EXPECT_EQ(SideAttr(s, 1, 4), SideAttribute(7, 0));
+    // Unpaid light red on cyan, as a deuteranope sees it: both near light grey.
+    EXPECT_EQ(SideAttr(s, kAmountColumn, kTaggedRow + 1), SideAttribute(7, 7));
+    EXPECT_EQ(s.SideExactAt(kAmountColumn, kTaggedRow + 1), (ExactColours{0xAE9F50, 0x8A92AB}));
+    EXPECT_EQ(s.SideExactAt(2, 1), ExactColours{}) << "the panel's own texts keep theirs";
+  });
+  console.Pointer(MouseAction::kClick, kSide + 8, 4);  // between two words: nothing
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(SideRow(s, 1), " Deuteranopia, nearest of the 16 colours");
+  });
+  Press(console, kDown);  // the keys work on as ever, the sample in its vision
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(SideRow(s, 1), " Deuteranopia, nearest of the 16 colours");
+    EXPECT_EQ(PointerRows(s), (std::set<int>{12, 14, 16}));
+  });
+  Press(console, kUp);
+  console.Check([=](const TextScreen& s) {  // the bar back, with the hint of Up
+    screen_before->clear();
+    for (int row = 1; row <= s.Rows(); ++row) {
+      for (int column = 1; column <= TextScreen::kColumns; ++column) {
+        screen_before->push_back(s.At(column, row));
+      }
+    }
+  });
+  console.Pointer(MouseAction::kClick, kSide + 38, 4);  // mono
+  console.Check([=](const TextScreen& s) {
+    same_screen(s);
+    EXPECT_EQ(SideRow(s, 1), " Mono (grey), nearest of the 16 colours");
+    EXPECT_EQ(s.SideExactAt(kAmountColumn, kTaggedRow + 1), (ExactColours{0x919191, 0x999999}));
+  });
+  console.Pointer(MouseAction::kClick, kSide + 3, 4);  // normal again
+  console.Check([=](const TextScreen& s) {
+    same_screen(s);
+    EXPECT_EQ(Side(s), *side_before);
+    EXPECT_EQ(s.SideExactAt(kAmountColumn, kTaggedRow + 1), ExactColours{});
+  });
+  QuitAndExpectOk(console);
+  EXPECT_EQ(console.Beeps(), 0);
+}
+
+// On a console of 24-bit colour the title says the colours are exact.
+TEST_F(LiveSamplePanel, ExactWhereTheConsoleShowsAnyColour) {
+  console.shows_exact_colours = true;
+  console.Pointer(MouseAction::kClick, TextScreen::kColumns + 12, 4);  // protan
+  console.Check([](const TextScreen& s) {
+    EXPECT_EQ(SideRow(s, 1), " Protanopia, in the simulated colours");
+    EXPECT_EQ(s.SideExactAt(kAmountColumn, kTaggedRow + 1).foreground, 0x847A53);
+  });
+  QuitAndExpectOk(console);
+}
+
 }  // namespace

@@ -316,4 +316,71 @@ TEST(LiveSample, SaysWhenTheTerminalShowsNoColours) {
   EXPECT_EQ(SampleRow(BuildLiveSample(input), 24), " Not in colour: this terminal shows none");
 }
 
+// The editor's sample under each vision: the selector in row 4 with the
+// chosen word marked, the title saying how the colours are shown, the
+// lists' cells in the colours that vision sees (exact, and the nearest of
+// the 16 as the attribute), the panel's own texts as they were.
+TEST(LiveSample, SeenAsEachVision) {
+  SampleInput input = StartUp();
+  input.shows_vision_selector = true;
+  EXPECT_EQ(SampleRow(BuildLiveSample(input), 4), "normal · protan · deutan · tritan · mono");
+  EXPECT_EQ(Colours(BuildLiveSample(input), 4, true), "7777770000000000000000000000000000000000");
+
+  input.vision = Deficiency::kDeuteranopia;
+  LiveSample block = BuildLiveSample(input);
+  EXPECT_EQ(SampleRow(block, 1), " Deuteranopia, nearest of the 16 colours");
+  EXPECT_EQ(Colours(block, 4, true), "0000000000000000007777770000000000000000");
+  EXPECT_EQ(Colours(block, 4, false), "7777777777777777770000007777777777777777");
+  // Water, unpaid: light red on cyan becomes a khaki on a greyish blue.
+  const SampleCell& water = block.At(2, 15);
+  EXPECT_TRUE(water.simulated);
+  EXPECT_EQ(water.seen_foreground, (Rgb{0xAE, 0x9F, 0x50}));
+  EXPECT_EQ(water.seen_background, (Rgb{0x8A, 0x92, 0xAB}));
+  EXPECT_EQ(water.foreground, 7);  // light grey is nearest to that khaki
+  EXPECT_EQ(water.background, 7);
+  EXPECT_FALSE(block.At(2, 21).simulated);  // the panel's texts and marks keep theirs
+  EXPECT_EQ(block.At(kPointerColumn, 21).foreground, 14);
+
+  input.exact_colours = true;
+  input.vision = Deficiency::kAchromatopsia;
+  block = BuildLiveSample(input);
+  EXPECT_EQ(SampleRow(block, 1), " Mono (grey), in the simulated colours  ");
+  EXPECT_EQ(block.At(2, 15).seen_foreground, (Rgb{0x91, 0x91, 0x91}));
+  input.vision = Deficiency::kTritanopia;
+  EXPECT_EQ(SampleRow(BuildLiveSample(input), 1), " Tritanopia, in the simulated colours   ");
+
+  // Back to normal: the sample as before, but for the selector.
+  input.vision = Deficiency::kNone;
+  block = BuildLiveSample(input);
+  const LiveSample plain = BuildLiveSample(StartUp());
+  for (int row = 1; row <= LiveSample::kRows; ++row) {
+    for (int column = 1; column <= LiveSample::kColumns; ++column) {
+      if (row == 4) continue;
+      EXPECT_EQ(block.At(column, row), plain.At(column, row)) << column << "," << row;
+    }
+  }
+}
+
+// Under a vision the marks are the states it cannot tell apart, in place of
+// the dots of weak contrast.
+TEST(LiveSample, MarksTheStatesThatRunTogether) {
+  SampleInput input = StartUp();
+  input.marks_weak_contrast = true;
+  input.colours.sGLOBUnPaidFCDate = 14;  // yellow beside the paid light green
+  input.vision = Deficiency::kProtanopia;
+  const LiveSample block = BuildLiveSample(input);
+  EXPECT_EQ(SampleRow(block, 15), " Water        28.15 Unpaid≈10/12 late   ");
+  EXPECT_EQ(SampleRow(block, 16), "►Internet     45.00 Paid  ≈12/12 bank   ");
+  EXPECT_EQ(SampleRow(block, 12), "►Rent        850.00 Due    01/12 monthly");
+  EXPECT_EQ(SampleRow(block, 23), " ≈ marks states that run together       ");
+  input.vision = Deficiency::kTritanopia;  // apart for tritanopes
+  EXPECT_EQ(SampleRow(BuildLiveSample(input), 23), std::string(40, ' '));
+  EXPECT_EQ(VisionSelectorAt(1), Deficiency::kNone);
+  EXPECT_EQ(VisionSelectorAt(6), Deficiency::kNone);
+  EXPECT_EQ(VisionSelectorAt(7), std::nullopt);
+  EXPECT_EQ(VisionSelectorAt(20), Deficiency::kDeuteranopia);
+  EXPECT_EQ(VisionSelectorAt(40), Deficiency::kAchromatopsia);
+  EXPECT_EQ(VisionSelectorAt(41), std::nullopt);
+}
+
 }  // namespace

@@ -699,7 +699,11 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
     if (s.closed_by != 0) ThrowClosed(s.closed_by);
     if (const auto key = s.TakeKey()) return *key;
     if (s.input->decoder().InPaste() != s.paste_noted) s.repaint = true;
-    if (s.repaint) {  // scrolled by the wheel, or a paste began or ended: no key for the program
+    // Scrolled by the wheel, the first mouse report (the notice may now name
+    // the wheel), a paste began or ended, or a click changed the sample: no
+    // key for the program.
+    if (s.input->TakePointerHandled()) s.repaint = true;
+    if (s.repaint) {
       s.Present(screen);
       continue;  // what came meanwhile is found waiting, not taken as just come
     }
@@ -748,6 +752,8 @@ void TerminalBackend::Bell() { session_->bell_pending = true; }
 void TerminalBackend::Repaint() { session_->frame_valid = false; }
 
 bool TerminalBackend::ShowsColours() const { return session_->shows_colours; }
+
+bool TerminalBackend::ShowsExactColours() const { return ExactColoursAt(session_->profile.depth); }
 
 void TerminalBackend::Finish(const TextScreen& screen) {
   Session& s = *session_;

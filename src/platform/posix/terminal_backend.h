@@ -46,6 +46,7 @@ class TerminalBackend : public ConsoleBackend {
   void Bell() override;
   void Repaint() override;
   bool ShowsColours() const override;
+  bool ShowsExactColours() const override;
   void Finish(const TextScreen& screen) override;
 
  private:

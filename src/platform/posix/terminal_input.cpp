@@ -39,6 +39,7 @@ std::optional<int> TerminalInput::TakeKey(const Viewport& view, bool side_shown,
     }
     if (const auto event = PointerEventAt(report, view, side_shown)) {
       const std::vector<int> translated = KeysForPointerEvent(*event);
+      pointer_handled_ = true;
       keys_.insert(keys_.begin(), translated.begin(), translated.end());
     }
   }

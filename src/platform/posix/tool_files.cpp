@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/posix/file_records.h"
 #include "platform/posix/write_all.h"
 
 // Last: term.h defines macros with everyday names (lines, columns).
@@ -29,15 +30,11 @@ bool StatusOf(const char* path, int standard_fd, struct stat& status) {
   return stat(path, &status) == 0;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The standard stream that already writes the file `status` describes, or -1.
 int StandardStreamWriting(const struct stat& status) {
   for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
     struct stat stream;
-    if (fstat(fd, &stream) == 0 && SameFile(stream, status)) return fd;
+    if (fstat(fd, &stream) == 0 && SameFileRecord(stream, status)) return fd;
   }
   return -1;
 }
@@ -94,7 +91,7 @@ FileContent ReadFileHead(const char* path, std::size_t count) {
 bool IsSameRegularFile(const char* input, const char* output) {
   struct stat in, out;
   return StatusOf(input, STDIN_FILENO, in) && StatusOf(output, STDOUT_FILENO, out) &&
-         S_ISREG(out.st_mode) && SameFile(in, out);
+         S_ISREG(out.st_mode) && SameFileRecord(in, out);
 }
 
 bool NamesTerminal(const char* path) {

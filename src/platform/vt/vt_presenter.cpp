@@ -29,6 +29,7 @@ LookTable LooksFor(ColorDepth depth) {
     }
   }
   table.notice.flags = kShownReverse;
+  table.depth = depth;
   return table;
 }
 
@@ -63,9 +64,18 @@ void VtPresenter::Draw(const TextScreen& screen, const Viewport& view, int windo
           case CanvasPart::kScreen:
             cell = looks_.screen[attribute];
             break;
-          case CanvasPart::kSide:
+          case CanvasPart::kSide: {
             cell = looks_.side[attribute];
+            if (!ExactColoursAt(looks_.depth)) break;
+            const ExactColours& exact = screen.SideExactAt(column - view.columns + 1, line + 1);
+            if (exact.foreground >= 0) {
+              cell.foreground = ExactColourFor(looks_.depth, exact.foreground);
+            }
+            if (exact.background >= 0) {
+              cell.background = ExactColourFor(looks_.depth, exact.background);
+            }
             break;
+          }
           case CanvasPart::kNotice:
             cell = looks_.notice;
             break;

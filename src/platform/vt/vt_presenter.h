@@ -18,9 +18,10 @@
 #include "platform/vt/frame_writer.h"
 
 struct LookTable {
-  std::array<ShownCell, 256> screen;  // by attribute byte: colours and modes, no glyph
-  std::array<ShownCell, 256> side;    // the same for the side area's attributes
-  ShownCell notice;                   // the size notice's
+  std::array<ShownCell, 256> screen;     // by attribute byte: colours and modes, no glyph
+  std::array<ShownCell, 256> side;       // the same for the side area's attributes
+  ShownCell notice;                      // the size notice's
+  ColorDepth depth = ColorDepth::kNone;  // where 24-bit, the side area's exact colours show
 };
 
 // At `depth`; without colours, as reverse, bold and underline. The notice in

@@ -45,16 +45,40 @@ const HuePage = (() => {
     offerKeptColours();
   });
 
+  // The toolbar's vision selector, by mouse: it takes no focus, so that the
+  // keys stay the program's.
+  const visionButtons = [...doc.querySelectorAll('#vision button')];
+  visionButtons.forEach((button, index) => {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', (event) => {
+      event.currentTarget.blur();
+      view.useVision(index);
+    });
+  });
+
   // The console's view.
   const view = {
     rows: 50,
     sideInUse: false,
     fitted: null,
     cursor: { visible: false, column: 1, row: 1 },
-    usePalette(rgbBytes) {
-      const style = doc.createElement('style');
-      style.textContent = HueScreenView.paletteCss(rgbBytes);
-      doc.head.appendChild(style);
+    // The palette tables of the visions of the toolbar's selector, normal
+    // first; the page's colour rules are written from the chosen one, so
+    // the whole page (screen and sample) shows that simulation.
+    palettes: null,
+    vision: 0,
+    paletteStyle: null,
+    usePalettes(rgbBytes) {
+      this.palettes = rgbBytes;
+      this.paletteStyle = doc.createElement('style');
+      doc.head.appendChild(this.paletteStyle);
+      this.useVision(this.vision);
+    },
+    useVision(index) {
+      this.vision = index;
+      visionButtons.forEach((button, i) => button.setAttribute('aria-pressed', String(i === index)));
+      if (!this.palettes) return;
+      this.paletteStyle.textContent = HueScreenView.paletteCss(this.palettes.slice(48 * index, 48 * index + 48));
     },
     setLayout(rows, sideInUse) {
       this.rows = rows;

@@ -8,6 +8,7 @@
 #include "colorset/color_codec.h"
 #include "colorset/color_file.h"
 #include "colorset/color_image.h"
+#include "colorset/readability.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
 #include "console/pc_colors.h"
@@ -40,8 +41,10 @@ EM_JS(void, hue_keep_colours, (const std::uint8_t* bytes, int size, int unsaved)
   HuePage.keepColours(HEAPU8.slice(bytes, bytes + size), unsaved !== 0);
 });
 
-EM_JS(void, hue_use_palette, (const std::uint8_t* rgb), {
-  HuePage.view.usePalette(HEAPU8.slice(rgb, rgb + 48));
+// The palette as each vision of the page's selector sees it, normal first:
+// `count` tables of 16 colours, three bytes each.
+EM_JS(void, hue_use_palettes, (const std::uint8_t* rgb, int count), {
+  HuePage.view.usePalettes(HEAPU8.slice(rgb, rgb + 48 * count));
 });
 
 EM_JS(void, hue_tone, (int frequency), { HuePage.beeper.start(frequency); });
@@ -77,8 +80,17 @@ void WebPageBackend::ModeChanged(const TextScreen&) { shown_valid_ = false; }
 
 void WebPageBackend::Present(const TextScreen& screen) {
   if (!palette_sent_) {
-    static_assert(sizeof kVgaPalette == 48, "16 colours of three bytes");
-    hue_use_palette(&kVgaPalette[0].r);
+    std::uint8_t palettes[kVisions.size() * 48];
+    std::size_t at = 0;
+    for (Deficiency vision : kVisions) {
+      for (const Rgb& colour : kVgaPalette) {
+        const Rgb seen = SeenAs(colour, vision);
+        palettes[at++] = seen.r;
+        palettes[at++] = seen.g;
+        palettes[at++] = seen.b;
+      }
+    }
+    hue_use_palettes(palettes, static_cast<int>(kVisions.size()));
     palette_sent_ = true;
   }
   const bool whole = !shown_valid_ || shown_.Rows() != screen.Rows() ||

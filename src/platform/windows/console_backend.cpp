@@ -587,6 +587,10 @@ int WindowsConsoleBackend::ReadKeyCode(const TextScreen& screen) {
   return ReadKeyCode(screen);
 }
 
+bool WindowsConsoleBackend::ShowsExactColours() const {
+  return Renderer() == ConsoleRenderer::kVirtualTerminal;
+}
+
 void WindowsConsoleBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   Session& s = *session_;
   if (!s.open) return;

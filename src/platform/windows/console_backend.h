@@ -63,6 +63,8 @@ class WindowsConsoleBackend : public ConsoleBackend {
   void ModeChanged(const TextScreen& screen) override;
   int ReadKeyCode(const TextScreen& screen) override;
   void Delay(unsigned milliseconds, const TextScreen& screen) override;
+  // Through virtual-terminal sequences, in 24-bit colour; not on the cells.
+  bool ShowsExactColours() const override;
   void Tone(unsigned frequency) override;
   void NoTone() override;
   void Bell() override;

@@ -9,6 +9,7 @@
 #include "tools/huecol/commands.h"
 #include "tools/huecol/readability_text.h"
 #include "tools/huecol/tool_io.h"
+#include "tools/huecol/vision_data.h"
 
 namespace huecol {
 
@@ -17,6 +18,8 @@ namespace {
 struct ContrastOptions {
   std::string file = kColorFileName;
   std::string bar = "4.5";
+  bool json = false;
+  bool palette = false;
 };
 
 // The ratio, read the same in every locale ("4.5", never "4,5"); "nan",
@@ -32,6 +35,8 @@ double Bar(const std::string& text) {
 }
 
 int RunContrast(const ContrastOptions& options) {
+  // The palette is the same for every file; no file is read for it.
+  if (options.palette) return WriteText(PaletteLines(), "-") ? kExitOk : kExitWriteFailed;
   const std::string file = AsTheEditorNamesIt(options.file);
   const double bar = Bar(options.bar);
   const ColorFileRead read = ReadColorFile(file);
@@ -42,13 +47,18 @@ int RunContrast(const ContrastOptions& options) {
     Complain(Shown(file) + ": " + DescribeOutcome(read));
     return kExitRefused;
   }
-  std::string text = Shown(file) + ": " + DescribeOutcome(read);
-  if (read.outcome == Outcome::kCut) text += "; the colours past its end are the built-in ones";
-  if (read.outcome == Outcome::kLonger) text += "; the bytes past 116 are ignored";
+  std::string what = DescribeOutcome(read);
+  if (read.outcome == Outcome::kCut) what += "; the colours past its end are the built-in ones";
+  if (read.outcome == Outcome::kLonger) what += "; the bytes past 116 are ignored";
+  const int status = PairsBelow(read.set, bar) == 0 ? kExitOk : kExitRefused;
+  if (options.json) {
+    return WriteText(ContrastJson(read.set, bar, file, what), "-") ? status : kExitWriteFailed;
+  }
+  std::string text = Shown(file) + ": " + what;
   text += "\nContrast of each pair it paints, worst first (WCAG 2; AA is 4.5:1, AAA 7:1):\n";
   text += ContrastText(read.set, bar) + "\n" + StatusColoursText(read.set);
   if (!WriteText(text, "-")) return kExitWriteFailed;
-  return PairsBelow(read.set, bar) == 0 ? kExitOk : kExitRefused;
+  return status;
 }
 
 }  // namespace
@@ -59,7 +69,8 @@ Command AddContrastCommand(CLI::App& app) {
       "contrast",
       "Lists the contrast of every foreground on every background the colour file paints, worst "
       "first, and whether the colours of unpaid, paid, on-hold and tagged entries stay apart "
-      "with protanopia, deuteranopia and tritanopia. Exit 0 when every pair reaches the bar, 1 "
+      "with protanopia, deuteranopia and tritanopia, and in grey (mono). Exit 0 when every pair "
+      "reaches the bar, 1 "
       "when some do not or the file is refused.");
   command->add_option("FILE", options->file, "the colour file, \"-\" for standard input")
       ->capture_default_str();
@@ -68,6 +79,16 @@ Command AddContrastCommand(CLI::App& app) {
                    "the contrast every pair must reach, 1 to 21 (AA for text is 4.5)")
       ->type_name("RATIO")
       ->capture_default_str();
+  CLI::Option* json = command->add_flag(
+      "--json", options->json,
+      "the same report as JSON: every pair, and the status colours' differences and verdicts "
+      "for normal, protanopia, deuteranopia, tritanopia and mono");
+  command
+      ->add_flag("--palette", options->palette,
+                 "print one line per vision (normal, protanopia, deuteranopia, tritanopia, mono): "
+                 "its name and the 16 VGA colours as it sees them, #rrggbb in colour-number "
+                 "order; reads no file")
+      ->excludes(json);
   return {command, [options] { return RunContrast(*options); }};
 }
 

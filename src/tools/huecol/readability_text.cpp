@@ -1,6 +1,7 @@
 #include "tools/huecol/readability_text.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "colorset/color_names.h"
 #include "colorset/color_variables.h"
@@ -10,15 +11,17 @@
 
 namespace huecol {
 
-namespace {
+namespace {}  // namespace
 
-const char* Mark(const PairContrast& pair) {
+const char* ContrastMark(const PairContrast& pair) {
   if (pair.invisible()) return "invisible";
   if (pair.ratio < kLargeTextContrast) return "below 3:1";
   if (pair.ratio < kAaContrast) return "below AA";
   if (pair.ratio < kAaaContrast) return "AA";
   return "AAA";
 }
+
+namespace {
 
 // "sGLOBFCName 15 white", or "sGLOBFCName 20 (shown as white)" for a
 // number outside 0-15.
@@ -40,7 +43,8 @@ std::string TrimmedLine(std::string line) {
   return line + "\n";
 }
 
-constexpr const char* kVisionHeadings[] = {"normal", "protan", "deutan", "tritan"};
+constexpr const char* kVisionHeadings[] = {"normal", "protan", "deutan", "tritan", "mono"};
+static_assert(std::size(kVisionHeadings) == kVisions.size());
 
 }  // namespace
 
@@ -59,7 +63,8 @@ int PairsBelow(const ColorSet& set, double bar) {
 std::string ContrastText(const ColorSet& set, double bar) {
   std::string text;
   for (const PairContrast& p : ContrastWorstFirst(set)) {
-    text += Padded(RatioText(p.ratio), 8) + Padded(Mark(p), 11) + Padded(p.pair->element, 32) +
+    text += Padded(RatioText(p.ratio), 8) + Padded(ContrastMark(p), 11) +
+            Padded(p.pair->element, 32) +
             VariableText(p.pair->foreground, p.foreground_value, p.foreground) + " on " +
             VariableText(p.pair->background, p.background_value, p.background) + "\n";
   }
@@ -83,7 +88,7 @@ std::string StatusColoursText(const ColorSet& set) {
     headings += column;
   }
   text += TrimmedLine(headings);
-  int close = 0;
+  int close = 0, close_in_grey = 0;
   for (const StatusDistinction& d : StatusDistinctions(set)) {
     std::string line =
         Padded(std::string(d.field) + ": " + d.first_state + " / " + d.second_state, 34) +
@@ -93,11 +98,15 @@ std::string StatusColoursText(const ColorSet& set) {
     }
     text += TrimmedLine(line);
     close += !d.DistinguishableByAll();
+    close_in_grey += !d.DistinguishableInGrey();
   }
   text +=
       close == 0
           ? "Every two status colours stay apart, with normal vision and each dichromacy.\n"
           : std::to_string(close) + " pairs of status colours look too alike for some viewers.\n";
+  text += close_in_grey == 0 ? "In grey (mono, lightness alone) every two stay apart too.\n"
+                             : "In grey (mono, lightness alone) " + std::to_string(close_in_grey) +
+                                   " pairs look too alike.\n";
   return text;
 }
 

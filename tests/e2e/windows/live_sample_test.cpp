@@ -26,4 +26,8 @@ TEST_F(WineLiveSample, StandsBesideTheScreenAndFollowsEveryStep) {
   RunComparingEveryScreen(keys, 130);
 }
 
+// The vision selector by mouse is tested under Wine by the console's own
+// mouse records (WideConsole in tests/platform/windows): Wine's console on a
+// terminal makes no mouse records of the terminal's reports.
+
 }  // namespace

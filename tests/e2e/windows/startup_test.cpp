@@ -105,6 +105,21 @@ TEST_F(WineStartup, BackEndTestsPassOnASmallConsole) {
   EXPECT_NE(report->find("TheWheelScrollsATallHelpWindowAndIsNoKey"), std::string::npos);
 }
 
+// And in one of 130 x 50, for what needs the side area.
+TEST_F(WineStartup, BackEndTestsPassOnAWideConsole) {
+  pty::Options options = WineOptions(130, 50);
+  options.args = {HUE_WINDOWS_PLATFORM_TESTS, "--gtest_filter=WideConsole.*", "--gtest_color=no",
+                  "--gtest_output=xml:result.xml"};
+  pty::Session& s = Start(options);
+  const auto status = s.WaitExit(kWineDeadline);
+  ASSERT_TRUE(status) << s.Dump();
+  const auto report = pty::ReadFile(File("result.xml"));
+  ASSERT_TRUE(report) << s.Dump();
+  EXPECT_EQ(status->AsShellStatus(), 0) << *report;
+  EXPECT_EQ(report->find("<skipped"), std::string::npos) << *report;
+  EXPECT_NE(report->find("TheVisionSelectorRedrawsTheSample"), std::string::npos);
+}
+
 // The back end's own tests need a console: under Wine they get one here.
 // What they check (the palette on the program's buffer, the cells it holds,
 // the cells each wait writes) cannot be seen through Wine's drawing.

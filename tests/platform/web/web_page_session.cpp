@@ -34,8 +34,7 @@ Input KeyInput(std::string key, std::string code, int virtual_key, std::vector<i
   return input;
 }
 
-std::string CssColour(int n) {
-  const Rgb c = kVgaPalette[n & 15];
+std::string CssColour(Rgb c) {
   return "rgb(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
          ")";
 }
@@ -347,7 +346,7 @@ std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
         continue;
       }
       for (int column = 1; column <= area.columns; ++column) {
-        const std::string fg = CssColour(cell_of(area, column, row).attr & 0x0F);
+        const std::string fg = CssColour(palette_[cell_of(area, column, row).attr & 0x0F]);
         if (shown["fg"][static_cast<std::size_t>(column - 1)] != fg) {
           report(where + " column " + std::to_string(column) + ": text in " +
                  shown["fg"][static_cast<std::size_t>(column - 1)].get<std::string>() +
@@ -377,10 +376,10 @@ std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
           report("cell " + std::to_string(column) + "," + std::to_string(row) + " off the page");
           continue;
         }
-        if (image.At(x, y) != kVgaPalette[background]) {
+        if (image.At(x, y) != palette_[background]) {
           report(std::string(area.side ? "sample" : "screen") + " cell " + std::to_string(column) +
                  "," + std::to_string(row) + ": background " + Hex(image.At(x, y)) + ", not " +
-                 Hex(kVgaPalette[background]));
+                 Hex(palette_[background]));
         }
       }
     }

@@ -4,6 +4,7 @@
 // with the headless back end's screen after the same input.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "browser/devtools.h"
 #include "console/mouse.h"
+#include "console/pc_colors.h"
 #include "console/text_screen.h"
 #include "editor_fixture.h"
 
@@ -78,6 +80,9 @@ class WebPage {
   // The downloaded file `name`, waited for; empty when none came.
   Bytes Download(const std::string& name);
   browser::Json Evaluate(const std::string& expression);
+  // The colours Shows expects the page's 16 entries in (the VGA ones at
+  // first): a simulated vision's.
+  void ExpectPalette(const std::array<Rgb, 16>& palette) { palette_ = palette; }
 
  private:
   std::string Differences(const TextScreen& expected, bool with_sample);
@@ -87,6 +92,7 @@ class WebPage {
   int width_, height_;
   std::unique_ptr<browser::DevTools> devtools_;
   std::string session_;
+  std::array<Rgb, 16> palette_ = kVgaPalette;
 };
 
 }  // namespace web_test

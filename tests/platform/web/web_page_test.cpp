@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "colorset/color_file.h"
+#include "colorset/color_science.h"
 #include "colorset/color_set.h"
+#include "colorset/readability.h"
 #include "web_page_session.h"
 
 namespace web_test {
@@ -164,6 +166,39 @@ TEST_F(WebPageTest, MouseClicksDoubleClicksWheelAndTheSample) {
   RunBoth(page, {Click(59, 20), Click(73, 12), Click(73, 12), Wheel(MouseAction::kWheelUp, 73, 12),
                  Click(73, 12), Wheel(MouseAction::kWheelDown, 40, 30), Click(83, 13),
                  Click(5, 2)});
+}
+
+std::array<Rgb, 16> PaletteSeenAs(Deficiency vision) {
+  std::array<Rgb, 16> palette{};
+  for (int n = 0; n < 16; ++n) palette[n] = SeenAs(kVgaPalette[n], vision);
+  return palette;
+}
+
+// The two vision selectors, by mouse. The sample's own redraws the sample
+// in the nearest of the 16 colours, as on a terminal; the toolbar's shows
+// the whole page, screen and sample, in the simulated colours, through the
+// page's colour rules (no filter: the pixels are the simulated colours),
+// and back to normal. Neither is a key.
+TEST_F(WebPageTest, TheVisionSelectorsShowTheSimulation) {
+  WebPage page(browser_folder);
+  page.Open();
+  const std::vector<TextScreen> expected = RunBoth(page, {Click(100, 4), Click(83, 4)});
+  const auto toolbar = [&](int index) {
+    page.Evaluate("document.querySelectorAll('#vision button')[" + std::to_string(index) +
+                  "].click(), true");
+  };
+  struct Case {
+    int button;
+    Deficiency vision;
+  };
+  for (const Case& c : {Case{2, Deficiency::kDeuteranopia}, Case{4, Deficiency::kAchromatopsia},
+                        Case{1, Deficiency::kProtanopia}, Case{0, Deficiency::kNone}}) {
+    toolbar(c.button);
+    page.ExpectPalette(PaletteSeenAs(c.vision));
+    EXPECT_TRUE(page.Shows(expected.back())) << VisionName(c.vision);
+    EXPECT_EQ(page.Evaluate("document.activeElement === document.body"), true)
+        << "the keys stay the program's";
+  }
 }
 
 // The colours are kept at every key: a reload warns first, then offers them,

@@ -20,9 +20,11 @@
 #include "colorset/color_set.h"
 #include "console/cp437.h"
 #include "console/pc_colors.h"
+#include "console/side_area.h"
 #include "interaction/startup.h"
 #include "platform/windows/console_backend.h"
 #include "platform/windows/control_events.h"
+#include "screen/live_sample.h"
 
 namespace {
 
@@ -443,6 +445,98 @@ TEST_F(ConsoleBackendTest, InAWindowOfItsOwnTheEndWaitsForAKeyElseNot) {
     backend.Close();
     FlushConsoleInputBuffer(input);
   }
+}
+
+// The live sample's vision selector by the console's own mouse records, in
+// a console wide enough for the sample (the end-to-end tests run this in
+// one of 130 x 50): a click on "deutan" draws the sample in the nearest of
+// the 16 colours to what a deuteranope sees, every cell as the sample
+// itself has it, a click on "normal" draws it back; the screen beside it
+// keeps its colours, and no click is a key.
+TEST(WideConsole, TheVisionSelectorRedrawsTheSample) {
+  DWORD mode = 0;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) ||
+      !GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) ||
+      info.srWindow.Right - info.srWindow.Left + 1 < 120 ||
+      info.srWindow.Bottom - info.srWindow.Top + 1 < 50) {
+    GTEST_SKIP() << "needs a console of 120 x 50 or more: the end-to-end tests make one";
+  }
+  gColorSet = ColorSet{};
+  using Cells = std::vector<std::pair<wchar_t, WORD>>;
+  const auto side = [] {
+    const HANDLE active =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    Cells cells;
+    std::vector<CHAR_INFO> row(40);
+    for (SHORT y = 0; y < 25; ++y) {
+      SMALL_RECT region{80, y, 119, y};
+      ReadConsoleOutputW(active, row.data(), COORD{40, 1}, COORD{0, 0}, &region);
+      for (const CHAR_INFO& cell : row) {
+        cells.emplace_back(cell.Char.UnicodeChar, static_cast<WORD>(cell.Attributes & 0xFF));
+      }
+    }
+    CHAR_INFO bar{};
+    SMALL_RECT at{72, 7, 72, 7};
+    ReadConsoleOutputW(active, &bar, COORD{1, 1}, COORD{0, 0}, &at);
+    cells.emplace_back(bar.Char.UnicodeChar, static_cast<WORD>(bar.Attributes & 0xFF));
+    CloseHandle(active);
+    return cells;
+  };
+  const auto send = [](std::vector<INPUT_RECORD> records) {
+    DWORD written = 0;
+    WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), records.data(),
+                       static_cast<DWORD>(records.size()), &written);
+  };
+  const auto click = [](SHORT x, SHORT y) {
+    return std::vector<INPUT_RECORD>{MouseRecord(x, y, FROM_LEFT_1ST_BUTTON_PRESSED),
+                                     MouseRecord(x, y, 0)};
+  };
+  const auto wait = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  };
+  Cells before, deutan, after;
+  std::thread user([&] {
+    wait([&] { return (before = side())[1].first == L'K'; });  // the title
+    send(click(80 + 19, 3));                                   // "deutan", row 4
+    wait([&] { return (deutan = side())[1].first == L'D'; });
+    send(click(80 + 2, 3));  // "normal"
+    wait([&] { return (after = side())[1].first == L'K'; });
+    send({KeyRecord(VK_ESCAPE, 0x01, 27, true), KeyRecord(VK_ESCAPE, 0x01, 27, false)});
+  });
+  WindowsConsoleBackend backend;
+  ASSERT_TRUE(backend.Open().ok);
+  InstallConsoleBackend(&backend);
+  const int status = huecrafterium::RunEditor();
+  InstallConsoleBackend(nullptr);
+  backend.Close();
+  user.join();
+  EXPECT_EQ(status, 0);
+
+  SampleInput input;
+  input.from_file = false;
+  input.sIndex = 0;
+  input.sWhich = 1;
+  input.shows_vision_selector = true;
+  input.vision = Deficiency::kDeuteranopia;
+  const LiveSample expected = BuildLiveSample(input);
+  ASSERT_EQ(deutan.size(), 40u * 25u + 1u);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 40; ++column) {
+      const SampleCell& cell = expected.At(column, row);
+      const auto& [ch, attribute] = deutan[static_cast<std::size_t>((row - 1) * 40 + column - 1)];
+      EXPECT_EQ(ch, static_cast<wchar_t>(kCp437ToUnicode[cell.ch])) << column << "," << row;
+      EXPECT_EQ(attribute, SideAttribute(cell.foreground, cell.background)) << column << "," << row;
+    }
+  }
+  EXPECT_EQ(after, before) << "back to normal vision";
+  EXPECT_EQ(deutan.back(), before.back()) << "the bar keeps its colours";
+  EXPECT_NE(deutan, before);
 }
 
 // A console control event ends the editor's wait for a key: the edit so

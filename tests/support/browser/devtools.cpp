@@ -26,6 +26,24 @@ void WriteAll(int fd, const std::string& bytes) {
   }
 }
 
+std::string DecodeBase64(const std::string& text) {
+  static const std::string kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  int bits = 0, value = 0;
+  for (char c : text) {
+    const std::size_t digit = kLetters.find(c);
+    if (digit == std::string::npos) continue;
+    value = ((value << 6) | static_cast<int>(digit)) & 0xFFFFFF;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((value >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 DevTools::DevTools(std::vector<std::string> command, const std::string& log) {
@@ -86,7 +104,8 @@ bool DevTools::Receive(Json& message, Clock::time_point deadline) {
       buffer_.erase(0, end + 1);
       return true;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     pollfd p{from_browser_, POLLIN, 0};
     const int ready = poll(&p, 1, static_cast<int>(left.count()));
@@ -165,6 +184,11 @@ Json DevTools::Evaluate(const std::string& session, const std::string& expressio
     throw DevToolsError("in the page: " + result["exceptionDetails"].dump());
   }
   return result["result"].value("value", Json());
+}
+
+std::string DevTools::ScreenshotPng(const std::string& session) {
+  const Json shot = Call("Page.captureScreenshot", {{"format", "png"}}, session);
+  return DecodeBase64(shot["data"]);
 }
 
 }  // namespace browser

@@ -46,6 +46,8 @@ class DevTools {
   std::string OpenPage(int width, int height);
   // Runs `expression` in the page and gives its value (awaiting a promise).
   Json Evaluate(const std::string& session, const std::string& expression);
+  // The page as it shows now, as PNG bytes.
+  std::string ScreenshotPng(const std::string& session);
 
  private:
   // Reads one message, or returns false at `deadline`.

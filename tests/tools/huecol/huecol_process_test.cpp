@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "colorset/color_codec.h"
@@ -556,6 +558,24 @@ TEST_F(HuecolTest, ContrastExitsByTheBarAndOneWhenTheFileIsRefused) {
   }
 }
 
+// The data forms: JSON with the same exit status; the palette needs no file.
+TEST_F(HuecolTest, ContrastAsJsonAndThePaletteOfEachVision) {
+  WriteBytes("Kelvar.Col", DefaultColorFileBytes());
+  const Outcome json = Huecol({"contrast", "--json"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.out.rfind("{\n  \"file\": \"Kelvar.Col\",\n  \"read\": \"read\",", 0), 0u)
+      << json.out;
+  EXPECT_EQ(Huecol({"contrast", "--json", "--min", "1"}).status, 0);
+  EXPECT_EQ(Huecol({"contrast", "--json", "missing.Col"}).status, 1);
+
+  std::remove("Kelvar.Col");
+  const Outcome palette = Huecol({"contrast", "--palette"});
+  EXPECT_EQ(palette.status, 0) << palette.err;
+  EXPECT_EQ(palette.out.rfind("normal #000000 #0000aa ", 0), 0u) << palette.out;
+  EXPECT_NE(palette.out.find("\nmono #000000 #303030 "), std::string::npos) << palette.out;
+  EXPECT_EQ(Huecol({"contrast", "--palette", "--json"}).status, 2);
+}
+
 TEST_F(HuecolTest, PresetsAreWrittenWholeAndKeepTheirPromise) {
   const Outcome list = Huecol({"preset", "list"});
   EXPECT_EQ(list.status, 0);
@@ -938,9 +958,12 @@ TEST_F(HuecolTest, PipesDevicesAndStandardStreamsAreWrittenStraightThrough) {
     ASSERT_EQ(pipe(fds), 0);
     std::vector<std::string> with_pipe = args;
     with_pipe.push_back("/dev/fd/" + std::to_string(fds[1]));
+    // Read while it writes: a page is larger than a pipe holds.
+    std::string piped;
+    std::thread reader([&] { piped = ReadAll(fds[0]); });
     const Outcome run = Huecol(with_pipe);
     close(fds[1]);
-    const std::string piped = ReadAll(fds[0]);
+    reader.join();
     close(fds[0]);
     EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
     if (args[0] == "defaults") {

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "colorset/color_science.h"
 #include "console/cp437.h"
 #include "screen/live_sample.h"
 
 namespace huecol {
 namespace {
+
+using namespace preview_layout;
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t count = 0;
@@ -21,7 +24,8 @@ TEST(PreviewHtmlTest, OnePageWithNothingFetchedFromElsewhere) {
   for (const char* outside : {"http:", "https:", "<script", "<link", "<img", "url(", "@import"}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
   }
-  EXPECT_EQ(Count(html, "<span class=\"f"), std::size_t{LiveSample::kColumns * LiveSample::kRows});
+  EXPECT_EQ(Count(html, "<span class=\"f"),
+            std::size_t{kPanels * LiveSample::kColumns * LiveSample::kRows});
   EXPECT_NE(html.find(".b6{background:#aa5500}"), std::string::npos);
   EXPECT_NE(html.find(".f14{color:#ffff55}"), std::string::npos);
   EXPECT_EQ(Count(html, "<tr><td>sGLOB"), 42u);
@@ -58,6 +62,40 @@ TEST(PreviewHtmlTest, TheSampleNamesTheFileItPaints) {
   // A name from outside in the PC font: its letters where it has them.
   EXPECT_EQ(source_row({"schéma.col", true, "read"}), " Colours of schéma.col as read");
   EXPECT_EQ(source_row({"日\xff\n.col", true, "read"}), " Colours of ???.col as read");
+}
+
+// Four panels side by side, each painting the same sample in the colours
+// its vision sees, with the states that run together named under it.
+TEST(PreviewHtmlTest, FourPanelsAsEachVisionSeesThem) {
+  ColorSet set;
+  set.sGLOBUnPaidFCDate = set.sGLOBUnPaidFCAcc = 14;  // yellow beside light green
+  const std::string html = PreviewHtml(set, {"Kelvar.Col", true, "read"});
+  for (int panel = 0; panel < kPanels; ++panel) {
+    const std::string left = "style=\"left:" + std::to_string(16 + panel * kPanelStride) + "px\"";
+    EXPECT_NE(html.find("<div class=\"sample v" + std::to_string(panel) + "\" " + left),
+              std::string::npos);
+    EXPECT_NE(html.find("<div class=\"names\" " + left), std::string::npos) << panel;
+  }
+  EXPECT_EQ(PanelVision(2), Deficiency::kDeuteranopia);
+  // Light red with deuteranopia, as `huecol contrast --palette` prints it.
+  EXPECT_NE(html.find(".v2 .f12{color:#ae9f50}.v2 .b12{background:#ae9f50}"), std::string::npos);
+  EXPECT_NE(html.find(".f12{color:#ff5555}"), std::string::npos);
+
+  EXPECT_EQ(RunTogetherLines(set, Deficiency::kNone),
+            (std::vector<std::string>{"Normal vision", "No two states run together."}));
+  EXPECT_EQ(RunTogetherLines(set, Deficiency::kProtanopia),
+            (std::vector<std::string>{
+                "Protanopia", "unpaid / paid run together: date, comment (yellow / light green)"}));
+  ColorSet mixed = set;
+  mixed.sGLOBPaidFCName = 2;
+  mixed.sGLOBUnPaidFCName = 12;  // light red and green, alike with deuteranopia
+  EXPECT_EQ(RunTogetherLines(mixed, Deficiency::kDeuteranopia),
+            (std::vector<std::string>{"Deuteranopia",
+                                      "unpaid / paid run together: name (light red / green); "
+                                      "date, comment (yellow / light green)"}));
+  EXPECT_NE(html.find("<p title=\"unpaid / paid run together: date, comment (yellow / light "
+                      "green)\">"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -85,21 +85,24 @@ TEST(ReadabilityText, StatusColoursForEachVision) {
   ColorSet set;
   set.sGLOBUnPaidFCDate = 14;  // yellow and light green: alike for red-green dichromats
   const std::vector<std::string> lines = Lines(huecol::StatusColoursText(set));
-  ASSERT_EQ(lines.size(), 2u + 27u + 1u);
+  ASSERT_EQ(lines.size(), 2u + 27u + 2u);
   EXPECT_EQ(lines[0],
             "Status colours, CIEDE2000 apart (\"!\": below 10, too close to tell apart):");
   EXPECT_EQ(lines[1],
             "                                                                 normal  protan  "
-            "deutan  tritan");
+            "deutan  tritan    mono");
   EXPECT_EQ(lines[2],
             "name: tagged / unpaid             light blue / light red           43.8    49.1    "
-            "62.9    62.4");
+            "62.9    62.4    13.3");
   EXPECT_EQ(lines[20],
             "date: unpaid / paid               yellow / light green             22.0     3.8!    "
-            "8.1!   30.0");
-  EXPECT_EQ(lines.back(), "1 pairs of status colours look too alike for some viewers.");
-  EXPECT_EQ(Lines(huecol::StatusColoursText(ColorSet{})).back(),
+            "8.1!   30.0     5.1!");
+  EXPECT_EQ(lines[lines.size() - 2], "1 pairs of status colours look too alike for some viewers.");
+  EXPECT_EQ(lines.back(), "In grey (mono, lightness alone) 1 pairs look too alike.");
+  const std::vector<std::string> defaults = Lines(huecol::StatusColoursText(ColorSet{}));
+  EXPECT_EQ(defaults[defaults.size() - 2],
             "Every two status colours stay apart, with normal vision and each dichromacy.");
+  EXPECT_EQ(defaults.back(), "In grey (mono, lightness alone) every two stay apart too.");
 }
 
 TEST(ReadabilityText, PresetList) {
@@ -110,7 +113,8 @@ TEST(ReadabilityText, PresetList) {
   EXPECT_EQ(lines[2].substr(0, 31), "colour-blind   lowest 5.06:1   ");
   EXPECT_EQ(
       lines[3],
-      "monochrome     lowest 9.04:1   black, greys and white only, every pair at least 4.5:1");
+      "monochrome     lowest 9.04:1   black, greys and white only, every pair at least 4.5:1; "
+      "unpaid stands apart in grey (mono)");
 }
 
 }  // namespace

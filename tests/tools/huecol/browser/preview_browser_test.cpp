@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "browser/chromium.h"
+#include "browser/devtools.h"
+#include "colorset/color_science.h"
 #include "colorset/color_variables.h"
 #include "console/pc_colors.h"  // Rgb
 #include "editor_fixture.h"
@@ -42,8 +45,9 @@ constexpr Rgb kVga[16] = {
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
 
-constexpr int kWindowWidth = 700;
-constexpr int kWindowHeight = 1100;
+// Room for the four panels side by side and the palette below them.
+constexpr int kWindowWidth = kSampleLeft + kPanels * kPanelStride;
+constexpr int kWindowHeight = kTableTop + 100;
 constexpr int kScreenshots = 3;
 using browser::Image;
 using browser::kBrowserSeconds;
@@ -187,6 +191,70 @@ TEST_F(PreviewBrowserTest, PaletteAndSampleShowTheVgaColours) {
   }
   EXPECT_GT(blanks, 200);
   EXPECT_GT(letters, 100);
+
+  // The other panels: every blank in its background as that vision sees it.
+  for (int panel = 1; panel < kPanels; ++panel) {
+    for (int row = 1; row <= LiveSample::kRows; ++row) {
+      for (int column = 1; column <= LiveSample::kColumns; ++column) {
+        const SampleCell& cell = sample.At(column, row);
+        if (cell.ch != ' ') continue;
+        const int x = kSampleLeft + panel * kPanelStride + (column - 1) * kCellWidth;
+        const int y = kSampleTop + (row - 1) * kCellHeight;
+        EXPECT_EQ(shot.At(x + kCellWidth / 2, y + kCellHeight / 2),
+                  SeenAs(kVga[cell.background], PanelVision(panel)))
+            << "blank at " << column << "," << row << " of panel " << panel;
+      }
+    }
+  }
+}
+
+// Chromium's own "Emulate vision deficiencies" (DevTools) applied to the
+// normal panel, held against our deuteranopia panel, blank by blank. Both
+// follow Machado, Oliveira and Fernandes (2009) at full severity.
+TEST_F(PreviewBrowserTest, ChromiumsDeuteranopiaMatchesOurPanel) {
+  const ColorSet set = Scheme();
+  const PreviewSource source{"test.Col", true, "read"};
+  WriteBytes("preview.html", [&] {
+    const std::string html = PreviewHtml(set, source);
+    return Bytes(html.begin(), html.end());
+  }());
+  browser::DevTools devtools(
+      browser::HeadlessCommand(directory + "/profile", kWindowWidth, kWindowHeight),
+      directory + "/browser.log");
+  const std::string page = devtools.OpenPage(kWindowWidth, kWindowHeight);
+  devtools.Call("Page.navigate", {{"url", "file://" + directory + "/preview.html"}}, page);
+  devtools.WaitForEvent("Page.loadEventFired",
+                        browser::Clock::now() + std::chrono::seconds(kBrowserSeconds));
+  Image ours, theirs;
+  ASSERT_TRUE(browser::ReadPngBytes(devtools.ScreenshotPng(page), ours));
+  devtools.Call("Emulation.setEmulatedVisionDeficiency", {{"type", "deuteranopia"}}, page);
+  ASSERT_TRUE(browser::ReadPngBytes(devtools.ScreenshotPng(page), theirs));
+
+  const int deuteranopia = 2;
+  ASSERT_EQ(PanelVision(deuteranopia), Deficiency::kDeuteranopia);
+  const LiveSample sample = BuildLiveSample(PreviewSampleInput(set, source));
+  int worst = 0, compared = 0;
+  std::string report;
+  for (int row = 1; row <= LiveSample::kRows; ++row) {
+    for (int column = 1; column <= LiveSample::kColumns; ++column) {
+      if (sample.At(column, row).ch != ' ') continue;
+      const int x = kSampleLeft + (column - 1) * kCellWidth + kCellWidth / 2;
+      const int y = kSampleTop + (row - 1) * kCellHeight + kCellHeight / 2;
+      const Rgb a = theirs.At(x, y), b = ours.At(x + deuteranopia * kPanelStride, y);
+      const int apart = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      if (apart > worst) {
+        worst = apart;
+        std::ostringstream out;
+        out << "at " << column << "," << row << " Chromium " << a << ", ours " << b;
+        report = out.str();
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 200);
+  std::printf("Chromium's deuteranopia against ours: at most %d per channel (%s)\n", worst,
+              report.c_str());
+  EXPECT_LE(worst, 3) << report;
 }
 
 }  // namespace
