@@ -190,19 +190,29 @@ TEST_F(TerminalOutput, APaletteChangeThatIsNotShownLeavesNoCellInOneEntryFamily)
     options.theme = konsole;
     pty::Session& s = Start(options);
     ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
-    ASSERT_TRUE(Eventually(
-        s, [&] { return s.CellAt(1, 1).bg == konsole[8]; }, "the frame's grey as dark grey"));
+    // The frame drawn again with the new looks may come in more than one
+    // read: each cell is judged once the whole of it is in.
+    const auto in_one_family = [&] {
+      std::string found;
+      for (int row = 1; row <= 50; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+          const pty::Cell cell = s.CellAt(column, row);
+          if (cell.fg_index < 0 || cell.bg_index < 0 || cell.fg_index == cell.bg_index) continue;
+          if (cell.fg_index % 8 != cell.bg_index % 8) continue;
+          found += "cell (" + std::to_string(column) + ", " + std::to_string(row) +
+                   "): " + std::to_string(cell.fg_index) + " on " + std::to_string(cell.bg_index) +
+                   "\n";
+        }
+      }
+      return found;
+    };
+    EXPECT_TRUE(Eventually(
+        s, [&] { return s.CellAt(1, 1).bg == konsole[8] && in_one_family().empty(); },
+        "the frame's grey as dark grey, and no cell in one entry family"))
+        << in_one_family();
+    EXPECT_EQ(s.CellAt(1, 1).bg, konsole[8]);
     EXPECT_EQ(s.CellAt(1, 1).fg, konsole[15]);
     EXPECT_FALSE(s.palette_changed());
-    for (int row = 1; row <= 50; ++row) {
-      for (int column = 1; column <= 80; ++column) {
-        const pty::Cell cell = s.CellAt(column, row);
-        if (cell.fg_index < 0 || cell.bg_index < 0 || cell.fg_index == cell.bg_index) continue;
-        EXPECT_NE(cell.fg_index % 8, cell.bg_index % 8)
-            << "cell (" << column << ", " << row << "): " << cell.fg_index << " on "
-            << cell.bg_index;
-      }
-    }
     s.Key(VTERM_KEY_ESCAPE);
     ASSERT_TRUE(Exits(s, 0));
   }
