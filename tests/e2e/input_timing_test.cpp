@@ -1,7 +1,7 @@
 // Input judged by when it came: a paste that stalls on a slow link, an Alt
 // key that sends a control string's introducer, keys typed while a save
-// flushes, the terminal's late answers at the end, and answers forged by
-// typing.
+// flushes, the terminal's late answers at the end (also to the palette
+// check), and answers forged by typing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -133,6 +133,45 @@ TEST_F(InputTiming, LateAnswersAreReadBeforeTheEnd) {
   const std::string shown = ScreenText(s);
   EXPECT_EQ(shown.find("62;22c"), std::string::npos) << "echoed on the shell\n" << s.Dump();
   EXPECT_EQ(shown.find("?0u"), std::string::npos) << "echoed on the shell\n" << s.Dump();
+  EXPECT_TRUE(Exits(s, 0));
+}
+
+// Where the palette is set, one changed entry is asked for again to see
+// that the change shows. Over a slow link its answer comes after a quick
+// Esc: the program reads it before it gives the terminal back, as it reads
+// the start-up answers, so that the shell does not echo it.
+TEST_F(InputTiming, ALatePaletteCheckAnswerIsReadBeforeTheEnd) {
+  pty::Options options = EditorOptions();
+  options.env["TERM"] = "xterm";
+  options.answers = false;  // the test answers, the check's answer late
+  options.args = {"-c", "\"$0\"; sleep 2", options.program};
+  options.program = "/bin/sh";
+  pty::Session& s = Start(options);
+  s.Record(true);
+  ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << s.Dump();
+  std::string answers;
+  for (int index = 0; index < 16; ++index) {  // every entry a grey, no VGA colour
+    answers += "\x1b]4;" + std::to_string(index) + ";rgb:1010/1010/1010\x07\x1b[?62;22c";
+  }
+  s.Send(answers + "\x1b[?62;22c");            // the last for the keyboard question
+  constexpr char kCheck[] = "\x1b]4;0;?\x07";  // entry 0, black once changed
+  ASSERT_TRUE(Eventually(
+      s,
+      [&] {
+        const std::size_t first = s.output().find(kCheck);
+        return first != std::string::npos &&
+               s.output().find(kCheck, first + 1) != std::string::npos;
+      },
+      "the palette check"));
+  s.Key(VTERM_KEY_ESCAPE);
+  Pause(s, milliseconds(150));
+  s.Send("\x1b]4;0;rgb:0000/0000/0000\x07\x1b[?62;22c");
+  ASSERT_TRUE(Eventually(
+      s, [&] { return !s.alt_screen(); }, "the end"));
+  s.Drain(milliseconds(500), milliseconds(300));
+  const std::string shown = ScreenText(s);
+  EXPECT_EQ(shown.find("rgb:"), std::string::npos) << "echoed on the shell\n" << s.Dump();
+  EXPECT_EQ(shown.find("62;22c"), std::string::npos) << "echoed on the shell\n" << s.Dump();
   EXPECT_TRUE(Exits(s, 0));
 }
 

@@ -333,8 +333,7 @@ void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answe
   if (answer.question == KeyDecoder::Question::kPaletteEntry) {
     // One that came with typed keys may have been typed: that entry is
     // given back as one the terminal did not name.
-    if (const auto entry = ReadPaletteAnswer(answer.text, palette_answered);
-        entry && !with_keys) {
+    if (const auto entry = ReadPaletteAnswer(answer.text, palette_answered); entry && !with_keys) {
       own_palette.Take(*entry);
     }
     return;
@@ -361,8 +360,14 @@ void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answe
 void TerminalBackend::Session::CheckPalette(std::string& out) {
   const PaletteCheck check(own_palette);
   if (check.can_ask()) {
+    // Followed by the device attributes, as every question is, so that an
+    // end reads its answer too (AwaitLastAnswer), and one that comes after
+    // them answers nothing.
     out += check.Question();
+    out += kDeviceAttributesRequest;
+    attributes_asked_ms = NowMs();
     input->decoder().Expect(KeyDecoder::Question::kPaletteEntry);
+    input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
     palette_check = check;
   } else if (!check.needs_no_check()) {  // nothing named: nothing shows the change
     presenter->SetLooks(LooksApartInFamily(presenter->looks()));
