@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editor_screens.h"
 #include "editor_session.h"
@@ -133,6 +134,42 @@ TEST_F(InputTiming, LateAnswersAreReadBeforeTheEnd) {
   const std::string shown = ScreenText(s);
   EXPECT_EQ(shown.find("62;22c"), std::string::npos) << "echoed on the shell\n" << s.Dump();
   EXPECT_EQ(shown.find("?0u"), std::string::npos) << "echoed on the shell\n" << s.Dump();
+  EXPECT_TRUE(Exits(s, 0));
+}
+
+// The same for every question asked after the first frame (the keyboard
+// protocol, the device attributes, and the cursor position behind the
+// repeat and width probes), answered in the order asked, each on its own as
+// a slow link may bring them.
+TEST_F(InputTiming, LateAnswersToEveryQuestionAreReadBeforeTheEnd) {
+  pty::Options options = EditorOptions();
+  options.answers = false;  // the test answers, late
+  options.args = {"-c", "\"$0\"; sleep 2", options.program};
+  options.program = "/bin/sh";
+  pty::Session& s = Start(options);
+  s.Record(true);
+  ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << s.Dump();
+  s.Key(VTERM_KEY_ESCAPE);
+  struct Answer {
+    std::string question, answer;
+  };
+  const Answer answers[] = {
+      {"\x1b[?u", "\x1b[?0u"}, {"\x1b[c", "\x1b[?62;22c"}, {"\x1b[6n", "\x1b[2;5R"}};
+  std::vector<std::string> late;
+  for (std::size_t at = 0; at < s.output().size(); ++at) {
+    for (const Answer& a : answers) {
+      if (s.output().compare(at, a.question.size(), a.question) == 0) late.push_back(a.answer);
+    }
+  }
+  ASSERT_GE(late.size(), 3u) << "fewer questions than the keyboard's and a cursor position";
+  for (const std::string& answer : late) {
+    Pause(s, milliseconds(60));
+    s.Send(answer);
+  }
+  ASSERT_TRUE(Eventually(
+      s, [&] { return !s.alt_screen(); }, "the end"));
+  s.Drain(milliseconds(500), milliseconds(300));
+  EXPECT_EQ(ScreenText(s).find("^["), std::string::npos) << "echoed on the shell\n" << s.Dump();
   EXPECT_TRUE(Exits(s, 0));
 }
 

@@ -284,6 +284,12 @@ void TerminalBackend::Session::SendWidthProbe(int canvas_lines, int canvas_colum
   for (int i = 0; i < probe.questions(); ++i)
     input->decoder().ExpectPositionReport(WidthProbe::kLine + 1, columns);
   if (!probe.bytes().empty()) width_probe = std::move(probe);
+  // Their answers come after the keyboard question's: the device attributes
+  // asked once more, so that an end that reads up to the last of those
+  // reads the cursor positions too.
+  out += kDeviceAttributesRequest;
+  attributes_asked_ms = NowMs();
+  input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
 }
 
 void TerminalBackend::Session::AskAboutKeyboard(std::string& out) {
