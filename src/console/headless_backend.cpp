@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "console/beep_tone.h"
+
 HeadlessBackend& HeadlessBackend::Keys(std::initializer_list<int> codes) {
   for (int code : codes) steps_.push_back({Step::Kind::kKey, code, {}});
   return *this;
@@ -36,7 +38,7 @@ HeadlessBackend& HeadlessBackend::Pointer(MouseAction action, int column, int ro
 }
 
 int HeadlessBackend::Beeps() const {
-  return static_cast<int>(std::count(tones_.begin(), tones_.end(), RecordedTone{300, 50}));
+  return static_cast<int>(std::count(tones_.begin(), tones_.end(), RecordedTone{kBeepHz, kBeepMs}));
 }
 
 int HeadlessBackend::ReadKeyCode(const TextScreen& screen) {

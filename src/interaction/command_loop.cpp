@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "colorset/color_file.h"
+#include "colorset/item_grid.h"
 #include "console/conio.h"
 #include "console/focus.h"
 #include "console/pc_keys.h"
@@ -47,8 +48,8 @@ static_assert(sizeof kDownHint - 1 == kHintLength);
 static_assert(sizeof kLeftHint - 1 == kHintLength);
 static_assert(sizeof kRightHint - 1 == kHintLength);
 
-constexpr std::int16_t kFirstBarRow = 8;
-constexpr std::int16_t kLastBarRow = 42;
+constexpr std::int16_t kFirstBarRow = kFirstGridScreenRow;
+constexpr std::int16_t kLastBarRow = kFirstGridScreenRow + kGridRows - 1;
 
 void PrintHint(const char* hint) {
   gotoxy(kHintColumn, kHintRow);
@@ -88,11 +89,11 @@ void PrintSavingHint() {
 constexpr int kLastCellColumn = kBackgroundCellColumn + kValueCellWidth - 1;
 
 void DrawBar(std::int16_t sCol) {
-  DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 0);
+  DrawItem(GridRowOn(y), sCol, 0, 0);
   SetFocus({kForegroundCellColumn, y, kLastCellColumn, y, kHintRow});
-  DrawLiveSamplePanel(static_cast<std::int16_t>(y - 8), sCol);
+  DrawLiveSamplePanel(GridRowOn(y), sCol);
 }
-void EraseBar(std::int16_t sCol) { DrawItem(static_cast<std::int16_t>(y - 8), sCol, 0, 1); }
+void EraseBar(std::int16_t sCol) { DrawItem(GridRowOn(y), sCol, 0, 1); }
 
 void ActOnScanCode(std::int16_t& sCol) {
   switch (ch) {
@@ -141,7 +142,7 @@ void GetKey() {
   bool replace_unread = false;
 
   for (;;) {
-    SetPointerSelection(static_cast<std::int16_t>(y - 8), sCol, false);
+    SetPointerSelection(GridRowOn(y), sCol, false);
     textattr(kHintAttribute);
     ch = static_cast<std::int16_t>(getch());
     const bool replace_confirmed = std::exchange(replace_unread, false);
@@ -152,7 +153,7 @@ void GetKey() {
         return;
       case kKeyEnter:
         PrintHint(kEnterHint);
-        Countit(static_cast<std::int16_t>(y - 8), sCol, x, y, sCol);
+        Countit(GridRowOn(y), sCol, x, y, sCol);
         break;
       case 'H':
       case 'h':

@@ -27,9 +27,9 @@ void Countit(std::int16_t sIndex, std::int16_t sWhich, std::int16_t x, std::int1
   if (!Editable(sIndex, sWhich)) return;
 
   for (;;) {
-    DrawItem(static_cast<std::int16_t>(y - 8), sCol, 1, 0);
-    DrawLiveSamplePanel(static_cast<std::int16_t>(y - 8), sCol);
-    SetPointerSelection(static_cast<std::int16_t>(y - 8), sCol, true);
+    DrawItem(GridRowOn(y), sCol, 1, 0);
+    DrawLiveSamplePanel(GridRowOn(y), sCol);
+    SetPointerSelection(GridRowOn(y), sCol, true);
     mych = static_cast<signed char>(getch());
     switch (mych) {
       case 'H':

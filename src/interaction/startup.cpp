@@ -65,6 +65,14 @@ void PrintClosingMessages(const char* pName, const SaveResult& autosaved,
 
 }  // namespace
 
+void ResetEditorState() {
+  gColorSet = ColorSet{};
+  gColorOrigin = ColorOrigin{};
+  gLoadedFileName = LoadedFileName{};
+  gUnreadFile = UnreadFile{};
+  SetSampleVision(Deficiency::kNone);
+}
+
 int RunEditor() {
   const char* pName = kAutoSaveFileName;
 

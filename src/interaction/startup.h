@@ -18,6 +18,12 @@ inline constexpr int kExitCannotStart = 2;
 // The process entry of each platform runs it through RunGuarded.
 int RunEditor();
 
+// Puts the state of a run back as a process starts with it: the colour set
+// and where it came from, the file names of the last load, the warning of a
+// file that could not be read, the live sample's vision. For a second run in
+// one process (the tests, the web page's new session).
+void ResetEditorState();
+
 // Runs RunEditor as a process entry does: an unexpected failure still autosaves
 // the colour set, then `give_back` returns the console to the user before
 // the failure is told on standard error, and the status is

@@ -15,6 +15,11 @@ inline constexpr int kForegroundCellColumn = 59;
 inline constexpr int kBackgroundCellColumn = 73;
 inline constexpr int kValueCellWidth = 2;
 
+// The grid row shown on a screen row of the grid.
+inline constexpr std::int16_t GridRowOn(std::int16_t screen_row) {
+  return static_cast<std::int16_t>(screen_row - kFirstGridScreenRow);
+}
+
 void Drawlist();
 void DrawItem(std::int16_t sInd, std::int16_t sWhich, std::int16_t sInc, std::int16_t sErase);
 void DrawColors();

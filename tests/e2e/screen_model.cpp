@@ -119,9 +119,7 @@ ModelRun RunModel(const std::string& folder, const std::vector<std::vector<int>>
   }
   const fs::path previous = fs::current_path();
   fs::current_path(copy.path());
-  gColorSet = ColorSet{};
-  gColorOrigin = ColorOrigin{};
-  gLoadedFileName = LoadedFileName{};
+  huecrafterium::ResetEditorState();
 
   ModelRun run;
   HeadlessBackend console;

@@ -8,6 +8,7 @@
 
 #include "colorset/color_file.h"
 #include "colorset/color_set.h"
+#include "interaction/startup.h"
 
 namespace fs = std::filesystem;
 
@@ -37,10 +38,7 @@ void EditorTest::SetUp() {
   directory = MakeUniqueDirectory(parent);
   ASSERT_FALSE(directory.empty()) << "no fresh directory in " << parent;
   fs::current_path(directory);
-  gColorSet = ColorSet{};
-  gColorOrigin = ColorOrigin{};
-  gLoadedFileName = LoadedFileName{};
-  gUnreadFile = UnreadFile{};
+  huecrafterium::ResetEditorState();
   InstallConsoleBackend(&console);
 }
 
