@@ -1,6 +1,6 @@
 #include "platform/posix/repeat_probe.h"
 
-#include "platform/terminfo_bytes.h"
+#include "platform/vt/terminfo_bytes.h"
 
 RepeatProbe::RepeatProbe(std::string_view rep, std::string_view cup, std::string_view u7, int line)
     : line_(line) {
