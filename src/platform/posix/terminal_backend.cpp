@@ -31,14 +31,16 @@
 #include "console/viewport.h"
 #include "os/posix/write_all.h"
 #include "platform/posix/key_decoder.h"
-#include "platform/posix/palette_answers.h"
+#include "platform/posix/keyboard_protocol.h"
 #include "platform/posix/palette_check.h"
+#include "platform/posix/palette_negotiation.h"
 #include "platform/posix/paste_note.h"
 #include "platform/posix/repeat_probe.h"
 #include "platform/posix/session_signals.h"
 #include "platform/posix/terminal_input.h"
 #include "platform/posix/terminal_looks.h"
 #include "platform/posix/terminal_profile.h"
+#include "platform/posix/terminal_questions.h"
 #include "platform/posix/tty_control.h"
 #include "platform/posix/width_probe.h"
 #include "platform/vt/frame_writer.h"
@@ -48,14 +50,6 @@
 namespace {
 
 constexpr int kProgramRows = TextScreen::kMaxRows;
-constexpr int kPaletteEntries = 16;  // the ones asked for and set
-
-// The progressive keyboard enhancement: the question, the request sent
-// behind it, and the push and pop of flag 1, "disambiguate escape codes".
-constexpr std::string_view kKeyboardQuestion = "\033[?u";
-constexpr std::string_view kDeviceAttributesRequest = "\033[c";
-constexpr std::string_view kKeyboardPush = "\033[>1u";
-constexpr std::string_view kKeyboardPop = "\033[<u";
 
 bool LocaleIsUtf8() {
   std::string codeset = nl_langinfo(CODESET);
@@ -94,33 +88,8 @@ struct TerminalBackend::Session {
   LineDrawing line_set;
   TtyModes tty;
 
-  // With 8 or 16 colours, the terminal's palette set to the VGA colours
-  // while the program's screen is up, and the terminal's own put back.
-  std::string palette_on;
-  std::string palette_off;
-  // Where the palette is set with xterm's OSC 4, the terminal is first asked
-  // for its own entries, each question followed by a request for its device
-  // attributes, which every xterm-like terminal answers (PaletteQuestions). The VGA colours
-  // go out only once that answer is in, and every end sets back the entries
-  // as named (OSC 104 of its own for an entry not named). A terminal that
-  // answers nothing keeps its palette.
-  std::string vga_colours;  // the VGA entries, until the terminal has answered
-  bool palette_unasked = false;
-  bool palette_awaited = false;
-  int palette_answered = 0;  // device-attributes answers among the palette questions
-  OwnPalette own_palette;
-  // Once the VGA colours are set, one changed entry asked for again: until
-  // its answer shows the change, the looks assume the VGA colours; where it
-  // does not, they change to looks readable in any palette.
-  std::optional<PaletteCheck> palette_check;
-
-  // The progressive keyboard enhancement. Asked about with the first frame,
-  // never waited for; where the terminal answers that it has it, its
-  // "disambiguate escape codes" flag is pushed while the program's screen
-  // is up (Esc then comes as CSI 27 u, at once) and popped at every end.
-  bool keyboard_asked = false;
-  bool keyboard_protocol = false;  // the terminal said it has it
-  bool keyboard_pushed = false;
+  PaletteNegotiation palette;
+  KeyboardProtocol keyboard;
   std::int64_t attributes_asked_ms = 0;  // the last device-attributes request
   // What a crash writes to give the terminal back, less the pop, the
   // palette and the mouse.
@@ -189,15 +158,13 @@ struct TerminalBackend::Session {
   // On the canvas of the frame just written, `lines` x `columns`.
   void SendWidthProbe(int lines, int columns, std::string& out);
   void TakeWidthAnswers();
-  // Sends the keyboard question and a device-attributes request behind it:
-  // a terminal without the protocol answers only the second.
-  void AskAboutKeyboard(std::string& out);
+  // Appends what a negotiation asks, and has the decoder await its answers.
+  void Ask(const TerminalQuestions& questions, std::string& out);
   void TakeAnswers();
   void TakeKeyboardAnswer();
   void TakePaletteAnswer(const KeyDecoder::Answer& answer, bool with_keys);
-  // Appends the check of the change just sent, or changes the looks at once
-  // where there is nothing to ask.
-  void CheckPalette(std::string& out);
+  // The looks readable in any palette, as the VGA colours do not show.
+  void SetLooksApart();
   // The answers still to come would reach the shell, which echoes them: at
   // every end everything up to the last device-attributes answer is read
   // (and dropped), for a second after it was asked at most.
@@ -227,13 +194,7 @@ TerminalStatus TerminalBackend::Session::Open() {
     return {false, std::string("cannot set up signal handling: ") + std::strerror(errno) + "."};
   }
   shows_colours = profile.depth != ColorDepth::kNone;
-  if (profile.vga_palette.asks_first) {
-    vga_colours = profile.vga_palette.on;
-    palette_unasked = true;
-  } else {
-    palette_on = profile.vga_palette.on;
-    palette_off = profile.vga_palette.off;
-  }
+  palette = PaletteNegotiation(profile.vga_palette);
   crash_reset = TerminfoBytes(profile.strings.rmacs) + TerminfoBytes(profile.strings.sgr0) +
                 profile.show_cursor + profile.paste_off;
   UpdateCrashRestore();
@@ -292,16 +253,11 @@ void TerminalBackend::Session::SendWidthProbe(int canvas_lines, int canvas_colum
   input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
 }
 
-void TerminalBackend::Session::AskAboutKeyboard(std::string& out) {
-  keyboard_asked = true;
-  // Only a terminal that takes ECMA-48 control sequences is asked: any such
-  // terminal passes over a request it does not know.
-  if (!profile.move_pattern.starts_with("\033[")) return;
-  out += kKeyboardQuestion;
-  out += kDeviceAttributesRequest;
+void TerminalBackend::Session::Ask(const TerminalQuestions& questions, std::string& out) {
+  out += questions.bytes;
+  if (questions.awaited.empty()) return;
   attributes_asked_ms = NowMs();
-  input->decoder().Expect(KeyDecoder::Question::kKeyboardFlags);
-  input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
+  for (const KeyDecoder::Question question : questions.awaited) input->decoder().Expect(question);
 }
 
 void TerminalBackend::Session::TakeAnswers() {
@@ -315,70 +271,38 @@ void TerminalBackend::Session::TakeAnswers() {
 }
 
 void TerminalBackend::Session::TakeKeyboardAnswer() {
-  if (keyboard_protocol) return;
-  keyboard_protocol = true;
+  if (!keyboard.TakeAnswer()) return;
   input->decoder().DecodeDisambiguatedKeys(true);
   UpdateCrashRestore();
-  if (entered) {
-    Send(kKeyboardPush);
-    keyboard_pushed = true;
-  }
+  if (entered) Send(keyboard.PushNow());
 }
 
 void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answer, bool with_keys) {
-  if (!palette_awaited) {
-    if (palette_check && answer.question == KeyDecoder::Question::kPaletteEntry) {
-      if (!palette_check->Shown(answer.text)) {
-        presenter->SetLooks(LooksApartInFamily(presenter->looks()));
-        repaint = true;
-      }
-      palette_check.reset();
-    }
-    return;
+  switch (palette.TakeAnswer(answer, with_keys)) {
+    case PaletteNegotiation::Outcome::kNothing:
+      return;
+    case PaletteNegotiation::Outcome::kLooksApart:
+      SetLooksApart();
+      return;
+    case PaletteNegotiation::Outcome::kSettled:
+      break;
   }
-  if (answer.question == KeyDecoder::Question::kPaletteEntry) {
-    // One that came with typed keys may have been typed: that entry is
-    // given back as one the terminal did not name.
-    if (const auto entry = ReadPaletteAnswer(answer.text, palette_answered); entry && !with_keys) {
-      own_palette.Take(*entry);
-    }
-    return;
-  }
-  // The device attributes after each palette question; after the last, every
-  // entry the terminal names is in. Counted, not told by what the decoder
-  // still awaits: it may have read the answers that follow already.
-  if (answer.question != KeyDecoder::Question::kDeviceAttributes) return;
-  if (++palette_answered < kPaletteEntries) return;
-  palette_awaited = false;
-  palette_on = vga_colours;
-  palette_off = own_palette.GiveBack();
   UpdateCrashRestore();
   // xterm draws a palette change only with the output after it: the cursor's
   // state, sent again, changes nothing else.
   if (program_screen && entered) {
-    std::string out = palette_on;
-    CheckPalette(out);
+    const PaletteNegotiation::ColoursSet set = palette.SetColours();
+    std::string out;
+    Ask(set.sent, out);
+    if (set.looks_apart) SetLooksApart();
     out += presenter->cursor_shown() ? profile.show_cursor : profile.hide_cursor;
     Send(out);
   }
 }
 
-void TerminalBackend::Session::CheckPalette(std::string& out) {
-  const PaletteCheck check(own_palette);
-  if (check.can_ask()) {
-    // Followed by the device attributes, as every question is, so that an
-    // end reads its answer too (AwaitLastAnswer), and one that comes after
-    // them answers nothing.
-    out += check.Question();
-    out += kDeviceAttributesRequest;
-    attributes_asked_ms = NowMs();
-    input->decoder().Expect(KeyDecoder::Question::kPaletteEntry);
-    input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
-    palette_check = check;
-  } else if (!check.needs_no_check()) {  // nothing named: nothing shows the change
-    presenter->SetLooks(LooksApartInFamily(presenter->looks()));
-    repaint = true;
-  }
+void TerminalBackend::Session::SetLooksApart() {
+  presenter->SetLooks(LooksApartInFamily(presenter->looks()));
+  repaint = true;
 }
 
 void TerminalBackend::Session::AwaitLastAnswer() {
@@ -400,8 +324,8 @@ void TerminalBackend::Session::AwaitLastAnswer() {
 void TerminalBackend::Session::UpdateCrashRestore() {
   // The flag was pushed on the program's screen: popped there, before the
   // alternate screen is left.
-  const std::string pop(keyboard_protocol ? kKeyboardPop : std::string_view());
-  const std::string reset = crash_reset + palette_off + profile.mouse_off;
+  const std::string pop(keyboard.CrashPop());
+  const std::string reset = crash_reset + palette.off() + profile.mouse_off;
   if (profile.leave_alternate.empty()) {
     session_signals::SetCrashRestore(pop + reset, profile.leave_alternate, tty.saved());
   } else {
@@ -479,10 +403,9 @@ void TerminalBackend::Session::LeaveProgramScreen(bool clear_normal_screen) {
     presenter->writer().ResetLook(out);
     out += profile.show_cursor;
     out += profile.paste_off;
-    out += palette_off;
+    out += palette.off();
     out += profile.mouse_off;
-    if (keyboard_pushed) out += kKeyboardPop;
-    keyboard_pushed = false;
+    out += keyboard.Leave();
     if (!profile.leave_alternate.empty()) {
       out += profile.leave_alternate;
     } else {
@@ -627,20 +550,9 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   if (!entered) {
     out += profile.enter_alternate;
     out += profile.paste_on;
-    if (palette_unasked) {
-      out += PaletteQuestions();
-      attributes_asked_ms = NowMs();
-      for (int entry = 0; entry < kPaletteEntries; ++entry) {
-        input->decoder().Expect(KeyDecoder::Question::kPaletteEntry);
-        input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
-      }
-      palette_unasked = false;
-      palette_awaited = true;
-    }
-    out += palette_on;
+    Ask(palette.Enter(), out);
     out += profile.mouse_on;
-    if (keyboard_protocol) out += kKeyboardPush;
-    keyboard_pushed = keyboard_protocol;
+    out += keyboard.Enter();
     entered = true;
     presenter->Restart();
     frame_valid = false;
@@ -660,7 +572,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   side_was_shown = presenter->side_shown();
   frame_valid = true;
   repaint = false;
-  if (!keyboard_asked) AskAboutKeyboard(out);
+  if (!keyboard.asked()) Ask(keyboard.Ask(profile.move_pattern), out);
   if (!width_probed) SendWidthProbe(presenter->canvas().rows, presenter->canvas().columns, out);
   presenter->PlaceCursor(out);
   if (bell_pending) out += profile.bell_bytes;
@@ -726,7 +638,8 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
 void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   Session& s = *session_;
   if (!s.open) return;
-  if (s.tone.TakeForDelay()) s.bell_pending = true;  // a terminal has no speaker: the bell stands for the tone
+  if (s.tone.TakeForDelay())
+    s.bell_pending = true;  // a terminal has no speaker: the bell stands for the tone
   s.Present(screen);
   const std::int64_t deadline = NowMs() + milliseconds;
   // A signal that ends the session cuts the delay short; the next key wait
@@ -750,9 +663,7 @@ void TerminalBackend::Delay(unsigned milliseconds, const TextScreen& screen) {
   }
 }
 
-void TerminalBackend::Tone(unsigned frequency) {
-  session_->tone.Start(frequency);
-}
+void TerminalBackend::Tone(unsigned frequency) { session_->tone.Start(frequency); }
 
 void TerminalBackend::NoTone() { session_->tone.Stop(); }
 
