@@ -42,6 +42,7 @@
 #include "platform/posix/terminal_profile.h"
 #include "platform/posix/terminal_questions.h"
 #include "platform/posix/tty_control.h"
+#include "platform/posix/view_scroll.h"
 #include "platform/posix/width_probe.h"
 #include "platform/vt/frame_writer.h"
 #include "platform/vt/terminfo_bytes.h"
@@ -114,12 +115,7 @@ struct TerminalBackend::Session {
   int lines = 0;
   int columns = 0;
   Viewport view;  // as shown
-  // The view as the focus alone places it, without the reader's scrolling:
-  // the next focus moves from there, so a window scrolled and closed gives
-  // back the view it opened over.
-  Viewport fitted;
-  ScreenFocus scrolled_focus;  // the focus that `scrolled` belongs to
-  int scrolled = 0;            // rows the reader scrolled it down by, with the wheel
+  ViewScroll scroll;
   bool side_was_shown = false;
   bool frame_valid = false;  // the terminal shows the last frame, in this size
 
@@ -533,9 +529,7 @@ std::optional<int> TerminalBackend::Session::TakeKey() {
 }
 
 void TerminalBackend::Session::ScrollBy(int rows) {
-  const Viewport moved =
-      FitScreen(lines, columns, kProgramRows, scrolled_focus, fitted, scrolled + rows);
-  scrolled = moved.top - fitted.top;
+  scroll.ScrollBy(rows, lines, columns);
   repaint = true;
 }
 
@@ -557,15 +551,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     presenter->Restart();
     frame_valid = false;
   }
-  if (screen.Focus() != scrolled_focus) {  // another window, or the bar: from the top
-    scrolled_focus = screen.Focus();
-    scrolled = 0;
-  }
-  fitted = FitScreen(lines, columns, kProgramRows, screen.Focus(), fitted);
-  const Viewport next = fitted.scrolls && scrolled > 0 ? FitScreen(lines, columns, kProgramRows,
-                                                                   screen.Focus(), fitted, scrolled)
-                                                       : fitted;
-  scrolled = next.top - fitted.top;  // as far as this size lets it
+  const Viewport next = scroll.Fit(lines, columns, screen.Focus());
   if (!frame_valid) presenter->Repaint();
   presenter->Draw(paste_noted ? WithPasteNote(screen) : screen, next, lines, columns, out);
   view = next;
