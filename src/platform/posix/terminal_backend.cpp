@@ -35,15 +35,14 @@
 #include "platform/posix/palette_check.h"
 #include "platform/posix/palette_negotiation.h"
 #include "platform/posix/paste_note.h"
-#include "platform/posix/repeat_probe.h"
 #include "platform/posix/session_signals.h"
 #include "platform/posix/terminal_input.h"
 #include "platform/posix/terminal_looks.h"
+#include "platform/posix/terminal_probes.h"
 #include "platform/posix/terminal_profile.h"
 #include "platform/posix/terminal_questions.h"
 #include "platform/posix/tty_control.h"
 #include "platform/posix/view_scroll.h"
-#include "platform/posix/width_probe.h"
 #include "platform/vt/frame_writer.h"
 #include "platform/vt/terminfo_bytes.h"
 #include "platform/vt/vt_presenter.h"
@@ -106,10 +105,8 @@ struct TerminalBackend::Session {
   bool shows_colours = true;
   GlyphTable glyphs;
   NarrowGlyphs narrow;  // until the terminal says otherwise
-  bool width_probed = false;
-  std::optional<WidthProbe> width_probe;  // sent, answers still to come
-  // Sent before the width probe: rep is used only once its answer shows it.
-  std::optional<RepeatProbe> repeat_probe;
+  // rep is used only once the repeat probe's answer shows it.
+  TerminalProbes probes;
   bool repaint = false;  // a frame is due before the next wait: the glyphs changed, or the view
 
   int lines = 0;
@@ -152,8 +149,8 @@ struct TerminalBackend::Session {
   void Send(std::string_view bytes);
 
   // On the canvas of the frame just written, `lines` x `columns`.
-  void SendWidthProbe(int lines, int columns, std::string& out);
-  void TakeWidthAnswers();
+  void SendProbes(int lines, int columns, std::string& out);
+  void TakeProbeAnswers();
   // Appends what a negotiation asks, and has the decoder await its answers.
   void Ask(const TerminalQuestions& questions, std::string& out);
   void TakeAnswers();
@@ -217,30 +214,18 @@ TerminalStatus TerminalBackend::Session::Open() {
   return {};
 }
 
-void TerminalBackend::Session::SendWidthProbe(int canvas_lines, int canvas_columns,
-                                              std::string& out) {
-  if (profile.probe_strings.u7.empty() || canvas_lines <= WidthProbe::kLine) return;
-  width_probed = true;
-  const AmbiguousGlyphs ambiguous = AmbiguousGlyphsOf(glyphs, line_set);
-  // Within the canvas, so that drawing it again covers even a wide answer.
-  WidthProbe probe(ambiguous.charset, ambiguous.line_bytes, canvas_columns, profile.probe_strings);
-  RepeatProbe repeat(profile.strings.rep, profile.probe_strings.cup, profile.probe_strings.u7,
-                     WidthProbe::kLine);
-  if (probe.bytes().empty() && repeat.bytes().empty()) return;
+void TerminalBackend::Session::SendProbes(int canvas_lines, int canvas_columns, std::string& out) {
+  const TerminalProbes::Sent sent = probes.Send(glyphs, line_set, canvas_lines, canvas_columns,
+                                                profile.strings.rep, profile.probe_strings);
+  if (sent.bytes.empty()) return;
   FrameWriter& writer = presenter->writer();
   writer.ResetLook(out);
-  out += repeat.bytes();
-  out += probe.bytes();
+  out += sent.bytes;
   writer.ForgetCursor();
-  writer.ForgetLine(WidthProbe::kLine);
+  writer.ForgetLine(TerminalProbes::kLine);
   writer.Write(presenter->cells(), out);
-  if (!repeat.bytes().empty()) {
-    input->decoder().ExpectPositionReport(WidthProbe::kLine + 1, columns);
-    repeat_probe = std::move(repeat);
-  }
-  for (int i = 0; i < probe.questions(); ++i)
-    input->decoder().ExpectPositionReport(WidthProbe::kLine + 1, columns);
-  if (!probe.bytes().empty()) width_probe = std::move(probe);
+  for (int i = 0; i < sent.position_reports; ++i)
+    input->decoder().ExpectPositionReport(TerminalProbes::kLine + 1, columns);
   // Their answers come after the keyboard question's: the device attributes
   // asked once more, so that an end that reads up to the last of those
   // reads the cursor positions too.
@@ -330,16 +315,12 @@ void TerminalBackend::Session::UpdateCrashRestore() {
   UpdateCrashState();
 }
 
-void TerminalBackend::Session::TakeWidthAnswers() {
+void TerminalBackend::Session::TakeProbeAnswers() {
   for (const CursorPosition& at : input->decoder().TakePositionReports()) {
-    if (repeat_probe) {  // asked first
-      presenter->writer().AllowRepeat(repeat_probe->Repeats(at));
-      repeat_probe.reset();
-      continue;
-    }
-    if (!width_probe || !width_probe->Answer(at)) continue;
-    narrow = width_probe->result();
-    width_probe.reset();
+    const TerminalProbes::Answer answer = probes.Take(at);
+    if (answer.repeats) presenter->writer().AllowRepeat(*answer.repeats);
+    if (!answer.narrow) continue;
+    narrow = *answer.narrow;
     const auto before = glyphs.cells;
     glyphs = GlyphsFor(narrow, line_set);
     presenter->SetGlyphs(glyphs.cells);
@@ -479,7 +460,7 @@ void TerminalBackend::Session::ReadInput() {
       if (closed_by == 0) closed_by = SIGHUP;
       return;
     case TerminalInput::Read::kBytes:
-      TakeWidthAnswers();
+      TakeProbeAnswers();
       TakeAnswers();
       return;
   }
@@ -559,7 +540,7 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
   frame_valid = true;
   repaint = false;
   if (!keyboard.asked()) Ask(keyboard.Ask(profile.move_pattern), out);
-  if (!width_probed) SendWidthProbe(presenter->canvas().rows, presenter->canvas().columns, out);
+  if (!probes.sent()) SendProbes(presenter->canvas().rows, presenter->canvas().columns, out);
   presenter->PlaceCursor(out);
   if (bell_pending) out += profile.bell_bytes;
   bell_pending = false;
