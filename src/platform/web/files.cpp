@@ -12,6 +12,9 @@
 #include "colorset/color_file.h"
 #include "platform/web/web_files.h"
 
+// The bodies of EM_JS are JavaScript, which clang-format would break.
+// clang-format off
+
 // The bytes of the page's file `name`, at most `size`, into `bytes`; the
 // count read, 0 when there is none or it cannot be read.
 EM_ASYNC_JS(int, hue_read_file, (const char* name, std::uint8_t* bytes, int size), {
@@ -32,8 +35,10 @@ EM_ASYNC_JS(int, hue_write_file, (const char* name, const std::uint8_t* bytes, i
   return why ? lengthBytesUTF8(why) : 0;
 });
 
-EM_JS(void, hue_write_error, (char* text, int size),
-      { stringToUTF8(HuePage.files.lastError, text, size); });
+EM_JS(void, hue_write_error, (char* text, int size), {
+  stringToUTF8(HuePage.files.lastError, text, size);
+});
+// clang-format on
 
 namespace {
 
