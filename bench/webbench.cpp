@@ -1,4 +1,5 @@
-// webbench: the web page in headless Chromium. How long the page takes from
+// webbench: the web page in headless Chromium, and in Firefox and WebKitGTK
+// where the build found them (startup and keys). How long the page takes from
 // opening to its complete start-up screen (painted), how long from a key
 // until the page has done its part for the frame that shows it (the
 // program's answer and the browser's style, layout and paint), and how
@@ -23,6 +24,7 @@
 #include "bench_stats.h"
 #include "browser/chromium.h"
 #include "browser/devtools.h"
+#include "browser/engine.h"
 
 namespace {
 
@@ -73,6 +75,59 @@ std::vector<double> Numbers(const Json& values) {
   return out;
 }
 
+// The same figures in another engine (Firefox, WebKit), through its
+// driver: the page's own clock times them, so the driver's round trips are
+// not in them. Each opening is a navigation in the same tab.
+std::vector<Result> OtherEngine(browser::EngineKind kind, const std::string& folder,
+                                const std::string& url, const Config& config) {
+  const std::string name = browser::EngineName(kind);
+  std::unique_ptr<browser::Engine> engine =
+      browser::StartEngine(kind, folder + "/" + name, kWidth, kHeight);
+  std::vector<double> startup;
+  for (int run = 0; run < config.startup_runs; ++run) {
+    engine->Navigate(url + "?run=" + std::to_string(run));
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    Json ms;
+    while (
+        !(ms = engine->Evaluate("typeof HuePage === 'undefined' ? null : HuePage.stats.startupMs"))
+             .is_number()) {
+      if (Clock::now() > deadline) throw std::runtime_error(name + ": no start-up screen");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    startup.push_back(ms.get<double>());
+  }
+  const int keys = std::min(config.keys, 100);
+  for (int i = 0; i < keys; ++i) {
+    engine->Key(i % 2 == 0 ? "ArrowDown" : "ArrowUp");
+    engine->Evaluate(
+        "new Promise((done) => { const seen = () => HuePage.stats.keyToScreenMs.length > " +
+        std::to_string(i) + " ? done(true) : setTimeout(seen, 1); seen(); })");
+  }
+  const std::vector<double> to_frame = Numbers(engine->Evaluate("HuePage.stats.keyToScreenMs"));
+  const std::vector<double> work = Numbers(engine->Evaluate("HuePage.stats.keyWorkMs"));
+  std::vector<Result> results;
+  char value[64];
+  const double median = bench::Median(startup);
+  std::snprintf(value, sizeof value, "%.0f ms (%.0f-%.0f)", median, bench::Min(startup),
+                bench::Max(startup));
+  results.push_back({name + "_startup", name + ": start-up, median (min-max)", value, "<= 150 ms",
+                     median <= 150, median});
+  const double first = to_frame.empty() ? -1 : to_frame.front();
+  std::snprintf(value, sizeof value, "%.1f ms", first);
+  results.push_back({name + "_first_key", name + ": first key to the painted frame", value,
+                     "<= 50 ms (as any other key)", first >= 0 && first <= 50, first});
+  const double work_p99 = bench::Percentile(work, 0.99);
+  std::snprintf(value, sizeof value, "%.2f / %.2f ms", bench::Percentile(work, 0.5), work_p99);
+  results.push_back({name + "_key_to_screen_p99", name + ": key to screen, p50 / p99", value,
+                     "<= 16 ms (one frame at 60 Hz)", work_p99 <= 16, work_p99});
+  const double p99 = bench::Percentile(to_frame, 0.99);
+  std::snprintf(value, sizeof value, "%.1f / %.1f ms", bench::Percentile(to_frame, 0.5), p99);
+  results.push_back({name + "_key_to_frame_p99", name + ": key to the painted frame, p50 / p99",
+                     value, "- (the above + the wait for the frame)", -1, p99});
+  std::fprintf(stderr, "webbench: %s is %s\n", name.c_str(), engine->Version().c_str());
+  return results;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,7 +148,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  struct stat page_stat{};
+  struct stat page_stat {};
   if (stat(config.page.c_str(), &page_stat) != 0) {
     std::fprintf(stderr, "webbench: no page at %s (make web builds it)\n", config.page.c_str());
     return 1;
@@ -102,9 +157,9 @@ int main(int argc, char** argv) {
   const char* folder = mkdtemp(folder_template);
   if (folder == nullptr) return 1;
   try {
-    browser::DevTools devtools(browser::HeadlessCommand(std::string(folder) + "/profile", kWidth,
-                                                        kHeight),
-                               std::string(folder) + "/browser.log");
+    browser::DevTools devtools(
+        browser::HeadlessCommand(std::string(folder) + "/profile", kWidth, kHeight),
+        std::string(folder) + "/browser.log");
     const std::string url = "file://" + std::filesystem::absolute(config.page).string();
     std::vector<double> startup;
     std::string session;
@@ -120,10 +175,10 @@ int main(int argc, char** argv) {
       } else {
         Key(devtools, session, "ArrowUp", 38);
       }
-      devtools.Evaluate(session, "new Promise((done) => { const seen = () => "
-                                 "HuePage.stats.keyToScreenMs.length > " +
-                                     std::to_string(i) +
-                                     " ? done(true) : setTimeout(seen, 1); seen(); })");
+      devtools.Evaluate(session,
+                        "new Promise((done) => { const seen = () => "
+                        "HuePage.stats.keyToScreenMs.length > " +
+                            std::to_string(i) + " ? done(true) : setTimeout(seen, 1); seen(); })");
     }
     // The last key's frame comes after its event.
     std::vector<double> to_frame;
@@ -145,7 +200,13 @@ int main(int argc, char** argv) {
     std::snprintf(value, sizeof value, "%.0f ms (%.0f-%.0f)", startup_median, bench::Min(startup),
                   bench::Max(startup));
     results.push_back({"web_startup", "page open to start-up screen, median (min-max)", value,
-                       "<= 300 ms", startup_median <= 300, startup_median});
+                       "<= 150 ms", startup_median <= 150, startup_median});
+    // The page's first key: it once made the audio context on its way.
+    const double first_key = to_frame.empty() ? -1 : to_frame.front();
+    std::snprintf(value, sizeof value, "%.1f ms", first_key);
+    results.push_back({"web_first_key", "first key to the painted frame", value,
+                       "<= 50 ms (as any other key)", first_key >= 0 && first_key <= 50,
+                       first_key});
     const double work_p99 = bench::Percentile(work, 0.99);
     std::snprintf(value, sizeof value, "%.2f / %.2f ms", bench::Percentile(work, 0.5), work_p99);
     results.push_back({"web_key_to_screen_p99", "key to screen (answer + paint), p50 / p99", value,
@@ -161,16 +222,30 @@ int main(int argc, char** argv) {
                        "- (the above + the wait for the frame)", -1, p99});
     std::snprintf(value, sizeof value, "%.2f MB (%lld B)", size_mb,
                   static_cast<long long>(page_stat.st_size));
-    results.push_back({"web_page_bytes", "page size", value, "<= 1.5 MB", size_mb <= 1.5,
+    results.push_back({"web_page_bytes", "page size", value, "<= 0.35 MB", size_mb <= 0.35,
                        static_cast<double>(page_stat.st_size)});
+
+    for (const browser::EngineKind kind : browser::AvailableEngines()) {
+      if (kind == browser::EngineKind::kChromium) continue;
+      try {
+        for (Result& r : OtherEngine(kind, folder, url, config)) results.push_back(r);
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "webbench: %s left out: %s\n", browser::EngineName(kind).c_str(),
+                     error.what());
+      }
+    }
 
     FILE* table = config.json ? stderr : stdout;
     std::fprintf(table, "Huecrafterium web page: headless Chromium, %d x %d%s\n", kWidth, kHeight,
                  quick ? ", quick" : "");
     std::fprintf(table, "%-46s %-28s %-36s\n", "measure", "value", "target");
+    // The Chromium figures come first, unnamed; the other engines' follow.
     for (const Result& r : results) {
       std::fprintf(table, "%-46s %-28s %-36s %s\n", r.label.c_str(), r.value.c_str(),
-                   r.target.c_str(), r.met < 0 ? "" : r.met ? "ok" : "MISSED");
+                   r.target.c_str(),
+                   r.met < 0 ? ""
+                   : r.met   ? "ok"
+                             : "MISSED");
     }
     if (config.json) {
       std::printf("{\n  \"quick\": %s,\n  \"results\": {\n", quick ? "true" : "false");
@@ -178,8 +253,10 @@ int main(int argc, char** argv) {
         const Result& r = results[i];
         std::printf("    \"%s\": {\"target\": \"%s\", \"met\": %s, \"value\": %.6g}%s\n",
                     r.id.c_str(), r.target.c_str(),
-                    r.met < 0 ? "null" : r.met ? "true" : "false", r.number,
-                    i + 1 < results.size() ? "," : "");
+                    r.met < 0 ? "null"
+                    : r.met   ? "true"
+                              : "false",
+                    r.number, i + 1 < results.size() ? "," : "");
       }
       std::printf("  }\n}\n");
     }

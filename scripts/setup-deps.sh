@@ -11,9 +11,12 @@ build="make g++ cmake pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev"
 # The tests: GoogleTest, the terminal emulator library of the end-to-end
 # tests, Unicode's own table of glyph widths, the terminal types the tests
 # try (xterm-direct, xterm-16color), GNU screen to run the editor in, the
-# browser and PNG reader of the HTML picture test, the man page tools, and
+# browser and PNG reader of the HTML picture test, Firefox ESR and WebKitGTK's
+# WebDriver (with its MiniBrowser) for the web page in every engine, a
+# virtual X display and xdotool for a browser in a window of its own, the
+# man page tools, and
 # what the package test builds and checks the .deb with.
-test="libgtest-dev libvterm-dev unicode-data ncurses-term screen chromium fonts-dejavu-core libpng-dev groff-base man-db dpkg-dev lintian"
+test="libgtest-dev libvterm-dev unicode-data ncurses-term screen chromium firefox-esr webkit2gtk-driver xvfb xdotool fonts-dejavu-core libpng-dev groff-base man-db dpkg-dev lintian"
 # The fuzzers: Clang and its libFuzzer, of one version.
 fuzz="clang-14 libclang-rt-14-dev"
 # The formatter, of one fixed version: another one formats the same
@@ -25,10 +28,11 @@ package="dpkg-dev lintian"
 # Wine (the 64-bit Wine alone: the program is a 64-bit one, so Debian's i386
 # multiarch for wine32 is not needed).
 windows="g++-mingw-w64-x86-64 googletest wine wine64 groff-base"
-# The web page: emscripten (which brings node and python3) and the screen
-# font that the page embeds. The tests and benchmarks build it and drive it
-# in Chromium, so they need it too.
-web="emscripten nodejs python3 fonts-dejavu-core"
+# The web page: emscripten (which brings node and python3), the screen
+# font that the page embeds, and fontTools and brotli, which keep only its
+# screen's glyphs, as WOFF2. The tests and benchmarks build it and drive it
+# in the browsers, so they need it too.
+web="emscripten nodejs python3 python3-fonttools python3-brotli fonts-dejavu-core"
 # The Windows program's end-to-end tests: a virtual X display for Wine's
 # console window (wineconsole), where the program has a window of its own.
 windows_tests="xvfb xauth"

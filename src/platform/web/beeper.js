@@ -1,6 +1,6 @@
 // The program's tone through Web Audio. A browser lets a page sound only
-// once it has been clicked or typed into, so the context is made (or
-// resumed) then, and the tone is silent before. The page never blocks: the
+// once it has been clicked or typed into, so the context, made ahead, is
+// resumed then (or made, if it could not be), and the tone is silent before. The page never blocks: the
 // program's delay only says how long the tone lasts, and the oscillator is
 // told when to stop. Every tone is recorded, silent or not.
 const HueBeeper = (() => {
@@ -12,6 +12,15 @@ const HueBeeper = (() => {
       startedAt: 0,
       frequency: 0,
       played: [],
+      // Makes the context ahead of the first key; a browser keeps it
+      // suspended until the page is clicked or typed into.
+      prepare() {
+        try {
+          if (!this.context) this.context = makeContext();
+        } catch (error) {
+          this.context = null;
+        }
+      },
       unlock() {
         try {
           if (!this.context) this.context = makeContext();

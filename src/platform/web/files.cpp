@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "colorset/color_codec.h"
 #include "colorset/color_file.h"
 #include "platform/web/web_files.h"
 
@@ -35,6 +36,12 @@ EM_ASYNC_JS(int, hue_write_file, (const char* name, const std::uint8_t* bytes, i
   return why ? lengthBytesUTF8(why) : 0;
 });
 
+// Tells the page whether the bytes just read of `name` are a colour file:
+// only one that is may be written back in place.
+EM_JS(void, hue_judge_file, (const char* name, int is_colour_file), {
+  HuePage.files.judge(UTF8ToString(name), is_colour_file !== 0);
+});
+
 EM_JS(void, hue_write_error, (char* text, int size), {
   stringToUTF8(HuePage.files.lastError, text, size);
 });
@@ -46,6 +53,20 @@ bool written = false;
 bool read = false;
 
 bool IsColourFile(const char* path) { return std::strcmp(path, kColorFileName) == 0; }
+
+// Whether `bytes` hold a colour file, as Load would take them.
+bool HoldsColourFile(const std::uint8_t* bytes, int count) {
+  ColorSet scratch;
+  return count > 0 && DecodeColorFile(bytes, static_cast<std::size_t>(count), scratch);
+}
+
+// Reads the page's file `path` again: one that loaded as a colour file but
+// is none now (changed on disk since) is no longer written back.
+void JudgeFileAsItStands(const char* path) {
+  ColorFileBytes bytes{};
+  const int count = hue_read_file(path, bytes.data(), static_cast<int>(bytes.size()));
+  if (!HoldsColourFile(bytes.data(), count)) hue_judge_file(path, false);
+}
 
 }  // namespace
 
@@ -60,7 +81,10 @@ bool TakeRead() { return std::exchange(read, false); }
 FileStart ReadFileStart(const char* path, std::uint8_t* bytes, std::size_t size) {
   const int count =
       hue_read_file(path, bytes, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
-  if (IsColourFile(path)) read = true;
+  if (IsColourFile(path)) {
+    read = true;
+    hue_judge_file(path, HoldsColourFile(bytes, count));
+  }
   FileStart start;
   start.count = count > 0 ? static_cast<std::size_t>(count) : 0;
   return start;
@@ -78,6 +102,7 @@ FileLock& FileLock::operator=(FileLock&&) noexcept = default;
 void FileLock::Release() {}
 
 SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size) {
+  if (IsColourFile(path)) JudgeFileAsItStands(path);
   const int why_length = hue_write_file(path, bytes, static_cast<int>(size));
   if (why_length == 0) {
     if (IsColourFile(path)) written = true;

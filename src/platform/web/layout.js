@@ -9,18 +9,19 @@ const HueLayout = (() => {
   const kScreenColumns = 80;
   const kSideColumns = 40;
 
-  function cellHeightFor(width, height, columns, rows) {
+  function cellHeightFor(width, height, columns, rows, least) {
     const byWidth = (width / columns) * (kCellHeightEm / kCellWidthEm);
-    return Math.max(4, Math.floor(Math.min(height / rows, byWidth)));
+    return Math.max(least, Math.floor(Math.min(height / rows, byWidth)));
   }
 
   // The cell size for a room of `width` x `height` pixels and a screen of
-  // `rows` rows; the side area stands beside the 50-row screen when it is in
-  // use and the room is wide enough to show it without making the cells
+  // `rows` rows, never below `least` pixels high (the screen is then larger
+  // than the room); the side area stands beside the 50-row screen when it is
+  // in use and the room is wide enough to show it without making the cells
   // smaller, as on a terminal of 120 columns.
-  function fit(width, height, rows, sideInUse) {
-    const alone = cellHeightFor(width, height, kScreenColumns, rows);
-    const beside = cellHeightFor(width, height, kScreenColumns + kSideColumns, rows);
+  function fit(width, height, rows, sideInUse, least = 4) {
+    const alone = cellHeightFor(width, height, kScreenColumns, rows, least);
+    const beside = cellHeightFor(width, height, kScreenColumns + kSideColumns, rows, least);
     const besideWidth = (beside * kCellWidthEm * (kScreenColumns + kSideColumns)) / kCellHeightEm;
     const showSide = Boolean(sideInUse) && rows === 50 && beside >= alone && besideWidth <= width;
     const cellHeight = showSide ? beside : alone;

@@ -5,7 +5,12 @@ that the one file works opened straight from disk."""
 import argparse
 import base64
 import html
+import io
+import re
 import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
 
 
 def script_text(text, name):
@@ -16,11 +21,53 @@ def script_text(text, name):
     return text
 
 
+def screen_characters(header):
+    """The characters of the 256 CP437 codes, from the console's table."""
+    with open(header, encoding="utf-8") as f:
+        text = f.read()
+    table = text[text.index("kCp437ToUnicode"):]
+    table = table[table.index("{") + 1:table.index("};")]
+    characters = set()
+    for literal in re.findall(r"U'((?:\\.|[^'\\])+)'", table):
+        if literal.startswith("\\u"):
+            characters.add(chr(int(literal[2:], 16)))
+        elif literal.startswith("\\"):
+            characters.add(literal[1:])
+        else:
+            characters.add(literal)
+    if len(characters) < 250:
+        sys.exit(f"make_page.py: only {len(characters)} characters found in {header}")
+    return characters
+
+
+def screen_font(path, characters):
+    """The font with only the glyphs of `characters`, as WOFF2."""
+    options = subset.Options()
+    options.flavor = "woff2"
+    options.name_IDs = ["*"]  # the copyright and licence notices stay
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.drop_tables += ["FFTM"]  # a time stamp of the font editor
+    font = TTFont(path)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=[ord(c) for c in characters])
+    subsetter.subset(font)
+    missing = [c for c in characters if ord(c) not in font.getBestCmap()]
+    if missing:
+        sys.exit(f"make_page.py: the font has no glyph for {' '.join(missing)}")
+    out = io.BytesIO()
+    font.flavor = "woff2"
+    font.save(out)
+    return out.getvalue()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--template", required=True)
     parser.add_argument("--font", required=True)
     parser.add_argument("--font-licence", required=True)
+    parser.add_argument("--characters", required=True,
+                        help="the console's CP437 table (cp437.h): the glyphs the page keeps")
     parser.add_argument("--program", required=True)
     parser.add_argument("--output", required=True)
     parser.add_argument("scripts", nargs="+")
@@ -28,8 +75,8 @@ def main():
 
     with open(args.template, encoding="utf-8") as f:
         page = f.read()
-    with open(args.font, "rb") as f:
-        font = base64.b64encode(f.read()).decode("ascii")
+    # Only the glyphs the screen can show: the page's largest part.
+    font = base64.b64encode(screen_font(args.font, screen_characters(args.characters))).decode("ascii")
     with open(args.font_licence, encoding="utf-8") as f:
         licence = html.escape(f.read())
     scripts = []

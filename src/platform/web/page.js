@@ -11,6 +11,11 @@ const HuePage = (() => {
   const cursorElement = byId('cursor');
   const screen = HueScreenView.createGrid(doc, screenElement, 50);
   const side = HueScreenView.createGrid(doc, sideElement, 50);
+  // A row's worth of glyphs, never seen, to measure them by.
+  const widthProbe = doc.createElement('span');
+  widthProbe.className = 'probe';
+  widthProbe.textContent = '0'.repeat(HueLayout.kScreenColumns);
+  screenElement.appendChild(widthProbe);
   let ended = false;
   let unsaved = false;
   // A restored set matches no file: it is unsaved until S writes it.
@@ -41,6 +46,7 @@ const HuePage = (() => {
   const input = HueInputQueue.create(() => {
     doc.fonts.ready.then(() => afterNextPaint((frameStart, painted) => {
       stats.startupMs = painted;
+      setTimeout(() => beeper.prepare(), 0);
     }));
     offerKeptColours();
   });
@@ -86,13 +92,46 @@ const HuePage = (() => {
       screen.showRows(rows);
       this.fit();
     },
+    // The cells, in device pixels, at the least zoom seen for each window
+    // size and screen: zooming in makes the bar above the console larger
+    // too, and cells fitted to the room that is left would come out smaller
+    // on screen than before. They keep their size instead, and the console
+    // scrolls.
+    unzoomed: [],
     fit() {
-      const f = HueLayout.fit(consoleArea.clientWidth, consoleArea.clientHeight, this.rows, this.sideInUse);
+      const ratio = window.devicePixelRatio || 1;
+      // The window in device pixels; a zoom rounds its size in CSS pixels.
+      const width = window.innerWidth * ratio, height = window.innerHeight * ratio;
+      const near = (a, b) => Math.abs(a - b) <= ratio + 1;
+      const seen = this.unzoomed.find((e) => e.rows === this.rows && e.sideInUse === this.sideInUse &&
+        near(e.width, width) && near(e.height, height));
+      const zoomedIn = seen && ratio > seen.ratio + 1e-9;
+      const least = zoomedIn ? Math.max(4, Math.ceil(seen.cell / ratio - 1e-6)) : 4;
+      const f = HueLayout.fit(consoleArea.clientWidth, consoleArea.clientHeight, this.rows, this.sideInUse, least);
+      if (!zoomedIn) {
+        if (seen) this.unzoomed.splice(this.unzoomed.indexOf(seen), 1);
+        this.unzoomed.push({ width, height, rows: this.rows, sideInUse: this.sideInUse, ratio, cell: f.cellHeight * ratio });
+        if (this.unzoomed.length > 64) this.unzoomed.shift();  // the sizes of a long drag
+      }
       this.fitted = f;
       consoleArea.style.setProperty('--cell-height', `${f.cellHeight}px`);
       consoleArea.style.setProperty('--font-size', `${f.fontSize}px`);
       consoleArea.style.setProperty('--cell-width', `${f.cellWidth}px`);
       sideElement.hidden = !f.showSide;
+      // The glyphs as the browser draws them: a font other than the
+      // embedded one (not yet in use, or refused) may be wider, and its
+      // rows would run past their box, under the sample; it is made smaller
+      // until a row fits. An engine that rounds the font's size draws
+      // narrower glyphs, and the last cells of a row would be empty; the
+      // glyphs are spaced to the cells' width.
+      consoleArea.style.setProperty('--glyph-spacing', '0px');
+      const advance = () => widthProbe.getBoundingClientRect().width / HueLayout.kScreenColumns;
+      let fontSize = f.fontSize;
+      for (let tries = 0; tries < 4 && advance() > f.cellWidth * 1.001; ++tries) {
+        fontSize = (fontSize * f.cellWidth) / advance();
+        consoleArea.style.setProperty('--font-size', `${fontSize}px`);
+      }
+      consoleArea.style.setProperty('--glyph-spacing', `${Math.max(0, f.cellWidth - advance())}px`);
       this.placeCursor();
     },
     drawRow(isSide, row, cells) {
@@ -111,9 +150,15 @@ const HuePage = (() => {
     },
   };
   // The window, and the bar above the console (the offer of kept colours
-  // comes and goes), change the room for the cells.
+  // comes and goes), change the room for the cells; the embedded font, once
+  // in use, the glyphs' width (some engines lay out again only then).
   new ResizeObserver(() => view.fit()).observe(consoleArea);
+  doc.fonts.ready.then(() => view.fit());
+  doc.fonts.addEventListener('loadingdone', () => view.fit());
 
+  // The audio context is made once the start-up screen is up, off the path
+  // of any key: making one takes a few hundred milliseconds in some
+  // browsers, and a key only has to resume it.
   const beeper = HueBeeper.create(() => new AudioContext());
 
   function download(name, bytes) {
@@ -127,7 +172,25 @@ const HuePage = (() => {
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
-  const files = HuePageFiles.create(download);
+  // The browser's prompt to let the page write to the opened file holds
+  // the keyboard while it is open: the status line says so, and the page
+  // takes the keyboard back once it is answered, whatever the answer.
+  let promptTimedOut = false;
+  let statusBeforePrompt = '';
+  function onPrompt(state, label) {
+    if (state === 'open') {
+      promptTimedOut = false;
+      statusBeforePrompt = status.textContent;
+      say(`The browser asks whether the page may write to "${label}": answer its prompt. The keys wait until then.`);
+    } else if (state === 'timed out') {
+      promptTimedOut = true;
+      say(`The prompt had no answer, so Kelvar.Col came as a download. Answer or close the browser's prompt about "${label}" to go on; "${label}" is then left as it is.`);
+    } else {
+      say(promptTimedOut ? `"${label}" is left as it is; Kelvar.Col came as a download.` : statusBeforePrompt);
+      window.focus();
+    }
+  }
+  const files = HuePageFiles.create(download, undefined, onPrompt);
 
   // A file the user opened becomes the page's Kelvar.Col, loaded by the
   // L command as the editor loads one, as soon as the command loop waits
@@ -259,6 +322,15 @@ const HuePage = (() => {
   function noteSaved(name) {
     if (name === 'Kelvar.Col') restoredUnsaved = false;
   }
+  // The status line names the file that S writes back to only while it is
+  // a colour file; any other is left alone, and S downloads Kelvar.Col.
+  const judge = files.judge;
+  files.judge = (name, isColourFile) => {
+    judge(name, isColourFile);
+    const label = files.label(name);
+    if (isColourFile || name !== 'Kelvar.Col' || label === null) return;
+    say(`"${label}" is not a colour file: the page leaves it as it is, and S downloads Kelvar.Col.`);
+  };
   const write = files.write;
   files.write = async (name, bytes) => {
     const why = await write(name, bytes);
@@ -272,22 +344,37 @@ const HuePage = (() => {
     event.returnValue = '';
   });
 
+  // Nothing more is opened once the session has ended: a new session is a
+  // reload away.
   function sessionEnded() {
     ended = true;
     input.close();
     closeOffer();
-    say('The session has ended; AutoSave.Col came as a download. Reload the page to start again.');
+    const open = byId('open');
+    open.disabled = true;
+    for (const button of byId('keybar').querySelectorAll('button')) button.disabled = true;
+    open.title = 'The session has ended: reload the page to start again';
+    say('The session has ended; AutoSave.Col came as a download. Reload the page (F5) to start a new session.');
   }
 
   function isControl(target) {
     return target && ['BUTTON', 'INPUT', 'SUMMARY', 'A'].includes(target.tagName);
   }
 
+  // The on-screen keys send what the keyboard's do.
+  const keyBar = HueKeyBar.create(doc, byId('keybar'), (codes) => {
+    if (ended) return;
+    beeper.unlock();
+    input.push(...codes);
+  }, window.matchMedia ? window.matchMedia('(pointer: coarse)') : null);
+  doc.addEventListener('pointerdown', (event) => keyBar.touched(event.pointerType), true);
+
   window.addEventListener('keydown', (event) => {
     if (ended) return;
     if (isControl(event.target) && ['Enter', ' ', 'Tab'].includes(event.key)) return;
     const codes = HueKeys.codesFor(event);
     if (!codes) return;
+    keyBar.keyTyped();
     event.preventDefault();
     beeper.unlock();
     // From the key to the end of the program's answer (the page's cells
@@ -341,7 +428,7 @@ const HuePage = (() => {
   }, { passive: false });
 
   return {
-    input, view, beeper, files, stats, keepColours, sessionEnded, say,
+    input, view, beeper, files, stats, keepColours, sessionEnded, say, keyBar,
     get unsaved() { return unsaved || restoredUnsaved; },
   };
 })();

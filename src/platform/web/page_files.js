@@ -2,8 +2,9 @@
 // is the file that the user opened (the file chooser, or a file dropped on
 // the page), read again from disk on every read where the browser gave a
 // handle to it. A write goes back to that file through the File System
-// Access API where the browser allows it, and is otherwise given as a
-// download under the program's name for the file.
+// Access API where the browser allows it and the file is a colour file (a
+// document opened by mistake is never replaced), and is otherwise given as
+// a download under the program's name for the file.
 const HuePageFiles = (() => {
   // A read that the browser never finishes (a device, a file on a stalled
   // network share) ends as no bytes, so the editor never hangs on it.
@@ -20,13 +21,17 @@ const HuePageFiles = (() => {
 
   // A write back waits this long for the browser's permission prompt to be
   // answered; after that the bytes come as a download, so that the editor
-  // never waits on a prompt that nobody answers.
+  // never waits on a prompt that nobody answers (headless browsers show none).
+  // A prompt that is still open holds the keyboard until it is answered, and
+  // a late answer writes nothing: the bytes have come as a download.
   const kWriteTimeoutMs = 30000;
 
-  // `download(name, bytes)` gives bytes as a download.
-  function create(download, readTimeoutMs = kReadTimeoutMs) {
+  // `download(name, bytes)` gives bytes as a download; `onPrompt(state,
+  // label)` hears of the browser's permission prompt: 'open', then
+  // 'answered', or 'timed out' and 'answered' once the user answers it.
+  function create(download, readTimeoutMs = kReadTimeoutMs, onPrompt = () => {}) {
     const entries = new Map();
-    const files = { read, write, open, label, lastError: '', writeTimeoutMs: kWriteTimeoutMs };
+    const files = { read, judge, write, open, label, lastError: '', writeTimeoutMs: kWriteTimeoutMs };
 
     async function readEntry(entry, max) {
       if (entry.handle) return readBlobStart(await entry.handle.getFile(), max);
@@ -46,10 +51,21 @@ const HuePageFiles = (() => {
       }
     }
 
-    async function writeToHandle(handle, bytes) {
-      if (handle.requestPermission) {
-        const permission = await handle.requestPermission({ mode: 'readwrite' });
-        if (permission !== 'granted') return false;
+    // True once the bytes are in the file; false when the permission was
+    // refused, or came after `expired()` (too late: they came as a
+    // download).
+    async function writeToHandle(handle, bytes, label, expired) {
+      const mode = { mode: 'readwrite' };
+      const granted = handle.queryPermission && (await handle.queryPermission(mode)) === 'granted';
+      if (!granted && handle.requestPermission) {
+        onPrompt('open', label);
+        let permission;
+        try {
+          permission = await handle.requestPermission(mode);
+        } finally {
+          onPrompt('answered', label);
+        }
+        if (permission !== 'granted' || expired()) return false;
       }
       const writable = await handle.createWritable();
       await writable.write(bytes);
@@ -57,25 +73,45 @@ const HuePageFiles = (() => {
       return true;
     }
 
+    // The program's verdict on what the last read of `name` gave: a colour
+    // file or not. Only a colour file is ever written back.
+    function judge(name, isColourFile) {
+      const entry = entries.get(name);
+      if (entry) entry.colourFile = isColourFile;
+    }
+
+    function mayWriteBack(entry) {
+      return Boolean(entry && entry.handle && entry.handle.createWritable && entry.colourFile === true);
+    }
+
+    // Whether the bytes were written back within the time allowed.
+    async function writeBack(entry, bytes) {
+      let timedOut = false;
+      const attempt = writeToHandle(entry.handle, bytes, entry.label, () => timedOut).catch(() => false);
+      const done = await withTimeout(attempt, files.writeTimeoutMs);
+      if (done === null) {
+        timedOut = true;
+        onPrompt('timed out', entry.label);
+        return false;
+      }
+      return done;
+    }
+
     // Null when written back or given as a download; a reason otherwise.
     async function write(name, bytes) {
       const entry = entries.get(name);
-      if (entry && entry.handle && entry.handle.createWritable) {
-        try {
-          if (await withTimeout(writeToHandle(entry.handle, bytes), files.writeTimeoutMs)) return null;
-        } catch (error) {
-          // Refused or failed: the bytes come as a download instead.
-        }
-      }
+      // Refused, failed or unanswered: the bytes come as a download.
+      if (mayWriteBack(entry) && (await writeBack(entry, bytes))) return null;
       download(name, bytes);
       // As a file on disk would: L reads what S wrote.
       entries.set(name, { bytes: bytes.slice(), label: entry ? entry.label : name });
       return null;
     }
 
-    // `source`: { file, handle, bytes, label }; any may be missing.
+    // `source`: { file, handle, bytes, label }; any may be missing. It is
+    // no colour file until a read says so.
     function open(name, source) {
-      entries.set(name, source);
+      entries.set(name, { ...source, colourFile: null });
     }
 
     function label(name) {

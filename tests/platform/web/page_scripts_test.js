@@ -41,7 +41,18 @@ test('keys: the editor\'s keys as PC codes, the rest left to the browser', () =>
     [keyEvent('~'), [0x7e]],
     // AltGr gives characters with Ctrl and Alt set on some systems.
     [keyEvent('@', { ctrlKey: true, altKey: true, altGraph: true }), [0x40]],
+    // The PC's other keys, which the editor refuses with a beep.
+    [keyEvent('Home'), [0, 0x47]],
+    [keyEvent('End'), [0, 0x4f]],
+    [keyEvent('PageUp'), [0, 0x49]],
+    [keyEvent('PageDown'), [0, 0x51]],
+    [keyEvent('Insert'), [0, 0x52]],
+    [keyEvent('Delete'), [0, 0x53]],
+    [keyEvent('F1'), [0, 0x3b]],
+    [keyEvent('F10'), [0, 0x44]],
     // The browser's own keys.
+    [keyEvent('F11'), null],
+    [keyEvent('F12'), null],
     [keyEvent('r', { ctrlKey: true }), null],
     [keyEvent('+', { ctrlKey: true }), null],
     [keyEvent('Tab'), null],
@@ -83,6 +94,14 @@ test('layout: cells keep their shape and the sample stands beside the screen whe
       assert.ok(f.cellWidth * columns <= width && f.cellHeight * rows <= height, label);
     }
   }
+});
+
+test('layout: cells no smaller than asked, larger than the room then', () => {
+  const f = HueLayout.fit(600, 500, 50, true, 11);
+  assert.equal(f.cellHeight, 11);
+  assert.equal(f.showSide, false, 'the sample would not fit beside');
+  assert.equal(HueLayout.fit(600, 500, 50, true).cellHeight, 10);
+  assert.equal(HueLayout.fit(1400, 1000, 50, true, 11).cellHeight, 20, 'room for more');
 });
 
 test('mouse: cells under the pointer, the encoding the program reads, wheel notches', () => {
@@ -195,8 +214,25 @@ test('page files: reads give the start of the file, writes go back or come as do
       return { write: async (b) => { written = Array.from(b); }, close: async () => { onDisk = written; } };
     },
   };
+  // Until a read has found a colour file in it, the file is left alone.
   downloads.length = 0;
   files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
+  assert.equal(await files.write('Kelvar.Col', Uint8Array.from([4, 5])), null);
+  assert.deepEqual(onDisk, [1, 2, 3]);
+  assert.deepEqual(downloads, [['Kelvar.Col', [4, 5]]]);
+  for (const [verdicts, writtenBack] of [[[false], false], [[true, false], false], [[true], true]]) {
+    downloads.length = 0;
+    onDisk = [1, 2, 3];
+    files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
+    for (const isColourFile of verdicts) files.judge('Kelvar.Col', isColourFile);
+    assert.equal(await files.write('Kelvar.Col', Uint8Array.from([4, 5])), null);
+    assert.deepEqual(onDisk, writtenBack ? [4, 5] : [1, 2, 3], JSON.stringify(verdicts));
+    assert.deepEqual(downloads, writtenBack ? [] : [['Kelvar.Col', [4, 5]]], JSON.stringify(verdicts));
+  }
+  // A colour file, written back: no download.
+  downloads.length = 0;
+  files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
+  files.judge('Kelvar.Col', true);
   assert.equal(await files.write('Kelvar.Col', Uint8Array.from([4, 5])), null);
   assert.deepEqual(onDisk, [4, 5]);
   assert.deepEqual(downloads, []);
@@ -220,6 +256,40 @@ test('page files: reads give the start of the file, writes go back or come as do
   downloads.length = 0;
   assert.equal(await files.write('AutoSave.Col', Uint8Array.from([3])), null);
   assert.deepEqual(downloads, [['AutoSave.Col', [3]]]);
+});
+
+test('page files: the permission prompt is heard of, and a late grant writes nothing', async () => {
+  const downloads = [];
+  const prompts = [];
+  const files = HuePageFiles.create((name, bytes) => downloads.push([name, Array.from(bytes)]), 50,
+    (state, label) => prompts.push([state, label]));
+  let onDisk = [1];
+  let answer = null;
+  const handle = {
+    queryPermission: async () => 'prompt',
+    getFile: async () => blobOf(onDisk),
+    requestPermission: () => new Promise((resolve) => { answer = resolve; }),
+    createWritable: async () => ({ write: async (b) => { onDisk = Array.from(b); }, close: async () => {} }),
+  };
+  files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
+  files.judge('Kelvar.Col', true);
+  files.writeTimeoutMs = 50;
+  assert.equal(await files.write('Kelvar.Col', Uint8Array.from([2])), null);
+  assert.deepEqual(downloads, [['Kelvar.Col', [2]]]);
+  assert.deepEqual(prompts, [['open', 'disk.col'], ['timed out', 'disk.col']]);
+  answer('granted');
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  assert.deepEqual(prompts.map(([state]) => state), ['open', 'timed out', 'answered']);
+  assert.deepEqual(onDisk, [1], 'the late grant wrote the bytes that came as a download');
+
+  // Already granted: no prompt.
+  prompts.length = 0;
+  handle.queryPermission = async () => 'granted';
+  files.open('Kelvar.Col', { file: blobOf(onDisk), handle, label: 'disk.col' });
+  files.judge('Kelvar.Col', true);
+  assert.equal(await files.write('Kelvar.Col', Uint8Array.from([3])), null);
+  assert.deepEqual(onDisk, [3]);
+  assert.deepEqual(prompts, []);
 });
 
 test('screen view: runs of cells in one colour, the two areas\' attributes, the palette', () => {
@@ -296,8 +366,19 @@ test('beep: silent before the page was clicked or typed into, then the tone for 
   beeper.stop(50);
   assert.deepEqual(beeper.played[1], { frequency: 300, ms: 50, sounded: true });
   assert.deepEqual(audio.log, ['resume', ['start', true], ['stop', 2.05]]);
+  // Made ahead of the first key, which then only resumes it.
+  const ahead = fakeAudio('suspended');
+  let madeAhead = 0;
+  const prepared = HueBeeper.create(() => { ++madeAhead; return ahead.context; });
+  prepared.prepare();
+  assert.equal(madeAhead, 1);
+  assert.deepEqual(ahead.log, []);
+  prepared.unlock();
+  assert.equal(madeAhead, 1);
+  assert.deepEqual(ahead.log, ['resume']);
   // A browser without Web Audio stays silent.
   const none = HueBeeper.create(() => { throw new Error('no AudioContext'); });
+  none.prepare();
   none.unlock();
   none.start(300);
   none.stop(50);

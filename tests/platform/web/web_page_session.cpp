@@ -102,13 +102,15 @@ Input Down() { return KeyInput("ArrowDown", "ArrowDown", 40, {0, 0x50}); }
 Input Up() { return KeyInput("ArrowUp", "ArrowUp", 38, {0, 0x48}); }
 Input Left() { return KeyInput("ArrowLeft", "ArrowLeft", 37, {0, 0x4B}); }
 Input Right() { return KeyInput("ArrowRight", "ArrowRight", 39, {0, 0x4D}); }
+Input ExtendedKey(const std::string& key, int virtual_key, int scan) {
+  return KeyInput(key, key, virtual_key, {0, scan});
+}
 Input Enter() { return KeyInput("Enter", "Enter", 13, {13}, "\r"); }
 Input Esc() { return KeyInput("Escape", "Escape", 27, {27}); }
 Input Char(char c) {
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::string code = std::isalpha(static_cast<unsigned char>(c))
-                               ? std::string("Key") + upper
-                               : std::string("Digit") + c;
+  const std::string code = std::isalpha(static_cast<unsigned char>(c)) ? std::string("Key") + upper
+                                                                       : std::string("Digit") + c;
   return KeyInput(std::string(1, c), code, upper, {static_cast<unsigned char>(c)},
                   std::string(1, c));
 }
@@ -175,16 +177,36 @@ std::vector<TextScreen> HeadlessRun(HeadlessBackend& console, const std::vector<
 
 WebPage::WebPage(const std::string& folder, int width, int height)
     : folder_(folder), downloads_(folder + "/downloads"), width_(width), height_(height) {
+  Start(browser::HeadlessCommand(folder + "/profile", width, height));
+}
+
+WebPage::WebPage(const std::string& folder, int width, int height, const browser::XDisplay& display)
+    : folder_(folder), downloads_(folder + "/downloads"), width_(width), height_(height) {
+  Start(browser::HeadedCommand(folder + "/profile", width, height, display.Name()));
+  // The window's own size, and its tab in front, where the keys go.
+  devtools_->Call("Emulation.clearDeviceMetricsOverride", Json::object(), session_);
+  devtools_->Call("Page.bringToFront", Json::object(), session_);
+}
+
+void WebPage::Start(std::vector<std::string> command) {
   fs::create_directories(downloads_);
-  devtools_ = std::make_unique<browser::DevTools>(
-      browser::HeadlessCommand(folder + "/profile", width, height), folder + "/browser.log");
+  devtools_ = std::make_unique<browser::DevTools>(std::move(command), folder_ + "/browser.log");
   devtools_->Call("Browser.setDownloadBehavior",
                   {{"behavior", "allow"}, {"downloadPath", downloads_}, {"eventsEnabled", true}});
-  session_ = devtools_->OpenPage(width, height);
+  session_ = devtools_->OpenPage(width_, height_);
 }
 
 browser::Json WebPage::Evaluate(const std::string& expression) {
   return devtools_->Evaluate(session_, expression);
+}
+
+bool WebPage::WaitUntil(const std::string& expression) {
+  const auto deadline = Clock::now() + kDeadline;
+  while (Clock::now() < deadline) {
+    if (Evaluate(expression) == true) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 void WebPage::WaitUntilStarted() {
@@ -255,13 +277,20 @@ void WebPage::Send(const Input& input) {
       if (input.action == MouseAction::kClick) {
         for (const char* type : {"mousePressed", "mouseReleased"}) {
           devtools_->Call("Input.dispatchMouseEvent",
-                          {{"type", type}, {"x", x}, {"y", y}, {"button", "left"},
-                           {"buttons", 1}, {"clickCount", 1}},
+                          {{"type", type},
+                           {"x", x},
+                           {"y", y},
+                           {"button", "left"},
+                           {"buttons", 1},
+                           {"clickCount", 1}},
                           session_);
         }
       } else {
         devtools_->Call("Input.dispatchMouseEvent",
-                        {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0},
+                        {{"type", "mouseWheel"},
+                         {"x", x},
+                         {"y", y},
+                         {"deltaX", 0},
                          {"deltaY", input.action == MouseAction::kWheelUp ? -100 : 100}},
                         session_);
       }
@@ -285,27 +314,48 @@ void WebPage::Send(const Input& input) {
 
 void WebPage::Drop(const std::string& path) {
   const double x = width_ / 2.0, y = height_ / 2.0;
-  const Json data = {{"items", Json::array()},
-                     {"files", Json::array({path})},
-                     {"dragOperationsMask", 1}};
+  const Json data = {
+      {"items", Json::array()}, {"files", Json::array({path})}, {"dragOperationsMask", 1}};
   for (const char* type : {"dragEnter", "dragOver", "drop"}) {
-    devtools_->Call("Input.dispatchDragEvent",
-                    {{"type", type}, {"x", x}, {"y", y}, {"data", data}}, session_);
+    devtools_->Call("Input.dispatchDragEvent", {{"type", type}, {"x", x}, {"y", y}, {"data", data}},
+                    session_);
   }
 }
 
 void WebPage::Resize(int width, int height) {
   width_ = width;
   height_ = height;
+  devtools_->Call(
+      "Emulation.setDeviceMetricsOverride",
+      {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}},
+      session_);
+}
+
+void WebPage::Zoom(double factor) {
   devtools_->Call("Emulation.setDeviceMetricsOverride",
-                  {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}},
+                  {{"width", static_cast<int>(width_ / factor)},
+                   {"height", static_cast<int>(height_ / factor)},
+                   {"deviceScaleFactor", factor},
+                   {"mobile", false}},
                   session_);
 }
 
 double WebPage::CellHeight() { return Evaluate("HuePage.view.fitted.cellHeight").get<double>(); }
 
 std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
-  const Json grids = Evaluate(kReadGrids);
+  return ScreenDifferences(
+      [this](const std::string& expression) { return Evaluate(expression); },
+      [this] {
+        const Json shot = devtools_->Call("Page.captureScreenshot", {{"format", "png"}}, session_);
+        return DecodeBase64(shot["data"]);
+      },
+      expected, with_sample);
+}
+
+std::string ScreenDifferences(const std::function<browser::Json(const std::string&)>& evaluate,
+                              const std::function<std::string()>& screenshot,
+                              const TextScreen& expected, bool with_sample) {
+  const Json grids = evaluate(kReadGrids);
   std::ostringstream out;
   int reported = 0;
   const auto report = [&](const std::string& what) {
@@ -339,8 +389,8 @@ std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
       for (int column = 1; column <= area.columns; ++column) {
         glyphs += Cp437GlyphUtf8(cell_of(area, column, row).ch);
       }
-      const std::string where = std::string(area.side ? "sample" : "screen") + " row " +
-                                std::to_string(row);
+      const std::string where =
+          std::string(area.side ? "sample" : "screen") + " row " + std::to_string(row);
       if (shown["text"] != glyphs) {
         report(where + ": \"" + shown["text"].get<std::string>() + "\", not \"" + glyphs + "\"");
         continue;
@@ -349,19 +399,19 @@ std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
         const std::string fg = CssColour(palette_[cell_of(area, column, row).attr & 0x0F]);
         if (shown["fg"][static_cast<std::size_t>(column - 1)] != fg) {
           report(where + " column " + std::to_string(column) + ": text in " +
-                 shown["fg"][static_cast<std::size_t>(column - 1)].get<std::string>() +
-                 ", not " + fg);
+                 shown["fg"][static_cast<std::size_t>(column - 1)].get<std::string>() + ", not " +
+                 fg);
         }
       }
     }
   }
   if (reported > 0) return out.str();
 
-  Evaluate(kHideGlyphs);
-  const Json shot = devtools_->Call("Page.captureScreenshot", {{"format", "png"}}, session_);
-  Evaluate(kShowGlyphs);
+  evaluate(kHideGlyphs);
+  const std::string png = screenshot();
+  evaluate(kShowGlyphs);
   browser::Image image;
-  if (!browser::ReadPngBytes(DecodeBase64(shot["data"]), image)) return "no screenshot\n";
+  if (!browser::ReadPngBytes(png, image)) return "no screenshot\n";
   const double cw = grids["cellWidth"], ch = grids["cellHeight"];
   for (const Area& area : areas) {
     const int rows = area.side ? TextScreen::kMaxRows : expected.Rows();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "browser/devtools.h"
+#include "browser/x_display.h"
 #include "console/mouse.h"
 #include "console/pc_colors.h"
 #include "console/text_screen.h"
@@ -41,6 +42,9 @@ Input Right();
 Input Enter();
 Input Esc();
 Input Char(char c);  // a plain character key
+// A key of the PC's extended keys: its DOM name, Windows key code and scan
+// code.
+Input ExtendedKey(const std::string& key, int virtual_key, int scan);
 Input Click(int column, int row);
 Input Wheel(MouseAction action, int column, int row);
 Input OpenFile(const std::string& name, const Bytes& bytes);
@@ -53,10 +57,20 @@ std::vector<TextScreen> HeadlessRun(HeadlessBackend& console, const std::vector<
 // The typical edit: Down x7, Left, Enter, Up, Up, Enter, S, Esc.
 std::vector<Input> TypicalEdit();
 
+// What differs between the page's cells and `expected`, empty when
+// nothing does: the glyphs and text colours through `evaluate`, each cell's
+// background in `screenshot` (a PNG). `with_sample`: the live sample is
+// shown and compared too.
+std::string ScreenDifferences(const std::function<browser::Json(const std::string&)>& evaluate,
+                              const std::function<std::string()>& screenshot,
+                              const TextScreen& expected, bool with_sample);
+
 // The page in a browser, with its downloads in `downloads`.
 class WebPage {
  public:
   WebPage(const std::string& folder, int width = 1400, int height = 1100);
+  // The page in a browser with its own window on `display`.
+  WebPage(const std::string& folder, int width, int height, const browser::XDisplay& display);
   // Opens the page from disk and waits until its start-up screen is up.
   void Open();
   // Makes every later page of this tab throw at the mention of its local
@@ -75,6 +89,9 @@ class WebPage {
   ::testing::AssertionResult Shows(const TextScreen& expected, bool with_sample = true);
   // The window's new size, in CSS pixels.
   void Resize(int width, int height);
+  // The window's size kept in device pixels, its CSS pixels `factor` of
+  // them, as the browser's zoom makes them.
+  void Zoom(double factor);
   // The height of a cell, in pixels.
   double CellHeight();
   // The downloaded file `name`, waited for; empty when none came.
@@ -83,10 +100,13 @@ class WebPage {
   // The colours Shows expects the page's 16 entries in (the VGA ones at
   // first): a simulated vision's.
   void ExpectPalette(const std::array<Rgb, 16>& palette) { palette_ = palette; }
+  // Waits until `expression` is true in the page; whether it became so.
+  bool WaitUntil(const std::string& expression);
 
  private:
   std::string Differences(const TextScreen& expected, bool with_sample);
   void WaitUntilStarted();
+  void Start(std::vector<std::string> command);
 
   std::string folder_, downloads_;
   int width_, height_;

@@ -91,6 +91,56 @@ TEST_F(WebPageTest, WithoutLocalStorageTheEditorRunsAndSaysNothingIsKept) {
   EXPECT_NE(status.find("keeps no colours"), std::string::npos) << status;
 }
 
+// Once the session has ended nothing more is opened: the open button is
+// off, a dropped file starts nothing, and the page says how to start again.
+// The audio context was made before the first key, off its path.
+TEST_F(WebPageTest, AfterTheEndTheOpenButtonIsOffAndThePageSaysHowToStartAgain) {
+  WebPage page(browser_folder);
+  page.Open();
+  EXPECT_TRUE(page.WaitUntil("HuePage.beeper.context !== null")) << "no audio context before a key";
+  const std::vector<TextScreen> expected = RunBoth(page, {Esc()});
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_TRUE(page.Shows(expected.back())) << "the closing screen";
+  EXPECT_EQ(page.Evaluate("document.getElementById('open').disabled"), true);
+  const std::string status = page.Evaluate("document.getElementById('status').textContent");
+  EXPECT_NE(status.find("Reload the page"), std::string::npos) << status;
+  const std::string path = browser_folder + "/Later.Col";
+  std::ofstream(path, std::ios::binary) << std::string(116, 'x');
+  page.Drop(path);
+  page.Send(Down());
+  EXPECT_TRUE(page.Shows(expected.back()));
+  EXPECT_EQ(page.Evaluate("document.getElementById('status').textContent"), status);
+}
+
+// The page reaches nothing outside itself: no WebRTC for its scripts (a
+// STUN request would go out), no form post, no <base> that moves its links.
+TEST_F(WebPageTest, NoWebRtcNoFormPostAndNoBase) {
+  WebPage page(browser_folder);
+  page.Open();
+  EXPECT_EQ(page.Evaluate("typeof RTCPeerConnection"), "undefined");
+  EXPECT_EQ(page.Evaluate("typeof webkitRTCPeerConnection"), "undefined");
+  EXPECT_EQ(page.Evaluate("(window.RTCPeerConnection = 1, typeof window.RTCPeerConnection)"),
+            "undefined")
+      << "put back by a script";
+  page.Evaluate(R"js((() => {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (e) => violations.push(e.effectiveDirective));
+    const base = document.createElement('base');
+    base.href = 'file:///elsewhere/';
+    document.head.appendChild(base);
+    const form = document.createElement('form');
+    form.action = 'file:///nowhere';
+    form.method = 'post';
+    document.body.appendChild(form);
+    form.submit();
+    return true;
+  })())js");
+  ASSERT_TRUE(page.WaitUntil("violations.includes('form-action')"))
+      << page.Evaluate("JSON.stringify(violations)").dump();
+  EXPECT_EQ(page.Evaluate("document.baseURI.startsWith('file:///elsewhere')"), false);
+  EXPECT_EQ(page.Evaluate("typeof HuePage"), "object") << "the page went away";
+}
+
 TEST_F(WebPageTest, HelpWindowOpensAndAnyKeyCloses) {
   WebPage page(browser_folder);
   page.Open();
@@ -100,20 +150,33 @@ TEST_F(WebPageTest, HelpWindowOpensAndAnyKeyCloses) {
   EXPECT_EQ(page.Evaluate("HuePage.unsaved"), false);
 }
 
-// A refused key beeps 300 Hz for 50 ms; keys of the browser's own (Ctrl
-// with a key) never reach the editor.
+// A refused key beeps 300 Hz for 50 ms, the PC's keys that the editor does
+// not read (Home, End, PgUp, PgDn, Ins, Del) as on a terminal; keys of the
+// browser's own (Ctrl with a key, F5) never reach the editor.
 TEST_F(WebPageTest, RefusedKeysBeepAndBrowserKeysAreLeftAlone) {
   WebPage page(browser_folder);
   page.Open();
-  RunBoth(page, {Char('x'), Down(), Char('q')});
-  EXPECT_EQ(console.Beeps(), 2);
+  const std::vector<Input> inputs = {Char('x'),
+                                     Down(),
+                                     Char('q'),
+                                     ExtendedKey("Home", 36, 0x47),
+                                     ExtendedKey("End", 35, 0x4F),
+                                     ExtendedKey("PageUp", 33, 0x49),
+                                     ExtendedKey("PageDown", 34, 0x51),
+                                     ExtendedKey("Insert", 45, 0x52),
+                                     ExtendedKey("Delete", 46, 0x53)};
+  RunBoth(page, inputs);
+  EXPECT_EQ(console.Beeps(), 8);
+  std::string beeps;
+  for (int i = 0; i < 8; ++i) beeps += std::string(i ? "," : "") + "[300,50]";
   EXPECT_EQ(page.Evaluate("JSON.stringify(HuePage.beeper.played.map((b) => [b.frequency, b.ms]))"),
-            "[[300,50],[300,50]]");
+            "[" + beeps + "]");
   const std::size_t before = page.Evaluate("HuePage.input.queue.length");
   page.Evaluate(
-      "window.dispatchEvent(new KeyboardEvent('keydown', {key: 'r', ctrlKey: true})), true");
+      "window.dispatchEvent(new KeyboardEvent('keydown', {key: 'r', ctrlKey: true})),"
+      "window.dispatchEvent(new KeyboardEvent('keydown', {key: 'F5'})), true");
   EXPECT_EQ(page.Evaluate("HuePage.input.queue.length"), before);
-  EXPECT_EQ(page.Evaluate("HuePage.beeper.played.length"), 2);
+  EXPECT_EQ(page.Evaluate("HuePage.beeper.played.length"), 8);
 }
 
 TEST_F(WebPageTest, OpenedFileIsLoadedAndLLoadsItAgain) {
@@ -136,8 +199,8 @@ TEST_F(WebPageTest, OpenedFileIsLoadedAndLLoadsItAgain) {
 TEST_F(WebPageTest, DroppedForeignFileChangesNoColourAndNothingOfItBecomesMarkup) {
   WebPage page(browser_folder);
   page.Open();
-  const std::vector<TextScreen> expected = HeadlessRun(
-      console, {Down(), OpenFile("x", Bytes(200, 'A')), Down()});
+  const std::vector<TextScreen> expected =
+      HeadlessRun(console, {Down(), OpenFile("x", Bytes(200, 'A')), Down()});
   page.Send(Down());
   ASSERT_TRUE(page.Shows(expected[1]));
   // A name that would be markup, and a large file: only its start is read.
@@ -163,9 +226,9 @@ TEST_F(WebPageTest, DroppedForeignFileChangesNoColourAndNothingOfItBecomesMarkup
 TEST_F(WebPageTest, MouseClicksDoubleClicksWheelAndTheSample) {
   WebPage page(browser_folder);
   page.Open();
-  RunBoth(page, {Click(59, 20), Click(73, 12), Click(73, 12), Wheel(MouseAction::kWheelUp, 73, 12),
-                 Click(73, 12), Wheel(MouseAction::kWheelDown, 40, 30), Click(83, 13),
-                 Click(5, 2)});
+  RunBoth(page,
+          {Click(59, 20), Click(73, 12), Click(73, 12), Wheel(MouseAction::kWheelUp, 73, 12),
+           Click(73, 12), Wheel(MouseAction::kWheelDown, 40, 30), Click(83, 13), Click(5, 2)});
 }
 
 std::array<Rgb, 16> PaletteSeenAs(Deficiency vision) {
@@ -206,8 +269,8 @@ TEST_F(WebPageTest, TheVisionSelectorsShowTheSimulation) {
 TEST_F(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
   WebPage page(browser_folder);
   page.Open();
-  const std::vector<Input> edit = {Down(), Down(), Down(), Down(), Down(), Down(), Down(),
-                                   Left(), Enter(), Up(), Enter()};
+  const std::vector<Input> edit = {Down(), Down(), Down(),  Down(), Down(), Down(),
+                                   Down(), Left(), Enter(), Up(),   Enter()};
   const std::vector<TextScreen> edited = RunBoth(page, edit);
   EXPECT_EQ(page.Evaluate("HuePage.unsaved"), true);
   EXPECT_TRUE(page.Reload()) << "no warning before the reload";
@@ -245,8 +308,8 @@ TEST_F(WebPageTest, AnLThatLoadsNothingLeavesTheEditsUnsaved) {
   WebPage page(browser_folder);
   page.Open();
   const Bytes foreign = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
-  const std::vector<Input> inputs = {Enter(), Up(), Enter(), Char('L'), Down(),
-                                     OpenFile("picture.png", foreign)};
+  const std::vector<Input> inputs = {Enter(),   Up(),   Enter(),
+                                     Char('L'), Down(), OpenFile("picture.png", foreign)};
   const std::vector<TextScreen> expected = HeadlessRun(console, inputs);
   EXPECT_TRUE(page.Shows(expected[0]));
   for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -265,8 +328,8 @@ TEST_F(WebPageTest, AnLThatLoadsNothingLeavesTheEditsUnsaved) {
 TEST_F(WebPageTest, KeptColoursStayOfferedThroughAnEditAndAnOpenedFile) {
   WebPage page(browser_folder);
   page.Open();
-  RunBoth(page, {Down(), Down(), Down(), Down(), Down(), Down(), Down(), Left(), Enter(), Up(),
-                 Enter()});
+  RunBoth(page,
+          {Down(), Down(), Down(), Down(), Down(), Down(), Down(), Left(), Enter(), Up(), Enter()});
   EXPECT_TRUE(page.Reload()) << "no warning before the reload";
   const Bytes kept = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 10);
 
@@ -298,7 +361,6 @@ TEST_F(WebPageTest, KeptColoursStayOfferedThroughAnEditAndAnOpenedFile) {
   EXPECT_EQ(page.Download("Kelvar.Col"), kept) << "the earlier session's edit was lost";
 }
 
-
 // A dropped colour file comes with a handle to it where the browser gives
 // one: S then writes it back in place after the permission prompt, or,
 // refused, gives the bytes as a download. Either way the bytes are the
@@ -310,11 +372,12 @@ TEST_F(WebPageTest, DroppedColourFileIsLoadedAndSWritesItBackOrDownloadsIt) {
   {
     const Bytes bytes = WithWord(DefaultColorFileBytes(), 32, 4);
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
-  const std::vector<TextScreen> expected =
-      HeadlessRun(console, {OpenFile("x", WithWord(DefaultColorFileBytes(), 32, 4)), Enter(), Up(),
-                            Enter(), Char('S')});
+  const std::vector<TextScreen> expected = HeadlessRun(
+      console,
+      {OpenFile("x", WithWord(DefaultColorFileBytes(), 32, 4)), Enter(), Up(), Enter(), Char('S')});
   page.Drop(path);
   ASSERT_TRUE(page.Shows(expected[1]));
   // Headless Chromium shows no permission prompt, so none is answered.
@@ -331,6 +394,68 @@ TEST_F(WebPageTest, DroppedColourFileIsLoadedAndSWritesItBackOrDownloadsIt) {
   }
 }
 
+// A browser whose user grants every write: the handle records what is
+// written back through it instead of writing the file.
+constexpr char kGrantAndRecordWrites[] = R"js((() => {
+  window.writtenBack = [];
+  FileSystemFileHandle.prototype.requestPermission = async () => 'granted';
+  FileSystemFileHandle.prototype.createWritable = async function () {
+    const name = this.name;
+    return {
+      write: async (bytes) => { window.writtenBack.push([name, Array.from(new Uint8Array(bytes))]); },
+      close: async () => {},
+    };
+  };
+  return true;
+})())js";
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+// A document dropped by mistake is never replaced: S downloads Kelvar.Col
+// and the status line says the document is no colour file. A colour file
+// dropped after it is written back in place. So is one that loaded as a
+// colour file, but not once it has become something else on disk.
+TEST_F(WebPageTest, SWritesBackOnlyToAFileThatLoadedAsAColourFile) {
+  WebPage page(browser_folder);
+  page.Open();
+  page.Evaluate(kGrantAndRecordWrites);
+  const std::string letter = browser_folder + "/Letter.txt";
+  const Bytes letter_bytes(300, 'a');
+  WriteFile(letter, letter_bytes);
+  page.Drop(letter);
+  EXPECT_TRUE(
+      page.WaitUntil("document.getElementById('status').textContent.includes('\"Letter.txt\" is "
+                     "not a colour file')"))
+      << page.Evaluate("document.getElementById('status').textContent").get<std::string>();
+  page.Send(Char('S'));
+  EXPECT_EQ(page.Download("Kelvar.Col"), DefaultColorFileBytes());
+  EXPECT_EQ(page.Evaluate("JSON.stringify(window.writtenBack)"), "[]");
+  EXPECT_EQ(ReadBytes(letter), letter_bytes);
+
+  const std::string mine = browser_folder + "/Mine.Col";
+  const Bytes mine_bytes = WithWord(DefaultColorFileBytes(), 32, 4);
+  WriteFile(mine, mine_bytes);
+  page.Drop(mine);
+  ASSERT_TRUE(
+      page.WaitUntil("document.getElementById('status').textContent.includes('\"Mine.Col\"')"));
+  page.Send(Char('S'));
+  ASSERT_TRUE(page.WaitUntil("window.writtenBack.length === 1"));
+  EXPECT_EQ(page.Evaluate("window.writtenBack[0][0]"), "Mine.Col");
+  EXPECT_EQ(page.Evaluate("window.writtenBack[0][1].length"), 116);
+
+  // Replaced on disk by something else since it was loaded: left alone.
+  WriteFile(mine, letter_bytes);
+  page.Send(Char('S'));
+  ASSERT_TRUE(
+      page.WaitUntil("document.getElementById('status').textContent.includes('\"Mine.Col\" is not "
+                     "a colour file')"));
+  EXPECT_EQ(page.Evaluate("window.writtenBack.length"), 1);
+  EXPECT_EQ(ReadBytes(mine), letter_bytes);
+}
 
 // A file opened in edit mode or in the help window is loaded when the
 // command loop next waits, as if L were pressed there: edit mode would
@@ -339,9 +464,9 @@ TEST_F(WebPageTest, FileOpenedInEditModeOrHelpIsLoadedBackInTheCommandLoop) {
   const Bytes mine = WithWord(DefaultColorFileBytes(), 102, 4);
   WebPage page(browser_folder);
   page.Open();
-  const std::vector<TextScreen> expected = HeadlessRun(
-      console, {Enter(), Up(), Enter(), OpenFile("x", mine), Char('h'), Char('x'),
-                OpenFile("x", WithWord(mine, 102, 5))});
+  const std::vector<TextScreen> expected =
+      HeadlessRun(console, {Enter(), Up(), Enter(), OpenFile("x", mine), Char('h'), Char('x'),
+                            OpenFile("x", WithWord(mine, 102, 5))});
   page.Send(Enter());
   ASSERT_TRUE(page.Shows(expected[1]));
   page.Send(OpenFile("Mine.col", mine));
@@ -358,7 +483,6 @@ TEST_F(WebPageTest, FileOpenedInEditModeOrHelpIsLoadedBackInTheCommandLoop) {
   EXPECT_TRUE(page.Shows(expected[7])) << "loaded once the help window closed";
   EXPECT_EQ(page.Evaluate("HuePage.beeper.played.length"), 0);
 }
-
 
 // The cells follow the window's size as one, keeping their shape; the live
 // sample stands beside the screen only where 120 columns fit at that size.
@@ -377,6 +501,55 @@ TEST_F(WebPageTest, CellsFollowTheWindowAndTheSampleNeedsRoom) {
   EXPECT_GT(page.CellHeight(), wide);
   const double width = page.Evaluate("HuePage.view.fitted.cellWidth").get<double>();
   EXPECT_NEAR(width / page.CellHeight(), 1233.0 / (1901 + 483), 1e-9);
+}
+
+// Zooming in makes the bar above the screen larger, and the screen never
+// smaller: its rows keep at least their height in device pixels, and the
+// console scrolls to the rest. Back at 100 % it fits the window again.
+TEST_F(WebPageTest, ZoomingInNeverMakesTheScreenSmaller) {
+  WebPage page(browser_folder);
+  page.Open();
+  const std::vector<TextScreen> expected = HeadlessRun(console, {});
+  ASSERT_TRUE(page.Shows(expected[0]));
+  const double unzoomed = page.CellHeight();
+  const char kDeviceRow[] = "HuePage.view.fitted.cellHeight * devicePixelRatio";
+  for (const double factor : {1.5, 2.0, 3.0}) {
+    page.Zoom(factor);
+    ASSERT_TRUE(page.WaitUntil("devicePixelRatio === " + std::to_string(factor)));
+    // Laid out again: the resize observer runs before the next frame.
+    page.Evaluate(
+        "new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))");
+    EXPECT_GE(page.Evaluate(kDeviceRow).get<double>(), unzoomed) << "at " << factor * 100 << " %";
+  }
+  page.Zoom(1);
+  ASSERT_TRUE(page.WaitUntil("devicePixelRatio === 1"));
+  EXPECT_TRUE(page.Shows(expected[0]));
+  EXPECT_EQ(page.CellHeight(), unzoomed);
+}
+
+// Glyphs wider than the embedded font's (another font in use, as an engine
+// may draw before the embedded one is ready) never run past their row's
+// box: no row of the screen reaches under the live sample.
+TEST_F(WebPageTest, WiderGlyphsNeverRunPastTheirRow) {
+  WebPage page(browser_folder);
+  page.Open();
+  const std::vector<TextScreen> expected = HeadlessRun(console, {});
+  ASSERT_TRUE(page.Shows(expected[0]));
+  constexpr char kOverflows[] = R"js((() => {
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const side = document.getElementById('side');
+    const rows = [...document.querySelectorAll('#screen .row')].filter((r) => !r.hidden);
+    const over = rows.filter((r) => r.scrollWidth > r.clientWidth + 1).length;
+    return JSON.stringify({ rows: over, underSample: !side.hidden && screen.right > side.getBoundingClientRect().left + 0.5 });
+  })())js";
+  EXPECT_EQ(page.Evaluate(kOverflows), R"({"rows":0,"underSample":false})");
+  page.Evaluate(
+      "(() => { const s = document.createElement('style');"
+      " s.textContent = '#screen .row, #screen .probe { letter-spacing: 2px !important; }';"
+      " document.head.appendChild(s); return true; })()");
+  page.Resize(1401, 1100);
+  page.Evaluate("new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))");
+  EXPECT_EQ(page.Evaluate(kOverflows), R"({"rows":0,"underSample":false})");
 }
 
 }  // namespace

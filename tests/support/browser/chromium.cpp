@@ -3,28 +3,39 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace browser {
 
 std::vector<std::string> HeadlessCommand(const std::string& profile, int width, int height) {
-  std::vector<std::string> args = {"timeout",
-                                   "-k",
-                                   "10",
-                                   std::to_string(kBrowserSeconds),
-                                   HUE_CHROMIUM,
-                                   "--headless",
-                                   "--disable-gpu",
-                                   "--disable-quic",
-                                   "--no-first-run",
-                                   "--disable-background-networking",
-                                   "--disable-component-update",
-                                   "--disable-sync",
-                                   "--hide-scrollbars",
-                                   "--force-device-scale-factor=1",
-                                   "--force-color-profile=srgb",
-                                   "--user-data-dir=" + profile,
-                                   "--window-size=" + std::to_string(width) + "," +
-                                       std::to_string(height)};
+  std::vector<std::string> args = {
+      "timeout",
+      "-k",
+      "10",
+      std::to_string(kBrowserSeconds),
+      HUE_CHROMIUM,
+      "--headless",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--hide-scrollbars",
+      "--force-device-scale-factor=1",
+      "--force-color-profile=srgb",
+      "--user-data-dir=" + profile,
+      "--window-size=" + std::to_string(width) + "," + std::to_string(height)};
   if (geteuid() == 0) args.insert(args.begin() + 5, "--no-sandbox");
+  return args;
+}
+
+std::vector<std::string> HeadedCommand(const std::string& profile, int width, int height,
+                                       const std::string& display) {
+  std::vector<std::string> args = HeadlessCommand(profile, width, height);
+  args.erase(std::find(args.begin(), args.end(), "--headless"));
+  args.insert(args.begin(), {"env", "DISPLAY=" + display});
+  args.push_back("--window-position=0,0");
   return args;
 }
 

@@ -11,7 +11,7 @@
 namespace browser {
 
 // A shared, busy machine: what a browser may take before a test gives up.
-inline constexpr int kBrowserSeconds = 120;
+inline constexpr int kBrowserSeconds = 240;
 
 // `timeout`, the browser and its options for a headless run with the
 // profile `profile` and a window of `width` x `height`: no network of its
@@ -19,6 +19,11 @@ inline constexpr int kBrowserSeconds = 120;
 // pixels in the exact sRGB colours of the page. Chromium's sandbox refuses
 // to start as root; it is kept for everyone else.
 std::vector<std::string> HeadlessCommand(const std::string& profile, int width, int height);
+// The same browser with its window on the X display `display` (":N"), at the
+// display's top left corner: its own prompts and bars are shown, and real
+// key events reach it.
+std::vector<std::string> HeadedCommand(const std::string& profile, int width, int height,
+                                       const std::string& display);
 
 struct Image {
   int width = 0, height = 0;
