@@ -349,12 +349,13 @@ std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
         const Json shot = devtools_->Call("Page.captureScreenshot", {{"format", "png"}}, session_);
         return DecodeBase64(shot["data"]);
       },
-      expected, with_sample);
+      expected, with_sample, palette_);
 }
 
 std::string ScreenDifferences(const std::function<browser::Json(const std::string&)>& evaluate,
                               const std::function<std::string()>& screenshot,
-                              const TextScreen& expected, bool with_sample) {
+                              const TextScreen& expected, bool with_sample,
+                              const std::array<Rgb, 16>& palette) {
   const Json grids = evaluate(kReadGrids);
   std::ostringstream out;
   int reported = 0;
@@ -396,7 +397,7 @@ std::string ScreenDifferences(const std::function<browser::Json(const std::strin
         continue;
       }
       for (int column = 1; column <= area.columns; ++column) {
-        const std::string fg = CssColour(palette_[cell_of(area, column, row).attr & 0x0F]);
+        const std::string fg = CssColour(palette[cell_of(area, column, row).attr & 0x0F]);
         if (shown["fg"][static_cast<std::size_t>(column - 1)] != fg) {
           report(where + " column " + std::to_string(column) + ": text in " +
                  shown["fg"][static_cast<std::size_t>(column - 1)].get<std::string>() + ", not " +
@@ -426,10 +427,10 @@ std::string ScreenDifferences(const std::function<browser::Json(const std::strin
           report("cell " + std::to_string(column) + "," + std::to_string(row) + " off the page");
           continue;
         }
-        if (image.At(x, y) != palette_[background]) {
+        if (image.At(x, y) != palette[background]) {
           report(std::string(area.side ? "sample" : "screen") + " cell " + std::to_string(column) +
                  "," + std::to_string(row) + ": background " + Hex(image.At(x, y)) + ", not " +
-                 Hex(palette_[background]));
+                 Hex(palette[background]));
         }
       }
     }

@@ -60,10 +60,11 @@ std::vector<Input> TypicalEdit();
 // What differs between the page's cells and `expected`, empty when
 // nothing does: the glyphs and text colours through `evaluate`, each cell's
 // background in `screenshot` (a PNG). `with_sample`: the live sample is
-// shown and compared too.
+// shown and compared too. `palette`: the colours the page should show.
 std::string ScreenDifferences(const std::function<browser::Json(const std::string&)>& evaluate,
                               const std::function<std::string()>& screenshot,
-                              const TextScreen& expected, bool with_sample);
+                              const TextScreen& expected, bool with_sample,
+                              const std::array<Rgb, 16>& palette = kVgaPalette);
 
 // The page in a browser, with its downloads in `downloads`.
 class WebPage {
