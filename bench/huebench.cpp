@@ -252,12 +252,13 @@ bool SameLook(const pty::Cell& a, const pty::Cell& b) {
 // screen cleared in the look of most of its blanks (bce). Each row that has
 // anything to write: one ESC [ row H; along it, runs of equal cells: the
 // shortest SGR per change of colours (as the lower bound), the run's glyph
-// once and the rest as a repeat (ESC [ n b) where that is shorter and the
-// glyph is ASCII; a run of
+// once and the rest as a repeat (ESC [ n b) where that is shorter, the
+// glyph is ASCII and `repeats` (the terminal has shown that it repeats:
+// not yet in the first frame); a run of
 // blanks in the cleared look costs nothing at the end of a row and a move
 // (ESC [ n C) elsewhere; other blanks that end a row may be an erase
 // (ESC [ n X).
-std::size_t FillEncoding(const std::vector<pty::Cell>& cells, int rows, int columns) {
+std::size_t FillEncoding(const std::vector<pty::Cell>& cells, int rows, int columns, bool repeats) {
   std::vector<std::pair<pty::Cell, int>> blank_looks;
   for (const pty::Cell& cell : cells) {
     if (cell.ch != " ") continue;
@@ -305,7 +306,7 @@ std::size_t FillEncoding(const std::vector<pty::Cell>& cells, int rows, int colu
       if (!SameLook(cell, current)) bytes += SgrBytes(current, cell, false);
       current = cell;
       const std::size_t glyph = cell.ch.size();
-      const bool repeatable = glyph == 1;  // a repeat of ASCII only, as tmux takes it
+      const bool repeatable = repeats && glyph == 1;  // a repeat of ASCII only, as tmux takes it
       std::size_t run_bytes =
           glyph + std::min(static_cast<std::size_t>(run - 1) * glyph,
                            run > 1 && repeatable ? 3 + static_cast<std::size_t>(Digits(run - 1))
@@ -325,7 +326,9 @@ std::size_t FillEncoding(const std::vector<pty::Cell>& cells, int rows, int colu
 struct SessionFigures {
   std::vector<double> down_bytes, left_right_bytes, edit_bytes, help_open_bytes, help_close_bytes;
   FrameBound bound;
-  std::size_t fill_encoding = 0;
+  std::size_t fill_encoding = 0;         // with repeats
+  std::size_t fill_encoding_no_rep = 0;  // without, as the first frame must go
+  double repaint_bytes = 0;              // the whole start-up screen again, once repeats were shown
   std::vector<pty::Cell> before_help, help;  // the screens of the first help open
   std::vector<double> down_ms, up_ms;
   long idle_ticks = 0;
@@ -394,7 +397,22 @@ SessionFigures MeasureSession(const Config& config) {
   WaitForStartup(s);
   Settle(s);
   f.bound = LowerBound(s);
-  f.fill_encoding = FillEncoding(Cells(s), s.rows(), s.columns());
+  f.fill_encoding = FillEncoding(Cells(s), s.rows(), s.columns(), true);
+  f.fill_encoding_no_rep = FillEncoding(Cells(s), s.rows(), s.columns(), false);
+  // The whole screen once more, now that the terminal has answered the
+  // repeat probe: drawn again after a resize away and back.
+  s.Resize(80, 49);
+  WaitOrFail(
+      s, [&] { return s.RowText(49).find("this terminal is 80 x 49.") != std::string::npos; },
+      "the size notice");
+  Settle(s);
+  {
+    const std::uint64_t before = s.bytes_read();
+    s.Resize(80, 50);
+    WaitForStartup(s);
+    Settle(s);
+    f.repaint_bytes = static_cast<double>(s.bytes_read() - before);
+  }
 
   int row = 8;
   for (int i = 0; i < config.step_repetitions && row < 42; ++i, ++row) {
@@ -738,13 +756,26 @@ std::vector<Result> Measure(const Config& config) {
                         {"bound_move_bytes", static_cast<double>(f.bound.move_bytes)},
                         {"attribute_changes", static_cast<double>(f.bound.attribute_changes)},
                         {"ratio", bytes / bound}}});
+    // The first frame goes out before the terminal has shown that it
+    // repeats: against the fill commands without rep.
+    const double fill_no_rep = static_cast<double>(f.fill_encoding_no_rep);
+    results.push_back(
+        {"first_frame_fill",
+         "first-frame bytes, against fills without rep",
+         Format("%.0f B", bytes),
+         Format("<= 1.1x with fills %.0f B (now %.2fx)", fill_no_rep, bytes / fill_no_rep),
+         bytes <= 1.1 * fill_no_rep,
+         {{"bytes", bytes},
+          {"fill_encoding_without_rep", fill_no_rep},
+          {"ratio", bytes / fill_no_rep}}});
     const double fill = static_cast<double>(f.fill_encoding);
-    results.push_back({"first_frame_fill",
-                       "first-frame bytes, against fill commands",
-                       Format("%.0f B", bytes),
-                       Format("<= 1.1x with fills %.0f B (now %.2fx)", fill, bytes / fill),
-                       bytes <= 1.1 * fill,
-                       {{"bytes", bytes}, {"fill_encoding", fill}, {"ratio", bytes / fill}}});
+    const double repaint = f.repaint_bytes;
+    results.push_back({"repaint_after_rep",
+                       "whole frame once rep was shown (resized back)",
+                       Format("%.0f B", repaint),
+                       Format("<= 1.1x with fills %.0f B (now %.2fx)", fill, repaint / fill),
+                       repaint <= 1.1 * fill,
+                       {{"bytes", repaint}, {"fill_encoding", fill}, {"ratio", repaint / fill}}});
   }
   {
     // The first frame is what it was before the keyboard question, plus the

@@ -10,13 +10,13 @@ set -eu
 build="make g++ cmake pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev"
 # The tests: GoogleTest, the terminal emulator library of the end-to-end
 # tests, Unicode's own table of glyph widths, the terminal types the tests
-# try (xterm-direct, xterm-16color), GNU screen to run the editor in, the
-# browser and PNG reader of the HTML picture test, Firefox ESR and WebKitGTK's
-# WebDriver (with its MiniBrowser) for the web page in every engine, a
-# virtual X display and xdotool for a browser in a window of its own, the
-# man page tools, and
+# try (xterm-direct, xterm-16color), GNU screen and tmux to run the editor
+# in, the browser and PNG reader of the HTML picture test, Firefox ESR and
+# WebKitGTK's WebDriver (with its MiniBrowser) for the web page in every
+# engine, a virtual X display and xdotool for a browser in a window of its
+# own, the man page tools, and
 # what the package test builds and checks the .deb with.
-test="libgtest-dev libvterm-dev unicode-data ncurses-term screen chromium firefox-esr webkit2gtk-driver xvfb xdotool fonts-dejavu-core libpng-dev groff-base man-db dpkg-dev lintian"
+test="libgtest-dev libvterm-dev unicode-data ncurses-term screen tmux chromium firefox-esr webkit2gtk-driver xvfb xdotool fonts-dejavu-core libpng-dev groff-base man-db dpkg-dev lintian"
 # The fuzzers: Clang and its libFuzzer, of one version.
 fuzz="clang-14 libclang-rt-14-dev"
 # The formatter, of one fixed version: another one formats the same

@@ -97,9 +97,10 @@ TEST_F(AmbiguousWidth, WideTerminalShowsStartHelpAndEndInOneCellGlyphs) {
             "| KEYS Cursor movement= ^=up v=down ◄=left ►=right   Enter= enter/leave EDIT.  |");
   EXPECT_TRUE(HasColours(s, 73, 8, kYellow, kBlack));
   EXPECT_TRUE(CellIs(s, 1, 1, kWhite, kLightGrey));
-  EXPECT_EQ(s.position_requests(), 4) << "112 glyphs, 39 a run, then the line-drawing set";
+  EXPECT_EQ(s.position_requests(), 5)
+      << "whether it repeats, 112 glyphs, 39 a run, then the line-drawing set";
   s.Drain(500ms, 50ms);
-  EXPECT_EQ(s.position_requests(), 4) << "asked once";
+  EXPECT_EQ(s.position_requests(), 5) << "asked once";
   const auto before = Snapshot(s);
 
   s.Char('H');
@@ -129,8 +130,8 @@ TEST_F(AmbiguousWidth, WideTerminalShowsStartHelpAndEndInOneCellGlyphs) {
 }
 
 // On a small terminal the runs of the question are shorter (19 glyphs on
-// 40 columns: 7 questions); on a wide one the live sample beside the screen
-// is one-cell too.
+// 40 columns: 7 questions, after the one whether it repeats); on a wide one
+// the live sample beside the screen is one-cell too.
 TEST_F(AmbiguousWidth, WideSmallAndLargeTerminalsAreOneCellToo) {
   struct Case {
     int columns, rows, questions;
@@ -138,8 +139,8 @@ TEST_F(AmbiguousWidth, WideSmallAndLargeTerminalsAreOneCellToo) {
     const char* text;  // shown at the start of the row once it is drawn
   };
   const Case cases[] = {
-      {40, 20, 7, 20, "Huecrafterium needs"},
-      {120, 50, 3, 1, "+-----"},  // the sample widens the canvas: 59 a run
+      {40, 20, 8, 20, "Huecrafterium needs"},
+      {120, 50, 4, 1, "+-----"},  // the sample widens the canvas: 59 a run
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
@@ -175,7 +176,7 @@ TEST_F(AmbiguousWidth, WideTerminalWithoutUtf8LeavesTheLineDrawingSet) {
   ASSERT_TRUE(Eventually(
       s, [&] { return ShowsRows(s, expected); }, "the start-up screen in ASCII"));
   EXPECT_TRUE(AllOneCell(s));
-  EXPECT_EQ(s.position_requests(), 1);
+  EXPECT_EQ(s.position_requests(), 2) << "whether it repeats, then the line-drawing set";
   s.Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(Exits(s, 0));
 }
@@ -224,7 +225,7 @@ TEST_F(AmbiguousWidth, NarrowAndSilentTerminalsGetTheSameBytesUpToTheQuestion) {
     pty::Options options = EditorOptions();
     options.cursor_reports = reports;
     const Recorded asked = RecordStartup(options);
-    EXPECT_EQ(asked.requests, 4);
+    EXPECT_EQ(asked.requests, 5);
     // The first frame as it was, then the question, and nothing after it
     // but the line it was written on, drawn again.
     ASSERT_GT(asked.startup.size(), unasked.startup.size());
@@ -240,7 +241,7 @@ TEST_F(AmbiguousWidth, NarrowAndSilentTerminalsGetTheSameBytesUpToTheQuestion) {
          at = after.find("\x1b[6n", at + 1)) {
       ++questions;
     }
-    EXPECT_EQ(questions, 4u);
+    EXPECT_EQ(questions, 5u);
   }
 }
 

@@ -1,6 +1,7 @@
 // Where the terminal has no alternate screen, or ignores the switch back to
-// the user's screen (GNU screen with its default `altscreen off`), the
-// closing text stands on an empty screen, as on the PC's 80 x 25 mode.
+// the user's screen (GNU screen with its default `altscreen off`, whatever
+// TERM its screenrc sets; some serial and embedded terminals), the closing
+// text stands on an empty screen, as on the PC's 80 x 25 mode.
 // Where it has one, the user's own screen comes back (session_end_test).
 #include <gtest/gtest.h>
 
@@ -23,10 +24,13 @@ using ClosingScreen = EditorTest;
 struct Terminal {
   const char* what;
   const char* term;
-  bool alternate_screen;  // the emulated terminal's, whatever the entry says
+  bool alternate_screen;       // the emulated terminal's, whatever the entry says
+  bool screen_window = false;  // STY is set, as in a window of GNU screen
 };
 constexpr Terminal kWithoutAlternateScreen[] = {
     {"GNU screen, altscreen off", "screen", false},
+    {"GNU screen, altscreen off, `term xterm-256color`", "xterm-256color", false, true},
+    {"a terminal that takes smcup but has no alternate screen", "xterm-256color", false},
     {"the Linux console: no smcup", "linux", true},
     {"vt100: no smcup", "vt100", true},
 };
@@ -61,6 +65,7 @@ TEST_F(ClosingScreen, ClosingTextStandsOnAnEmptyScreenWithoutAnAlternateScreen) 
       SCOPED_TRACE(std::string(t.what) + (by_signal ? ", SIGTERM" : ", Esc"));
       pty::Options options = EditorOptions();
       options.env["TERM"] = t.term;
+      if (t.screen_window) options.env["STY"] = "4242.pts-0.host";
       options.alternate_screen = t.alternate_screen;
       pty::Session& s = Start(options);
       ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
@@ -100,19 +105,29 @@ TEST_F(ClosingScreen, StopInsideGnuScreenLeavesAnEmptyScreen) {
 }
 
 // GNU screen holds a lone Esc while mouse reports are on, so inside it the
-// mouse stays off; tmux, also under TERM=screen, keeps it.
+// mouse stays off, also where its screenrc sets `term xterm-256color` (STY
+// tells); tmux, also under TERM=screen or run in a window of screen, keeps it.
 TEST_F(ClosingScreen, MouseStaysOffInsideGnuScreenOnly) {
+  constexpr char kTmux[] = "/tmp/tmux-0/default,4242,0";
+  constexpr char kSty[] = "4242.pts-0.host";
   struct Case {
     const char* what;
+    const char* term;
     std::optional<std::string> tmux;
+    std::optional<std::string> sty;
     bool mouse;
   };
-  for (const Case& c : {Case{"GNU screen", std::nullopt, false},
-                        Case{"tmux", "/tmp/tmux-0/default,4242,0", true}}) {
+  for (const Case& c :
+       {Case{"GNU screen", "screen", std::nullopt, std::nullopt, false},
+        Case{"GNU screen, `term xterm-256color`", "xterm-256color", std::nullopt, kSty, false},
+        Case{"tmux", "screen", kTmux, std::nullopt, true},
+        Case{"tmux in a window of GNU screen", "tmux-256color", kTmux, kSty, true},
+        Case{"xterm-256color alone", "xterm-256color", std::nullopt, std::nullopt, true}}) {
     SCOPED_TRACE(c.what);
     pty::Options options = EditorOptions();
-    options.env["TERM"] = "screen";
+    options.env["TERM"] = c.term;
     options.env["TMUX"] = c.tmux;
+    options.env["STY"] = c.sty;
     pty::Session& s = Start(options);
     ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
     EXPECT_EQ(s.mouse_reporting(), c.mouse);

@@ -1,7 +1,8 @@
 // Runs of one glyph and of blanks go out as repeats (rep) and erases (ech)
-// where the terminal's entry has them. The screens are the same cell for
-// cell as on an entry without them, and an entry without a command gets
-// none: entries derived from xterm-256color, compiled with tic.
+// where the terminal's entry has them, repeats only once the terminal has
+// shown that it repeats. The screens are the same cell for cell as on an
+// entry without them, and an entry without a command gets none: entries
+// derived from xterm-256color, compiled with tic.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,7 +39,8 @@ int ErasesOnAColouredBackground(const std::string& output) {
   for (std::size_t at = output.find("\x1b["); at != std::string::npos;
        at = output.find("\x1b[", at + 1)) {
     std::size_t end = at + 2;
-    while (end < output.size() && ((output[end] >= '0' && output[end] <= '9') || output[end] == ';'))
+    while (end < output.size() &&
+           ((output[end] >= '0' && output[end] <= '9') || output[end] == ';'))
       ++end;
     if (end == output.size()) break;
     const std::string params = output.substr(at + 2, end - at - 2);
@@ -89,8 +91,11 @@ class FillCommandsTest : public EditorTest {
   }
 
   // The start-up screen, the help window and the screen after it on `term`.
-  Screens Run(const std::string& term) {
+  Screens Run(const std::string& term, bool repeats = true,
+              pty::CursorReports reports = pty::CursorReports::kNarrow) {
     pty::Options options = EditorOptions();
+    options.repeats = repeats;
+    options.cursor_reports = reports;
     options.env["TERM"] = term;
     options.env["TERMINFO"] = File("terminfo");
     pty::Session& s = Start(options);
@@ -129,8 +134,7 @@ TEST_F(FillCommandsTest, SameScreensWithAndWithoutThemAndNoneWhereTheEntryLacksT
                         Case{"xterm-echonly", false, false}}) {
     SCOPED_TRACE(c.term);
     const Screens filled = Run(c.term);
-    EXPECT_TRUE(filled.startup == plain.startup)
-        << SnapshotDiff(plain.startup, filled.startup, 80);
+    EXPECT_TRUE(filled.startup == plain.startup) << SnapshotDiff(plain.startup, filled.startup, 80);
     EXPECT_TRUE(filled.help == plain.help) << SnapshotDiff(plain.help, filled.help, 80);
     EXPECT_TRUE(filled.after_help == plain.after_help)
         << SnapshotDiff(plain.after_help, filled.after_help, 80);
@@ -147,6 +151,30 @@ TEST_F(FillCommandsTest, SameScreensWithAndWithoutThemAndNoneWhereTheEntryLacksT
       EXPECT_GT(ErasesOnAColouredBackground(filled.output), 0) << "bce: the window's blanks";
     }
     EXPECT_LE(filled.output.size(), plain.output.size());
+  }
+}
+
+// urxvt under TERM=xterm*: the entry lists rep, the terminal ignores it.
+// Once the probe after the first frame has shown that, no frame repeats;
+// nor does one on a terminal that never says where its cursor is. The probe
+// is the one repeat sent.
+TEST_F(FillCommandsTest, NoRepeatsWhereTheTerminalHasNotShownThatItRepeats) {
+  const Screens plain = Run("xterm-nofill");
+  struct Case {
+    const char* what;
+    bool repeats;
+    pty::CursorReports reports;
+  };
+  for (const Case& c : {Case{"ignores rep", false, pty::CursorReports::kNarrow},
+                        Case{"never answers", true, pty::CursorReports::kNever}}) {
+    SCOPED_TRACE(c.what);
+    const Screens screens = Run("xterm-256color", c.repeats, c.reports);
+    EXPECT_TRUE(screens.startup == plain.startup)
+        << SnapshotDiff(plain.startup, screens.startup, 80);
+    EXPECT_TRUE(screens.help == plain.help) << SnapshotDiff(plain.help, screens.help, 80);
+    EXPECT_TRUE(screens.after_help == plain.after_help)
+        << SnapshotDiff(plain.after_help, screens.after_help, 80);
+    EXPECT_EQ(CsiWithFinal(screens.output, 'b'), std::vector<std::string>{"3"});
   }
 }
 

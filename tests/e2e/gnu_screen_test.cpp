@@ -1,15 +1,17 @@
-// The editor inside real GNU screen with its default settings, on a
-// pseudo-terminal: Esc ends it without waiting for another byte, and the
-// closing text stands alone on the window afterwards, although screen
-// ignores the switch back from the alternate screen.
+// The editor inside real GNU screen with its default settings, and with a
+// screenrc that says `term xterm-256color`, on a pseudo-terminal: Esc ends
+// it without waiting for another byte, and the closing text stands alone on
+// the window afterwards, although screen ignores the switch back from the
+// alternate screen.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "editor_screens.h"
@@ -63,30 +65,53 @@ class GnuScreen : public EditorTest {
 #endif
   }
 
-  // screen, without any screenrc, running the editor in this test's
-  // folder; when the editor has ended, its exit status goes to "status" and
-  // the window stays until a line is typed.
-  pty::Options ScreenOptions() const {
+  // screen with the screenrc `screenrc` (none: /dev/null), running the
+  // editor in this test's folder; when the editor has ended, its exit status
+  // goes to "status" and the window stays until a line is typed.
+  pty::Options ScreenOptions(const std::string& screenrc = "/dev/null") const {
     pty::Options options = EditorOptions();
 #ifdef HUE_SCREEN
     options.program = HUE_SCREEN;
 #endif
-    options.args = {"-ln", "-c", "/dev/null", "-S", kName, "/bin/sh", "-c",
-                    Quoted(HUE_PROGRAM) + "; echo $? >status; read line"};
+    options.args = {
+        "-ln", "-c",      screenrc, "-S",
+        kName, "/bin/sh", "-c",     Quoted(HUE_PROGRAM) + "; echo $? >status; read line"};
     options.env["SCREENDIR"] = sockets_.path();
     options.env["SYSSCREENRC"] = "/dev/null";
     options.env["HOME"] = dir_.path();
     return options;
   }
 
+  // One session: Esc, the closing text and the window's end.
+  void Run(const std::string& settings);
+
   static constexpr char kName[] = "hue-e2e";
   SocketFolder sockets_;
 };
 
 TEST_F(GnuScreen, EscEndsAtOnceAndTheClosingTextStandsAlone) {
-  pty::Session& s = Start(ScreenOptions());
+  for (const char* settings : {"", "term xterm-256color\n"}) {
+    SCOPED_TRACE(*settings == '\0' ? "default settings" : settings);
+    Run(settings);
+    TearDown();
+    if (HasFatalFailure()) return;
+  }
+}
+
+void GnuScreen::Run(const std::string& settings) {
+  const std::string screenrc = File("screenrc");
+  pty::WriteFile(screenrc, settings);
+  std::remove(File("status").c_str());
+  pty::Session& s = Start(ScreenOptions(screenrc));
   ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
   ASSERT_TRUE(s.WaitForRow(1, StartupRows()[0], kDeadline)) << StartupDiff(s);
+  // The title box's blanks in the frame's grey: screen erases in the default
+  // colours, whatever TERM its screenrc sets.
+  EXPECT_TRUE(Eventually(
+      s, [&] { return HasColours(s, 3, 2, kWhite, kLightGrey); }, "the title box's grey"));
+  for (int column = 2; column <= 79; ++column) {
+    EXPECT_TRUE(HasColours(s, column, 2, kWhite, kLightGrey)) << "column " << column;
+  }
   s.Key(VTERM_KEY_DOWN);
   ASSERT_TRUE(ShowsText(s, 21, 46, kDownHint));
 

@@ -65,6 +65,24 @@ TEST(PtyHarness, TranslatesDecLineDrawing) {
   EXPECT_EQ(e2e::TrimRight(session.RowText(1)), "┌─┐x");
 }
 
+// As urxvt: a repeat of the last character (CSI n b) is ignored, also
+// where a read cuts it; other sequences pass.
+TEST(PtyHarness, PlaysATerminalThatIgnoresRepeats) {
+  for (const bool repeats : {true, false}) {
+    pty::Options options = Printf("a\\033[5bX\\033[2;1Hb\\033[1");
+    options.repeats = repeats;
+    pty::Session session(options);
+    ASSERT_TRUE(session.WaitExit(kDeadline));
+    EXPECT_EQ(e2e::TrimRight(session.RowText(1)), repeats ? "aaaaaaX" : "aX");
+    EXPECT_EQ(e2e::TrimRight(session.RowText(2)), "b");
+  }
+  pty::RepeatDropper dropper;
+  EXPECT_EQ(dropper.Filter("a\033["), "a");
+  EXPECT_EQ(dropper.Filter("12"), "");
+  EXPECT_EQ(dropper.Filter("bX\033[3;4H\033"), "X\033[3;4H");
+  EXPECT_EQ(dropper.Filter("[b\033[mY"), "\033[mY");
+}
+
 // Ambiguous-width characters (▲ ─, and DEC line drawing, which shows the
 // same characters) count two columns on a wide terminal, from the last
 // place the column was set; the other row's do not count.
@@ -208,7 +226,8 @@ TEST(PtyHarness, FollowsPaletteChangesOfXtermAndTheLinuxConsole) {
     EXPECT_EQ(session.CellAt(1, 1).ch, "X");
   }
   // A terminal that ignores OSC 104, and one that ignores every change.
-  for (const pty::PaletteModel model : {pty::PaletteModel::kIgnoresReset, pty::PaletteModel::kFixed}) {
+  for (const pty::PaletteModel model :
+       {pty::PaletteModel::kIgnoresReset, pty::PaletteModel::kFixed}) {
     pty::Options options = Printf("\\033]4;3;rgb:AA/55/00\\a\\033]104\\aX");
     options.palette = model;
     pty::Session session(options);
@@ -262,11 +281,12 @@ TEST(PtyHarness, TakesAControlStringThatComesInTwoReads) {
 
 // Asked for entries of its palette, the terminal names them as xterm does,
 // 16 bits a channel, in the user's theme; one that ignores the palette
-// says nothing.
+// says nothing; Konsole names them from a fixed table, not the theme.
 TEST(PtyHarness, NamesPaletteEntriesWhenAsked) {
-  for (const pty::PaletteModel model : {pty::PaletteModel::kXterm, pty::PaletteModel::kFixed}) {
+  for (const pty::PaletteModel model :
+       {pty::PaletteModel::kXterm, pty::PaletteModel::kFixed, pty::PaletteModel::kFixedAnswers}) {
     // The answer and libvterm's to DA1, or DA1's alone.
-    const std::string length = model == pty::PaletteModel::kXterm ? "33" : "7";
+    const std::string length = model == pty::PaletteModel::kFixed ? "7" : "33";
     pty::Options options;
     options.program = "/bin/sh";
     options.args = {"-c", "stty raw -echo; printf '\\033]4;3;?\\033\\\\\\033[c'; head -c " +
@@ -280,6 +300,8 @@ TEST(PtyHarness, NamesPaletteEntriesWhenAsked) {
     const std::string answer = e2e::TrimRight(session.RowText(1));
     if (model == pty::PaletteModel::kXterm) {
       EXPECT_EQ(answer, "033]4;3;rgb:1212/3434/5656033\\033[?1;2c|");
+    } else if (model == pty::PaletteModel::kFixedAnswers) {
+      EXPECT_EQ(answer, "033]4;3;rgb:e0e0/e0e0/0000033\\033[?1;2c|");
     } else {
       EXPECT_EQ(answer, "033[?1;2c|");
     }

@@ -1,12 +1,13 @@
 // Input judged by when it came: a paste that stalls on a slow link, an Alt
 // key that sends a control string's introducer, keys typed while a save
-// flushes, the terminal's late answers at the end, and answers forged by
-// typing.
+// flushes, the terminal's late answers at the end (also to the palette
+// check), and answers forged by typing.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editor_screens.h"
 #include "editor_session.h"
@@ -133,6 +134,81 @@ TEST_F(InputTiming, LateAnswersAreReadBeforeTheEnd) {
   const std::string shown = ScreenText(s);
   EXPECT_EQ(shown.find("62;22c"), std::string::npos) << "echoed on the shell\n" << s.Dump();
   EXPECT_EQ(shown.find("?0u"), std::string::npos) << "echoed on the shell\n" << s.Dump();
+  EXPECT_TRUE(Exits(s, 0));
+}
+
+// The same for every question asked after the first frame (the keyboard
+// protocol, the device attributes, and the cursor position behind the
+// repeat and width probes), answered in the order asked, each on its own as
+// a slow link may bring them.
+TEST_F(InputTiming, LateAnswersToEveryQuestionAreReadBeforeTheEnd) {
+  pty::Options options = EditorOptions();
+  options.answers = false;  // the test answers, late
+  options.args = {"-c", "\"$0\"; sleep 2", options.program};
+  options.program = "/bin/sh";
+  pty::Session& s = Start(options);
+  s.Record(true);
+  ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << s.Dump();
+  s.Key(VTERM_KEY_ESCAPE);
+  struct Answer {
+    std::string question, answer;
+  };
+  const Answer answers[] = {
+      {"\x1b[?u", "\x1b[?0u"}, {"\x1b[c", "\x1b[?62;22c"}, {"\x1b[6n", "\x1b[2;5R"}};
+  std::vector<std::string> late;
+  for (std::size_t at = 0; at < s.output().size(); ++at) {
+    for (const Answer& a : answers) {
+      if (s.output().compare(at, a.question.size(), a.question) == 0) late.push_back(a.answer);
+    }
+  }
+  ASSERT_GE(late.size(), 3u) << "fewer questions than the keyboard's and a cursor position";
+  for (const std::string& answer : late) {
+    Pause(s, milliseconds(60));
+    s.Send(answer);
+  }
+  ASSERT_TRUE(Eventually(
+      s, [&] { return !s.alt_screen(); }, "the end"));
+  s.Drain(milliseconds(500), milliseconds(300));
+  EXPECT_EQ(ScreenText(s).find("^["), std::string::npos) << "echoed on the shell\n" << s.Dump();
+  EXPECT_TRUE(Exits(s, 0));
+}
+
+// Where the palette is set, one changed entry is asked for again to see
+// that the change shows. Over a slow link its answer comes after a quick
+// Esc: the program reads it before it gives the terminal back, as it reads
+// the start-up answers, so that the shell does not echo it.
+TEST_F(InputTiming, ALatePaletteCheckAnswerIsReadBeforeTheEnd) {
+  pty::Options options = EditorOptions();
+  options.env["TERM"] = "xterm";
+  options.answers = false;  // the test answers, the check's answer late
+  options.args = {"-c", "\"$0\"; sleep 2", options.program};
+  options.program = "/bin/sh";
+  pty::Session& s = Start(options);
+  s.Record(true);
+  ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << s.Dump();
+  std::string answers;
+  for (int index = 0; index < 16; ++index) {  // every entry a grey, no VGA colour
+    answers += "\x1b]4;" + std::to_string(index) + ";rgb:1010/1010/1010\x07\x1b[?62;22c";
+  }
+  s.Send(answers + "\x1b[?62;22c");            // the last for the keyboard question
+  constexpr char kCheck[] = "\x1b]4;0;?\x07";  // entry 0, black once changed
+  ASSERT_TRUE(Eventually(
+      s,
+      [&] {
+        const std::size_t first = s.output().find(kCheck);
+        return first != std::string::npos &&
+               s.output().find(kCheck, first + 1) != std::string::npos;
+      },
+      "the palette check"));
+  s.Key(VTERM_KEY_ESCAPE);
+  Pause(s, milliseconds(150));
+  s.Send("\x1b]4;0;rgb:0000/0000/0000\x07\x1b[?62;22c");
+  ASSERT_TRUE(Eventually(
+      s, [&] { return !s.alt_screen(); }, "the end"));
+  s.Drain(milliseconds(500), milliseconds(300));
+  const std::string shown = ScreenText(s);
+  EXPECT_EQ(shown.find("rgb:"), std::string::npos) << "echoed on the shell\n" << s.Dump();
+  EXPECT_EQ(shown.find("62;22c"), std::string::npos) << "echoed on the shell\n" << s.Dump();
   EXPECT_TRUE(Exits(s, 0));
 }
 

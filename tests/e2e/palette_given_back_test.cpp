@@ -59,9 +59,8 @@ std::vector<pty::Rgb> Theme() {
 TEST_F(PaletteGivenBack, TheTerminalsOwnColoursComeBackExactlyAtEveryEnd) {
   const std::vector<pty::Rgb> theme = Theme();
   for (const char* term : {"xterm", "xterm-16color"}) {
-    for (const pty::PaletteModel model : {pty::PaletteModel::kXterm,
-                                          pty::PaletteModel::kIgnoresReset,
-                                          pty::PaletteModel::kUrxvt}) {
+    for (const pty::PaletteModel model :
+         {pty::PaletteModel::kXterm, pty::PaletteModel::kIgnoresReset, pty::PaletteModel::kUrxvt}) {
       // No end from outside: a suspend, then Esc.
       for (const std::optional<SessionEnd> end :
            {std::optional(SessionEnd::kEscape), std::optional(SessionEnd::kTerminated),

@@ -75,6 +75,33 @@ std::string LinuxPaletteTranslator::Filter(std::string_view bytes) {
   return out;
 }
 
+std::string RepeatDropper::Filter(std::string_view bytes) {
+  std::string in = pending_ + std::string(bytes);
+  pending_.clear();
+  std::string out;
+  std::size_t at = 0;
+  while (at < in.size()) {
+    const std::size_t csi = in.find("\x1b[", at);
+    if (csi == std::string::npos) {
+      // A lone ESC at the end may begin a repeat.
+      const bool cut = !in.empty() && in.back() == '\x1b';
+      out.append(in, at, in.size() - at - (cut ? 1 : 0));
+      if (cut) pending_ = "\x1b";
+      return out;
+    }
+    out.append(in, at, csi - at);
+    std::size_t end = csi + 2;
+    while (end < in.size() && in[end] >= '0' && in[end] <= '9') ++end;
+    if (end == in.size()) {  // cut: wait for the rest
+      pending_ = in.substr(csi);
+      return out;
+    }
+    if (in[end] != 'b') out.append(in, csi, end - csi);  // not a repeat
+    at = in[end] == 'b' ? end + 1 : end;
+  }
+  return out;
+}
+
 std::vector<PaletteChange> PaletteChanges(std::string_view osc) {
   std::vector<PaletteChange> changes;
   if (osc == "104") {

@@ -23,6 +23,17 @@ class LinuxPaletteTranslator {
   std::string pending_;
 };
 
+// Takes every ECMA-48 repeat (CSI digits b) out of the bytes, for a
+// terminal that ignores it; a repeat cut between two reads is kept until it
+// is whole.
+class RepeatDropper {
+ public:
+  std::string Filter(std::string_view bytes);
+
+ private:
+  std::string pending_;
+};
+
 struct PaletteChange {
   bool reset = false;  // entry `index` back to the terminal's own, every entry for -1
   int index = -1;

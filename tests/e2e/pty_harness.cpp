@@ -129,6 +129,7 @@ Session::Session(Options options)
       cursor_reports_(options.cursor_reports),
       keyboard_protocol_(options.keyboard_protocol) {
   palette_drawn_late_ = options.palette_drawn_late;
+  repeats_ = options.repeats;
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(
@@ -163,6 +164,7 @@ Session::Session(Options options)
   };
   vterm_screen_set_unrecognised_fallbacks(screen_, &kFallbacks, this);
   for (int index = 0; index < 16; ++index) {
+    fixed_answers_[index] = palette_entry(index);  // libvterm's own
     if (static_cast<std::size_t>(index) < options.theme.size()) {
       const Rgb own = options.theme[static_cast<std::size_t>(index)];
       VTermColor colour;
@@ -307,16 +309,18 @@ int Session::OnOsc(const char* command, std::size_t length, void* user) {
   if (self->palette_model_ == PaletteModel::kFixed) return handled;
   const bool as_urxvt = self->palette_model_ == PaletteModel::kUrxvt;
   const char* const terminator = !as_urxvt ? "\x1b\\" : question_ends_bel ? "\a" : "\x1b";
+  const bool fixed_answers = self->palette_model_ == PaletteModel::kFixedAnswers;
   for (const int index : questions) {
     if (index < 0 || index >= 16 || self->palette_model_ == PaletteModel::kSilent) continue;
     // As xterm names it: 16 bits a channel.
-    const Rgb now = self->palette_entry(index);
+    const Rgb now = fixed_answers ? self->fixed_answers_[index] : self->palette_entry(index);
     char answer[40];
     std::snprintf(answer, sizeof answer, "\x1b]4;%d;rgb:%04x/%04x/%04x%s", index, now.r * 257,
                   now.g * 257, now.b * 257, terminator);
     self->terminal_output_ += answer;
   }
   for (const PaletteChange& change : changes) {
+    if (fixed_answers) break;
     if (change.reset && (self->palette_model_ == PaletteModel::kIgnoresReset || as_urxvt)) continue;
     self->palette_change_pending_ = true;
     if (change.reset && change.index == -1) {
@@ -484,7 +488,8 @@ void Session::FlushTerminalOutput() {
 void Session::Feed(const char* bytes, std::size_t size) {
   bytes_read_ += size;
   if (recording_) output_.append(bytes, size);
-  const std::string terminated = linux_palette_.Filter(std::string_view(bytes, size));
+  std::string terminated = linux_palette_.Filter(std::string_view(bytes, size));
+  if (!repeats_) terminated = repeat_dropper_.Filter(terminated);
   for (const OutputMarks::Piece& piece : output_marks_.Split(terminated)) {
     NotePaletteQuestionEnds(piece.bytes);
     if (palette_change_pending_ && !piece.bytes.empty()) DrawPalette();  // one made before
@@ -492,13 +497,14 @@ void Session::Feed(const char* bytes, std::size_t size) {
     // A change with bytes after it in this piece is drawn too.
     const std::size_t osc4 = piece.bytes.rfind("\x1b]4;");
     const std::size_t osc104 = piece.bytes.rfind("\x1b]104");
-    const std::size_t last_change = osc4 == std::string::npos      ? osc104
+    const std::size_t last_change = osc4 == std::string::npos     ? osc104
                                     : osc104 == std::string::npos ? osc4
                                                                   : std::max(osc4, osc104);
     if (palette_change_pending_ && last_change != std::string::npos) {
       const std::size_t end = piece.bytes.find_first_of("\a\x1b", last_change + 1);
-      const std::size_t after = end == std::string::npos ? end
-                                : piece.bytes[end] == '\a' ? end + 1 : end + 2;
+      const std::size_t after = end == std::string::npos   ? end
+                                : piece.bytes[end] == '\a' ? end + 1
+                                                           : end + 2;
       if (after < piece.bytes.size()) DrawPalette();
     }
     if (piece.after == OutputMarks::Mark::kColumnSet) {
@@ -524,7 +530,8 @@ void Session::NotePaletteQuestionEnds(std::string_view bytes) {
        at = bytes.find("\x1b]4;", at + 1)) {
     const std::size_t end = bytes.find_first_of("\a\x1b", at + 1);
     if (end == std::string_view::npos) break;
-    if (bytes.substr(at, end - at).ends_with(";?")) question_ends_bel_.push_back(bytes[end] == '\a');
+    if (bytes.substr(at, end - at).ends_with(";?"))
+      question_ends_bel_.push_back(bytes[end] == '\a');
   }
 }
 

@@ -64,7 +64,11 @@ enum class PaletteModel {
   kXterm,         // sets entries, resets them, and names them when asked (OSC 4 ; n ; ?)
   kIgnoresReset,  // as urxvt (and st, kitty, Alacritty in part): ignores OSC 104
   kSilent,        // sets and resets entries, but names none
-  kFixed,         // as Konsole: ignores every change and every question
+  kFixed,         // ignores every change and every question
+  // As Konsole 22: ignores every change, and names each entry asked for from
+  // a fixed table that is not what it shows (libvterm's own colours, not
+  // the theme's).
+  kFixedAnswers,
   // As urxvt 9.30: ignores OSC 104, and ends its answer to a question ended
   // by ST with a lone ESC (to one ended by BEL with BEL).
   kUrxvt,
@@ -101,6 +105,9 @@ struct Options {
   // False: the switch to the alternate screen is ignored, as by GNU screen
   // with its default `altscreen off`.
   bool alternate_screen = true;
+  // False: the repeat of the last character (ECMA-48's REP, CSI n b) is
+  // ignored, as by urxvt 9.30, which prints "aX" for "a\e[5bX".
+  bool repeats = true;
   // As xterm 379 draws a palette change: only once more output follows it;
   // until then every cell keeps the colours it was drawn in.
   bool palette_drawn_late = false;
@@ -277,9 +284,12 @@ class Session {
   std::string terminal_output_;  // what the emulated terminal sends
   OutputMarks output_marks_;
   LinuxPaletteTranslator linux_palette_;
+  bool repeats_ = true;
+  RepeatDropper repeat_dropper_;  // where the terminal does not repeat
   PaletteModel palette_model_;
   bool answers_;
   VTermColor own_palette_[16] = {};
+  Rgb fixed_answers_[16] = {};           // kFixedAnswers: what it names
   std::vector<bool> question_ends_bel_;  // of the palette questions not yet answered
   bool palette_drawn_late_ = false;
   bool palette_change_pending_ = false;  // not drawn yet

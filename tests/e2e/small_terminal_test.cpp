@@ -153,7 +153,10 @@ TEST_F(SmallTerminal, WheelScrollsTheWholeHelpWindowIntoView) {
     s.Char('h');
     ASSERT_TRUE(Eventually(
         s, [&] { return TopOfHelp(s, help) == 0; }, "the help window from its top"));
-    EXPECT_NE(s.RowText(kNoticeLine).find("The mouse wheel scrolls."), std::string::npos)
+    // Until the terminal has reported the mouse, the notice does not speak
+    // of the wheel; after the first notch it does.
+    EXPECT_EQ(s.RowText(kNoticeLine).find("The mouse wheel scrolls."), std::string::npos)
+        << "no mouse report yet\n"
         << s.Dump();
 
     std::set<int> seen;
@@ -173,6 +176,8 @@ TEST_F(SmallTerminal, WheelScrollsTheWholeHelpWindowIntoView) {
       EXPECT_LE(top - from, 5) << "a notch scrolls a few rows";
     }
     for (int row = top + 1; row <= 50; ++row) seen.insert(row);
+    EXPECT_NE(s.RowText(kNoticeLine).find("The mouse wheel scrolls."), std::string::npos)
+        << s.Dump();
     EXPECT_EQ(seen.size(), 50U) << "rows seen: " << seen.size();
     EXPECT_EQ(top, 27) << "the last view ends with the window's last row";
     s.Click(40, 10, 5);  // past the end: nothing moves, and the window stays

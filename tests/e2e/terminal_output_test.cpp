@@ -141,8 +141,8 @@ TEST_F(TerminalOutput, ChangeablePaletteShowsTheVgaColoursWhileRunning) {
     for (int ansi = 0; ansi < 16; ++ansi) {
       const std::uint32_t vga = kVgaByAnsi[ansi];
       EXPECT_EQ(s.palette_entry(ansi),
-                (pty::Rgb{static_cast<std::uint8_t>(vga >> 16),
-                          static_cast<std::uint8_t>(vga >> 8), static_cast<std::uint8_t>(vga)}))
+                (pty::Rgb{static_cast<std::uint8_t>(vga >> 16), static_cast<std::uint8_t>(vga >> 8),
+                          static_cast<std::uint8_t>(vga)}))
           << "entry " << ansi;
     }
     ASSERT_TRUE(EndSession(s, c.end));
@@ -166,6 +166,55 @@ TEST_F(TerminalOutput, OtherTerminalsKeepTheirPaletteUntouched) {
     ASSERT_TRUE(Exits(s, 0));
     EXPECT_EQ(s.output().find("\x1b]4;"), std::string::npos);
     EXPECT_EQ(s.output().find("\x1b]104"), std::string::npos);
+  }
+}
+
+// Konsole under TERM=xterm or xterm-16color takes the palette change and
+// shows none of it, and names its entries from a fixed table. Asked again
+// for a changed entry, it names the old colour: the change is not believed,
+// and no cell is then drawn in one entry family (white on Konsole's own
+// near-white grey was unreadable); the frame's white on grey becomes white
+// on dark grey, SGR 97 on 100.
+TEST_F(TerminalOutput, APaletteChangeThatIsNotShownLeavesNoCellInOneEntryFamily) {
+  // Konsole's Breeze colours, as it shows them.
+  const std::vector<pty::Rgb> konsole = {
+      {0x23, 0x26, 0x27}, {0xED, 0x15, 0x15}, {0x11, 0xD1, 0x16}, {0xF6, 0x74, 0x00},
+      {0x1D, 0x99, 0xF3}, {0x9B, 0x59, 0xB6}, {0x1A, 0xBC, 0x9C}, {0xFC, 0xFC, 0xFC},
+      {0x7F, 0x8C, 0x8D}, {0xC0, 0x39, 0x2B}, {0x1C, 0xDC, 0x9A}, {0xFD, 0xBC, 0x4B},
+      {0x3D, 0xAE, 0xE9}, {0x8E, 0x44, 0xAD}, {0x16, 0xA0, 0x85}, {0xFF, 0xFF, 0xFF}};
+  for (const char* term : {"xterm", "xterm-16color"}) {
+    SCOPED_TRACE(term);
+    pty::Options options = EditorOptions();
+    options.env["TERM"] = term;
+    options.palette = pty::PaletteModel::kFixedAnswers;
+    options.theme = konsole;
+    pty::Session& s = Start(options);
+    ASSERT_TRUE(s.WaitForRow(50, StartupRows()[49], kDeadline)) << StartupDiff(s);
+    // The frame drawn again with the new looks may come in more than one
+    // read: each cell is judged once the whole of it is in.
+    const auto in_one_family = [&] {
+      std::string found;
+      for (int row = 1; row <= 50; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+          const pty::Cell cell = s.CellAt(column, row);
+          if (cell.fg_index < 0 || cell.bg_index < 0 || cell.fg_index == cell.bg_index) continue;
+          if (cell.fg_index % 8 != cell.bg_index % 8) continue;
+          found += "cell (" + std::to_string(column) + ", " + std::to_string(row) +
+                   "): " + std::to_string(cell.fg_index) + " on " + std::to_string(cell.bg_index) +
+                   "\n";
+        }
+      }
+      return found;
+    };
+    EXPECT_TRUE(Eventually(
+        s, [&] { return s.CellAt(1, 1).bg == konsole[8] && in_one_family().empty(); },
+        "the frame's grey as dark grey, and no cell in one entry family"))
+        << in_one_family();
+    EXPECT_EQ(s.CellAt(1, 1).bg, konsole[8]);
+    EXPECT_EQ(s.CellAt(1, 1).fg, konsole[15]);
+    EXPECT_FALSE(s.palette_changed());
+    s.Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(Exits(s, 0));
   }
 }
 

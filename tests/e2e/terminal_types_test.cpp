@@ -130,7 +130,10 @@ std::vector<pty::Cell> TrueColourStartup(pty::Options options) {
 // every cell, the live sample's included, is painted with the entry of its
 // PC colour and never needs bold to look bright. Where the terminal takes
 // the VGA palette, those entries show the VGA colours exactly; where it
-// ignores the palette change (Konsole), its own bright entries.
+// ignores the palette change and names no entry, nothing shows the change:
+// the frame's grey stands as dark grey, and no foreground is in its
+// background's entry family (white on light grey), as the terminal's own n
+// and n + 8 may look alike.
 TEST_F(TerminalTypes, XtermShowsTheWholeScreenInItsPcColoursWithoutBold) {
   const std::vector<pty::Cell> vga = TrueColourStartup(EditorOptions(120, 50));
   for (const pty::PaletteModel model : {pty::PaletteModel::kXterm, pty::PaletteModel::kFixed}) {
@@ -149,10 +152,9 @@ TEST_F(TerminalTypes, XtermShowsTheWholeScreenInItsPcColoursWithoutBold) {
           [&] {
             for (int pc = 0; pc < 16; ++pc) {
               const std::uint32_t colour = VgaColour(pc);
-              if (s.palette_entry(AnsiOf(pc)) !=
-                  pty::Rgb{static_cast<std::uint8_t>(colour >> 16),
-                           static_cast<std::uint8_t>(colour >> 8),
-                           static_cast<std::uint8_t>(colour)}) {
+              if (s.palette_entry(AnsiOf(pc)) != pty::Rgb{static_cast<std::uint8_t>(colour >> 16),
+                                                          static_cast<std::uint8_t>(colour >> 8),
+                                                          static_cast<std::uint8_t>(colour)}) {
                 return false;
               }
             }
@@ -167,12 +169,19 @@ TEST_F(TerminalTypes, XtermShowsTheWholeScreenInItsPcColoursWithoutBold) {
     for (std::size_t i = 0; i < shown.size() && wrong < 10; ++i) {
       const pty::Cell &want = vga[i], &cell = shown[i];
       const int column = static_cast<int>(i) % 120 + 1, row = static_cast<int>(i) / 120 + 1;
-      const bool ok =
-          cell.ch == want.ch && !cell.bold && cell.default_fg == want.default_fg &&
-          cell.default_bg == want.default_bg &&
-          (want.default_fg || cell.fg_index == AnsiOf(PcColourOf(want.fg))) &&
-          (want.default_bg || cell.bg_index == AnsiOf(PcColourOf(want.bg))) &&
-          (!takes_palette || (cell.fg == want.fg && cell.bg == want.bg));
+      const int fg = want.default_fg ? -1 : AnsiOf(PcColourOf(want.fg));
+      const int bg = want.default_bg ? -1 : AnsiOf(PcColourOf(want.bg));
+      // Where nothing shows the change: the grey as dark grey, and no
+      // foreground in its background's family.
+      const bool apart = cell.fg_index == cell.bg_index || cell.fg_index % 8 != cell.bg_index % 8;
+      const bool entries =
+          takes_palette || want.default_fg || want.default_bg || fg == bg
+              ? (want.default_fg || cell.fg_index == fg) && (want.default_bg || cell.bg_index == bg)
+              : apart && (cell.bg_index == bg || (bg % 8 == 7 && cell.bg_index == 8)) &&
+                    (cell.fg_index == fg || fg % 8 == cell.bg_index % 8);
+      const bool ok = cell.ch == want.ch && !cell.bold && cell.default_fg == want.default_fg &&
+                      cell.default_bg == want.default_bg && entries &&
+                      (!takes_palette || (cell.fg == want.fg && cell.bg == want.bg));
       if (ok) continue;
       ++wrong;
       ADD_FAILURE() << "cell (" << column << ", " << row << ") \"" << cell.ch << "\" is entry "

@@ -20,13 +20,20 @@ std::string PaletteQuestions() {
   // Ended by BEL: a terminal answers in the question's terminator, and urxvt
   // ends its answer to one ended by ST with a lone ESC, which would run into
   // the next answer and leave an Esc key behind.
-  for (int index = 0; index < 16; ++index) bytes += "\033]4;" + std::to_string(index) + ";?\a";
+  for (int index = 0; index < 16; ++index) {
+    bytes += "\033]4;" + std::to_string(index) + ";?\a\033[c";
+  }
   return bytes;
 }
 
-std::optional<PaletteAnswer> ReadPaletteAnswer(std::string_view osc) {
+std::optional<PaletteAnswer> ReadPaletteAnswer(std::string_view osc, int asked) {
   if (!osc.starts_with("4;")) return std::nullopt;
   osc.remove_prefix(2);
+  if (osc.starts_with("rgb:")) {  // the entry of the question it follows
+    if (asked < 0 || asked > 15) return std::nullopt;
+    const std::string named = std::to_string(asked) + ";" + std::string(osc);
+    return ReadPaletteAnswer("4;" + named);
+  }
   const std::size_t semicolon = osc.find(';');
   if (semicolon == std::string_view::npos || semicolon == 0 || semicolon > 2) return std::nullopt;
   int index = 0;

@@ -12,7 +12,11 @@
 #include <string_view>
 
 // OSC 4 ; n ; ? BEL for entries 0-15, one question a sequence (st answers
-// only the first of a list).
+// only the first of a list), each followed by the device-attributes request
+// (CSI c), which every xterm-like terminal answers: an answer that does not
+// name its entry (tmux 3.3a answers "4;rgb:R/G/B", and only for the entries
+// its pane palette sets) is the one to the question before the n-th of
+// those answers.
 std::string PaletteQuestions();
 
 // One entry as the terminal named it.
@@ -23,10 +27,11 @@ struct PaletteAnswer {
 };
 
 // The answer in an OSC string (without ESC ] and its terminator):
-// "4;n;rgb:R/G/B" for an entry 0-15. Nothing for anything else: a colour
+// "4;n;rgb:R/G/B" for an entry 0-15, or "4;rgb:R/G/B" for entry `asked`,
+// the question it follows (-1: none). Nothing for anything else: a colour
 // in another form, more than four digits, a stray byte. Only the digits
 // checked here ever go back to the terminal.
-std::optional<PaletteAnswer> ReadPaletteAnswer(std::string_view osc);
+std::optional<PaletteAnswer> ReadPaletteAnswer(std::string_view osc, int asked = -1);
 
 // The terminal's entries 0-15 as far as it named them.
 class OwnPalette {
@@ -36,6 +41,11 @@ class OwnPalette {
   // it, answers no question and is not taken.
   void Take(const PaletteAnswer& answer);
   int Known() const;
+  // The colour the terminal named for entry `index`, as it was sent.
+  std::optional<std::string> Named(int index) const {
+    if (index < 0 || index >= 16) return std::nullopt;
+    return colours_[static_cast<std::size_t>(index)];
+  }
   // Sets every named entry back to its colour; an entry the terminal did
   // not name gets OSC 104 of its own, one a sequence.
   std::string GiveBack() const;

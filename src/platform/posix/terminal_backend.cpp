@@ -31,7 +31,9 @@
 #include "console/viewport.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/palette_answers.h"
+#include "platform/posix/palette_check.h"
 #include "platform/posix/paste_note.h"
+#include "platform/posix/repeat_probe.h"
 #include "platform/posix/session_signals.h"
 #include "platform/posix/terminal_input.h"
 #include "platform/posix/terminal_looks.h"
@@ -46,6 +48,7 @@
 namespace {
 
 constexpr int kProgramRows = TextScreen::kMaxRows;
+constexpr int kPaletteEntries = 16;  // the ones asked for and set
 
 // The progressive keyboard enhancement: the question, the request sent
 // behind it, and the push and pop of flag 1, "disambiguate escape codes".
@@ -96,15 +99,20 @@ struct TerminalBackend::Session {
   std::string palette_on;
   std::string palette_off;
   // Where the palette is set with xterm's OSC 4, the terminal is first asked
-  // for its own entries and then for its device attributes, which every
-  // xterm-like terminal answers, after the entries it names. The VGA colours
+  // for its own entries, each question followed by a request for its device
+  // attributes, which every xterm-like terminal answers (PaletteQuestions). The VGA colours
   // go out only once that answer is in, and every end sets back the entries
   // as named (OSC 104 of its own for an entry not named). A terminal that
   // answers nothing keeps its palette.
   std::string vga_colours;  // the VGA entries, until the terminal has answered
   bool palette_unasked = false;
   bool palette_awaited = false;
+  int palette_answered = 0;  // device-attributes answers among the palette questions
   OwnPalette own_palette;
+  // Once the VGA colours are set, one changed entry asked for again: until
+  // its answer shows the change, the looks assume the VGA colours; where it
+  // does not, they change to looks readable in any palette.
+  std::optional<PaletteCheck> palette_check;
 
   // The progressive keyboard enhancement. Asked about with the first frame,
   // never waited for; where the terminal answers that it has it, its
@@ -130,6 +138,8 @@ struct TerminalBackend::Session {
   NarrowGlyphs narrow;  // until the terminal says otherwise
   bool width_probed = false;
   std::optional<WidthProbe> width_probe;  // sent, answers still to come
+  // Sent before the width probe: rep is used only once its answer shows it.
+  std::optional<RepeatProbe> repeat_probe;
   bool repaint = false;  // a frame is due before the next wait: the glyphs changed, or the view
 
   int lines = 0;
@@ -185,6 +195,9 @@ struct TerminalBackend::Session {
   void TakeAnswers();
   void TakeKeyboardAnswer();
   void TakePaletteAnswer(const KeyDecoder::Answer& answer, bool with_keys);
+  // Appends the check of the change just sent, or changes the looks at once
+  // where there is nothing to ask.
+  void CheckPalette(std::string& out);
   // The answers still to come would reach the shell, which echoes them: at
   // every end everything up to the last device-attributes answer is read
   // (and dropped), for a second after it was asked at most.
@@ -202,7 +215,8 @@ TerminalStatus TerminalBackend::Session::Open() {
   if (!isatty(STDOUT_FILENO)) {
     return {false, "standard output is not a terminal; run Huecrafterium in a terminal window."};
   }
-  ProfileRead read = ReadTerminalProfile(std::getenv("TERM"), std::getenv("TMUX") != nullptr);
+  ProfileRead read = ReadTerminalProfile(std::getenv("TERM"), std::getenv("TMUX") != nullptr,
+                                         std::getenv("STY") != nullptr);
   if (!read.ok) return {false, read.problem};
   profile = std::move(read.profile);
   line_set = {profile.line_drawing, profile.acsc};
@@ -238,9 +252,10 @@ TerminalStatus TerminalBackend::Session::Open() {
   }
   input->reader().SetReading(tty.raw());
   glyphs = GlyphsFor(narrow, line_set);
-  presenter.emplace(VtTerminal{profile.strings, profile.hide_cursor, profile.show_cursor,
-                               CanvasRules{.reports_wheel = !profile.mouse_on.empty()}},
-                    LooksFor(profile.depth), glyphs.cells);
+  presenter.emplace(
+      VtTerminal{profile.strings, profile.hide_cursor, profile.show_cursor, CanvasRules{}},
+      LooksFor(profile.depth), glyphs.cells);
+  presenter->writer().AllowRepeat(false);  // until the repeat probe shows it
   UpdateCrashState();
   return {};
 }
@@ -252,16 +267,29 @@ void TerminalBackend::Session::SendWidthProbe(int canvas_lines, int canvas_colum
   const AmbiguousGlyphs ambiguous = AmbiguousGlyphsOf(glyphs, line_set);
   // Within the canvas, so that drawing it again covers even a wide answer.
   WidthProbe probe(ambiguous.charset, ambiguous.line_bytes, canvas_columns, profile.probe_strings);
-  if (probe.bytes().empty()) return;
+  RepeatProbe repeat(profile.strings.rep, profile.probe_strings.cup, profile.probe_strings.u7,
+                     WidthProbe::kLine);
+  if (probe.bytes().empty() && repeat.bytes().empty()) return;
   FrameWriter& writer = presenter->writer();
   writer.ResetLook(out);
+  out += repeat.bytes();
   out += probe.bytes();
   writer.ForgetCursor();
   writer.ForgetLine(WidthProbe::kLine);
   writer.Write(presenter->cells(), out);
+  if (!repeat.bytes().empty()) {
+    input->decoder().ExpectPositionReport(WidthProbe::kLine + 1, columns);
+    repeat_probe = std::move(repeat);
+  }
   for (int i = 0; i < probe.questions(); ++i)
     input->decoder().ExpectPositionReport(WidthProbe::kLine + 1, columns);
-  width_probe = std::move(probe);
+  if (!probe.bytes().empty()) width_probe = std::move(probe);
+  // Their answers come after the keyboard question's: the device attributes
+  // asked once more, so that an end that reads up to the last of those
+  // reads the cursor positions too.
+  out += kDeviceAttributesRequest;
+  attributes_asked_ms = NowMs();
+  input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
 }
 
 void TerminalBackend::Session::AskAboutKeyboard(std::string& out) {
@@ -298,21 +326,29 @@ void TerminalBackend::Session::TakeKeyboardAnswer() {
 }
 
 void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answer, bool with_keys) {
-  if (!palette_awaited) return;
+  if (!palette_awaited) {
+    if (palette_check && answer.question == KeyDecoder::Question::kPaletteEntry) {
+      if (!palette_check->Shown(answer.text)) {
+        presenter->SetLooks(LooksApartInFamily(presenter->looks()));
+        repaint = true;
+      }
+      palette_check.reset();
+    }
+    return;
+  }
   if (answer.question == KeyDecoder::Question::kPaletteEntry) {
     // One that came with typed keys may have been typed: that entry is
     // given back as one the terminal did not name.
-    if (const auto entry = ReadPaletteAnswer(answer.text); entry && !with_keys) {
+    if (const auto entry = ReadPaletteAnswer(answer.text, palette_answered); entry && !with_keys) {
       own_palette.Take(*entry);
     }
     return;
   }
-  // The device attributes after the palette questions: every entry the
-  // terminal names is in.
-  if (answer.question != KeyDecoder::Question::kDeviceAttributes ||
-      input->decoder().Awaits(KeyDecoder::Question::kPaletteEntry)) {
-    return;
-  }
+  // The device attributes after each palette question; after the last, every
+  // entry the terminal names is in. Counted, not told by what the decoder
+  // still awaits: it may have read the answers that follow already.
+  if (answer.question != KeyDecoder::Question::kDeviceAttributes) return;
+  if (++palette_answered < kPaletteEntries) return;
   palette_awaited = false;
   palette_on = vga_colours;
   palette_off = own_palette.GiveBack();
@@ -320,7 +356,28 @@ void TerminalBackend::Session::TakePaletteAnswer(const KeyDecoder::Answer& answe
   // xterm draws a palette change only with the output after it: the cursor's
   // state, sent again, changes nothing else.
   if (program_screen && entered) {
-    Send(palette_on + (presenter->cursor_shown() ? profile.show_cursor : profile.hide_cursor));
+    std::string out = palette_on;
+    CheckPalette(out);
+    out += presenter->cursor_shown() ? profile.show_cursor : profile.hide_cursor;
+    Send(out);
+  }
+}
+
+void TerminalBackend::Session::CheckPalette(std::string& out) {
+  const PaletteCheck check(own_palette);
+  if (check.can_ask()) {
+    // Followed by the device attributes, as every question is, so that an
+    // end reads its answer too (AwaitLastAnswer), and one that comes after
+    // them answers nothing.
+    out += check.Question();
+    out += kDeviceAttributesRequest;
+    attributes_asked_ms = NowMs();
+    input->decoder().Expect(KeyDecoder::Question::kPaletteEntry);
+    input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
+    palette_check = check;
+  } else if (!check.needs_no_check()) {  // nothing named: nothing shows the change
+    presenter->SetLooks(LooksApartInFamily(presenter->looks()));
+    repaint = true;
   }
 }
 
@@ -355,6 +412,11 @@ void TerminalBackend::Session::UpdateCrashRestore() {
 
 void TerminalBackend::Session::TakeWidthAnswers() {
   for (const CursorPosition& at : input->decoder().TakePositionReports()) {
+    if (repeat_probe) {  // asked first
+      presenter->writer().AllowRepeat(repeat_probe->Repeats(at));
+      repeat_probe.reset();
+      continue;
+    }
     if (!width_probe || !width_probe->Answer(at)) continue;
     narrow = width_probe->result();
     width_probe.reset();
@@ -536,7 +598,15 @@ void TerminalBackend::Session::Send(std::string_view bytes) {
 }
 
 std::optional<int> TerminalBackend::Session::TakeKey() {
-  return input->TakeKey(view, side_was_shown, [this](int rows) { ScrollBy(rows); });
+  const std::optional<int> key =
+      input->TakeKey(view, side_was_shown, [this](int rows) { ScrollBy(rows); });
+  // Only a terminal that has reported the mouse is said to scroll with the
+  // wheel: one may take the request for reports and send none.
+  if (input->mouse_reported() && !presenter->mouse_reported()) {
+    presenter->MouseReported();
+    repaint = true;
+  }
+  return key;
 }
 
 void TerminalBackend::Session::ScrollBy(int rows) {
@@ -559,12 +629,11 @@ void TerminalBackend::Session::Present(const TextScreen& screen) {
     out += profile.paste_on;
     if (palette_unasked) {
       out += PaletteQuestions();
-      out += kDeviceAttributesRequest;
       attributes_asked_ms = NowMs();
-      for (int entry = 0; entry < 16; ++entry) {
+      for (int entry = 0; entry < kPaletteEntries; ++entry) {
         input->decoder().Expect(KeyDecoder::Question::kPaletteEntry);
+        input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
       }
-      input->decoder().Expect(KeyDecoder::Question::kDeviceAttributes);
       palette_unasked = false;
       palette_awaited = true;
     }
@@ -641,8 +710,9 @@ int TerminalBackend::ReadKeyCode(const TextScreen& screen) {
     if (s.closed_by != 0) ThrowClosed(s.closed_by);
     if (const auto key = s.TakeKey()) return *key;
     if (s.input->decoder().InPaste() != s.paste_noted) s.repaint = true;
-    // Scrolled by the wheel, a paste began or ended, or a click changed the
-    // sample: no key for the program.
+    // Scrolled by the wheel, the first mouse report (the notice may now name
+    // the wheel), a paste began or ended, or a click changed the sample: no
+    // key for the program.
     if (s.input->TakePointerHandled()) s.repaint = true;
     if (s.repaint) {
       s.Present(screen);

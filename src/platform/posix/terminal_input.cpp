@@ -31,6 +31,7 @@ std::optional<int> TerminalInput::TakeKey(const Viewport& view, bool side_shown,
     const int code = keys_.front();
     keys_.pop_front();
     if (!IsMouseInput(code)) return code;
+    mouse_reported_ = true;
     const MouseReport report = MouseReportOf(code);
     if (const auto rows = WheelScroll(report, view)) {
       scroll(*rows);

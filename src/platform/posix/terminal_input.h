@@ -46,6 +46,8 @@ class TerminalInput {
   // key at all, so the window stays open.
   std::optional<int> TakeKey(const Viewport& view, bool side_shown,
                              const std::function<void(int rows)>& scroll);
+  // A mouse report has been taken: the terminal reports the mouse.
+  bool mouse_reported() const { return mouse_reported_; }
   // Whether a pointer event was given to the program since last asked: it
   // may have changed what is shown without a key (the sample's selector).
   bool TakePointerHandled() { return std::exchange(pointer_handled_, false); }
@@ -55,5 +57,6 @@ class TerminalInput {
   InputReader reader_;
   std::deque<int> keys_;
   std::vector<TakenAnswer> answers_;
+  bool mouse_reported_ = false;
   bool pointer_handled_ = false;
 };

@@ -33,7 +33,7 @@ bool TakesXtermPrivateModes(std::string_view enter_alternate) {
 
 }  // namespace
 
-ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux) {
+ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux, bool screen_window) {
   if (term == nullptr || *term == '\0') {
     return {
         false, "TERM is not set; set it to your terminal's type (e.g. TERM=xterm-256color).", {}};
@@ -94,17 +94,21 @@ ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux) {
   // GNU screen keeps the palette of the terminal it runs in to itself, and
   // with mouse reports on it holds a lone Esc until the next byte comes: the
   // Esc key would end nothing. There the mouse stays off.
-  const bool gnu_screen = IsGnuScreen(name, inside_tmux);
+  const bool gnu_screen = IsGnuScreen(name, inside_tmux, screen_window);
+  // A window of GNU screen erases in the default colours (its default
+  // `defbce off`) whatever TERM its screenrc sets: an erase would leave
+  // default-coloured holes in the frame.
+  if (gnu_screen) strings.bce = false;
   PaletteCapabilities palette{.ccc = tigetflag("ccc") > 0 && !gnu_screen,
                               .initc = RawCapability("initc"),
                               .oc = RawCapability("oc"),
                               .xt = tigetflag("XT") > 0 && !gnu_screen};
   const ColorStrings colour_strings =
       ChooseColorStrings({.colours = colours,
-                           .pairs = pairs,
-                           .setaf = strings.setaf,
-                           .setab = strings.setab,
-                           .bright_sgr = tigetflag("XT") > 0 || gnu_screen});
+                          .pairs = pairs,
+                          .setaf = strings.setaf,
+                          .setab = strings.setab,
+                          .bright_sgr = tigetflag("XT") > 0 || gnu_screen});
   if (!RawCapability("kmous").empty() && !gnu_screen) {
     // 1000: presses, releases and the wheel, no motion; 1006: as SGR. A
     // terminal without 1006 sends the old form, which the decoder reads too.
@@ -126,9 +130,13 @@ ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux) {
   }
   p.move_pattern = strings.cup;
   p.clear_bytes = TerminfoBytes(strings.clear);
-  if (gnu_screen && !p.leave_alternate.empty()) {
-    // Its default (altscreen off) ignores the switch back: the program's
-    // screen would stay under the closing text and the shell.
+  if (!p.leave_alternate.empty()) {
+    // The program's screen is cleared before it is left, on every terminal:
+    // one that takes smcup but ignores the alternate screen (GNU screen's
+    // default altscreen off, under any TERM; some serial and embedded
+    // terminals) would keep the frame under the closing text and the shell.
+    // Where the alternate screen is real, the clear falls on it, and the
+    // user's own screen comes back as it was.
     p.leave_alternate = TerminfoBytes(strings.sgr0) + p.clear_bytes + p.leave_alternate;
   }
   p.depth = colour_strings.depth;

@@ -47,6 +47,8 @@ struct ProfileRead {
 };
 
 // Reads the entry of `term` from the terminfo database. `inside_tmux`: tmux
-// runs the program (TMUX is set), so a TERM=screen is not GNU screen.
-// COLORTERM is read as TerminalColorDepth reads it.
-ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux);
+// runs the program (TMUX is set), so a TERM=screen is not GNU screen;
+// `screen_window`: STY is set, the program runs in a window of GNU screen
+// whatever TERM says (IsGnuScreen). COLORTERM is read as TerminalColorDepth
+// reads it.
+ProfileRead ReadTerminalProfile(const char* term, bool inside_tmux, bool screen_window = false);

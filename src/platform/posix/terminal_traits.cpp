@@ -3,8 +3,9 @@
 #include "platform/color_depth.h"
 #include "platform/vt/xterm_strings.h"
 
-bool IsGnuScreen(std::string_view term, bool inside_tmux) {
+bool IsGnuScreen(std::string_view term, bool inside_tmux, bool screen_window) {
   if (inside_tmux) return false;
+  if (screen_window) return true;
   return term == "screen" || term.starts_with("screen.") || term.starts_with("screen-");
 }
 

@@ -15,9 +15,12 @@
 inline constexpr char kAixtermForeground[] = "\033[%p1%{8}%/%{52}%*%p1%+%{30}%+%dm";
 inline constexpr char kAixtermBackground[] = "\033[%p1%{8}%/%{52}%*%p1%+%{40}%+%dm";
 
-// GNU screen: TERM=screen or screen.*, screen-*, unless tmux (which sets
-// TMUX, and often TERM=screen too) runs the program.
-bool IsGnuScreen(std::string_view term, bool inside_tmux);
+// GNU screen: TERM=screen or screen.*, screen-*, or any TERM in a window of
+// screen (`screen_window`: STY is set, as screen sets it in every window,
+// also where the user's screenrc says `term xterm-256color`), unless tmux
+// (which sets TMUX, and often TERM=screen too) runs the program, also when
+// tmux itself runs in a window of screen.
+bool IsGnuScreen(std::string_view term, bool inside_tmux, bool screen_window = false);
 
 // A terminal's colour strings, as its terminfo entry holds them.
 struct ColorTerminal {

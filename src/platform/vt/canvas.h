@@ -23,7 +23,9 @@ struct CanvasRules {
   // The notice line spans the window's whole width (a console window, whose
   // cells beyond the view would keep the user's text), not only the view's.
   bool notice_across_window = false;
-  // The window reports the wheel: where the view scrolls, the notice says so.
+  // The window has reported the mouse: where the view scrolls, the notice
+  // says that the wheel scrolls it. Set only once a report has come, as a
+  // terminal or console may take the request for reports and send none.
   bool reports_wheel = false;
 };
 

@@ -57,7 +57,8 @@ std::string Repeat(int times) { return "\x1b[" + std::to_string(times) + "b"; }
 
 FrameWriter::FrameWriter(TerminalStrings strings) : strings_(std::move(strings)) {
   // rep takes the character and the length of the whole run.
-  rep_ = !strings_.rep.empty() && TerminfoBytes(strings_.rep, 'x', 5) == "x" + Repeat(4);
+  rep_form_ = !strings_.rep.empty() && TerminfoBytes(strings_.rep, 'x', 5) == "x" + Repeat(4);
+  rep_ = rep_form_;
 }
 
 void FrameWriter::Clear(int terminal_lines, int terminal_columns, int lines, int columns,
@@ -193,8 +194,8 @@ void FrameWriter::Write(const std::vector<ShownCell>& wanted, std::string& out) 
       looks.push_back({cell, 1});
     }
   }
-  const auto most = std::max_element(looks.begin(), looks.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto most = std::max_element(
+      looks.begin(), looks.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   if (most == looks.end() || most->first == ShownCell{}) {
     WriteCells(wanted, out);
     return;
@@ -215,7 +216,8 @@ void FrameWriter::Write(const std::vector<ShownCell>& wanted, std::string& out) 
   }
 }
 
-void FrameWriter::WriteCells(const std::vector<ShownCell>& wanted, std::string& out) {  for (int line = 0; line < lines_; ++line) {
+void FrameWriter::WriteCells(const std::vector<ShownCell>& wanted, std::string& out) {
+  for (int line = 0; line < lines_; ++line) {
     for (int column = 0; column < columns_; ++column) {
       const int index = line * columns_ + column;
       const ShownCell& cell = wanted[static_cast<std::size_t>(index)];
@@ -242,8 +244,7 @@ void FrameWriter::WriteCells(const std::vector<ShownCell>& wanted, std::string& 
         const bool repeat = same && one_glyph && count >= 2 && rep_ &&
                             (after.flags & kShownAltCharset) == 0 && OneCharacter(after.glyph) &&
                             column != terminal_columns_ - 1;
-        const std::size_t repeated =
-            repeat ? after.glyph.size() + Repeat(count - 1).size() : gap;
+        const std::size_t repeated = repeat ? after.glyph.size() + Repeat(count - 1).size() : gap;
         if (same && std::min(gap, repeated) < move) {
           if (repeated < gap) {
             out += after.glyph + Repeat(count - 1);
@@ -296,8 +297,8 @@ int FrameWriter::Fill(int line, int column, int run, const ShownCell& cell, std:
   if (column + repeated == terminal_columns_ - 1) --repeated;
   std::size_t repeat_bytes = kNever;
   if (rep_ && repeated >= 2 && (cell.flags & kShownAltCharset) == 0 && OneCharacter(cell.glyph)) {
-    repeat_bytes = glyph + Repeat(repeated - 1).size() +
-                   static_cast<std::size_t>(run - repeated) * glyph;
+    repeat_bytes =
+        glyph + Repeat(repeated - 1).size() + static_cast<std::size_t>(run - repeated) * glyph;
   }
 
   // An erase leaves the cursor where it is: a move follows, unless the run

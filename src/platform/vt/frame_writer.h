@@ -51,6 +51,12 @@ class FrameWriter {
  public:
   explicit FrameWriter(TerminalStrings strings);
 
+  // Whether rep may be used, where the strings have it in the ECMA-48 form
+  // (the default): a terminal whose entry lists rep may still ignore it
+  // (urxvt under TERM=xterm*), and then each run would show as one glyph.
+  void AllowRepeat(bool allowed) { rep_ = allowed && rep_form_; }
+  bool repeats() const { return rep_; }
+
   // Appends attributes off and a clear: afterwards the terminal of
   // `terminal_lines` x `terminal_columns` shows blanks in its default look,
   // the cursor home. Frames are drawn on its top-left `lines` x `columns`
@@ -97,11 +103,12 @@ class FrameWriter {
   int Fill(int line, int column, int run, const ShownCell& cell, std::string& out);
 
   TerminalStrings strings_;
-  bool rep_ = false;  // strings_.rep is in the ECMA-48 form
+  bool rep_form_ = false;  // strings_.rep is in the ECMA-48 form
+  bool rep_ = false;       // ... and may be used
   int terminal_columns_ = 0;
-  bool just_cleared_ = false;  // nothing sent since the Clear
+  bool just_cleared_ = false;   // nothing sent since the Clear
   std::size_t cleared_at_ = 0;  // the size of its `out` after the Clear
-  int lines_ = 0;  // the canvas
+  int lines_ = 0;               // the canvas
   int columns_ = 0;
   bool canvas_at_last_column_ = true;  // its right edge is the terminal's
   bool canvas_at_corner_ = true;       // its last cell is the terminal's bottom-right one

@@ -45,6 +45,13 @@ class VtPresenter {
   VtPresenter(VtTerminal terminal, const LookTable& looks, const GlyphCells& glyphs);
 
   void SetGlyphs(const GlyphCells& glyphs) { glyphs_ = glyphs; }
+  // From the next Draw on, in these looks; only the cells they change are sent.
+  void SetLooks(const LookTable& looks) { looks_ = looks; }
+  const LookTable& looks() const { return looks_; }
+  // A mouse report has come: from the next Draw on, the notice of a view
+  // that scrolls says that the wheel scrolls it.
+  void MouseReported() { rules_.reports_wheel = true; }
+  bool mouse_reported() const { return rules_.reports_wheel; }
 
   // Appends what makes a window of `window_rows` x `window_columns`, which
   // shows what the previous call drew, show `screen` through `view`: only

@@ -108,6 +108,7 @@ struct WindowsConsoleBackend::Session {
   bool side_shown = false;     // the side area stood beside the screen at the last present
   DWORD mouse_buttons = 0;     // held, as the last mouse record left them
   bool frame_valid = false;
+  bool mouse_reported = false;  // a mouse record has come: the console reports the wheel
   bool cursor_on = true;
   COORD cursor_at{-1, -1};
   bool bell_pending = false;
@@ -265,7 +266,10 @@ void WindowsConsoleBackend::Session::PickRenderer() {
                 SetConsoleMode(own_output, own_output_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
                                                DISABLE_NEWLINE_AUTO_RETURN);
   renderer = ChooseRenderer(vt_mode, under_wine);
-  if (renderer == ConsoleRenderer::kVirtualTerminal) vt.emplace();
+  if (renderer == ConsoleRenderer::kVirtualTerminal) {
+    vt.emplace();
+    if (mouse_reported) vt->MouseReported();
+  }
 }
 
 // A console that refused the sequences once gets cells for the rest of the
@@ -350,8 +354,9 @@ void WindowsConsoleBackend::Session::PresentCells(const TextScreen& screen,
                                                   const Viewport& next) {
   const int window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   const int window_columns = info.srWindow.Right - info.srWindow.Left + 1;
-  const CanvasSize canvas = CanvasOf(
-      next, window_columns, SideShown(screen, next, window_rows, window_columns), kConsoleCanvas);
+  const CanvasSize canvas =
+      CanvasOf(next, window_columns, SideShown(screen, next, window_rows, window_columns),
+               ConsoleCanvas(mouse_reported));
   const int rows = canvas.rows;
   const int columns = canvas.columns;
   if (!frame_valid || next != view || rows != canvas_rows || columns != canvas_columns) {
@@ -371,7 +376,7 @@ void WindowsConsoleBackend::Session::PresentCells(const TextScreen& screen,
   wanted.assign(static_cast<std::size_t>(rows * columns),
                 ConsoleCell(' ', TextScreen::kStartAttribute));
   ForEachCanvasCell(
-      screen, next, window_rows, window_columns, kConsoleCanvas,
+      screen, next, window_rows, window_columns, ConsoleCanvas(mouse_reported),
       [&](int line, int column, std::uint8_t ch, std::uint8_t attribute, CanvasPart part) {
         wanted[static_cast<std::size_t>(line * columns + column)] =
             ConsoleCell(ch, ConsoleAttribute(attribute, part == CanvasPart::kSide));
@@ -441,6 +446,10 @@ void WindowsConsoleBackend::Session::ReadInput(const TextScreen& screen) {
       Present(screen);
     }
     if (records[i].EventType == MOUSE_EVENT) {
+      if (!mouse_reported) {
+        mouse_reported = true;  // the notice may say that the wheel scrolls
+        if (vt) vt->MouseReported();
+      }
       // Kept as a report until the program reads it, so that a click is
       // read against the screen it was aimed at.
       if (const auto report =

@@ -38,7 +38,7 @@ GlyphCells ConsoleGlyphs() {
 }  // namespace
 
 VtScreen::VtScreen()
-    : presenter_(VtTerminal{XtermRgbStrings(), kHideCursor, kShowCursor, kConsoleCanvas},
+    : presenter_(VtTerminal{XtermRgbStrings(), kHideCursor, kShowCursor, ConsoleCanvas(false)},
                  ConsoleLooks(), ConsoleGlyphs()) {}
 
 void VtScreen::Render(const TextScreen& screen, const Viewport& view, int window_rows,

@@ -17,9 +17,13 @@
 #include "platform/vt/vt_presenter.h"
 
 // A console window's canvas, however it is drawn: the notice across the
-// window (cells beyond the view would keep the user's text), and the wheel,
-// which the console reports, scrolls a tall view.
-inline constexpr CanvasRules kConsoleCanvas{.notice_across_window = true, .reports_wheel = true};
+// window (cells beyond the view would keep the user's text), and, once the
+// console has reported the mouse (`mouse_reported`), the wheel scrolls a
+// tall view. A console that never does (Wine's in a terminal without mouse
+// reports) never says so.
+inline constexpr CanvasRules ConsoleCanvas(bool mouse_reported) {
+  return {.notice_across_window = true, .reports_wheel = mouse_reported};
+}
 
 enum class ConsoleRenderer {
   kCells,            // the console's cell API, the VGA palette on the program's buffer
@@ -46,6 +50,7 @@ class VtScreen {
               std::string& out);
   // The window lost what was drawn (resized, or written by someone else).
   void Repaint() { presenter_.Repaint(); }
+  void MouseReported() { presenter_.MouseReported(); }
 
  private:
   VtPresenter presenter_;

@@ -44,4 +44,26 @@ TEST_F(WineSmallWindow, ShowsTheTopWithTheHintLineAndTheNoticeAndFollowsTheBar) 
   shows(ClosingScreen(24), "the closing screen");
 }
 
+// The help window is taller than the window, but Wine's console in this
+// terminal reports no mouse: the notice does not say that the wheel
+// scrolls it.
+TEST_F(WineSmallWindow, TheNoticeSaysNothingOfTheWheelWithoutAMouseReport) {
+  pty::Session& s = StartUnderWine(80, 24);
+  ASSERT_TRUE(
+      s.WaitFor([&] { return s.RowText(24).find(kNotice) != std::string::npos; }, kWineDeadline))
+      << s.Dump();
+  EXPECT_TRUE(TakesKeys(s));
+  s.Char('h');
+  ASSERT_TRUE(s.WaitFor([&] { return s.Text(32, 3, 12) == "GENERAL HELP"; }, kWineDeadline))
+      << s.Dump();
+  s.Drain(std::chrono::milliseconds(300), std::chrono::milliseconds(100));
+  EXPECT_EQ(s.RowText(24).find("wheel"), std::string::npos) << s.Dump();
+  EXPECT_NE(s.RowText(24).find(kNotice), std::string::npos) << s.Dump();
+  s.Char('x');  // closes the help window
+  ASSERT_TRUE(s.WaitFor([&] { return s.Text(32, 3, 12) != "GENERAL HELP"; }, kWineDeadline))
+      << s.Dump();
+  s.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(Exits(s, 0, kWineDeadline));
+}
+
 }  // namespace

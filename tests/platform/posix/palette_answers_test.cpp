@@ -11,10 +11,12 @@ namespace {
 
 TEST(PaletteAnswers, OneQuestionASequenceForEachEntry) {
   const std::string questions = PaletteQuestions();
-  // Ended by BEL, so that urxvt ends its answers with BEL too.
-  EXPECT_TRUE(questions.starts_with("\033]4;0;?\a\033]4;1;?\a")) << questions;
-  EXPECT_TRUE(questions.ends_with("\033]4;15;?\a")) << questions;
-  EXPECT_EQ(questions.size(), 10 * 8 + 6 * 9u);
+  // Ended by BEL, so that urxvt ends its answers with BEL too; each followed
+  // by the device-attributes request, whose answer marks where the answer
+  // to it would have come.
+  EXPECT_TRUE(questions.starts_with("\033]4;0;?\a\033[c\033]4;1;?\a\033[c")) << questions;
+  EXPECT_TRUE(questions.ends_with("\033]4;15;?\a\033[c")) << questions;
+  EXPECT_EQ(questions.size(), 10 * 11 + 6 * 12u);
 }
 
 TEST(PaletteAnswers, OnlyAnEntryNamedInRgbFormIsTaken) {
@@ -41,9 +43,33 @@ TEST(PaletteAnswers, OnlyAnEntryNamedInRgbFormIsTaken) {
       {"4;3;rgb:ff/ff/ff\033[2J", std::nullopt},  // controls must never be sent back
       {"10;rgb:ff/ff/ff", std::nullopt},
       {"104;3", std::nullopt},
+      {"4;rgb:8a8a/1f1f/3333", std::nullopt},  // no entry, and no question before it
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadPaletteAnswer(c.osc), c.answer) << c.osc;
+  }
+}
+
+// tmux 3.3a names no entry: its answer is the one to the question it
+// follows. An answer that names one keeps its own.
+TEST(PaletteAnswers, AnAnswerWithoutItsEntryIsTheQuestionsBeforeIt) {
+  struct Case {
+    const char* osc;
+    int asked;
+    std::optional<PaletteAnswer> answer;
+  };
+  const Case cases[] = {
+      {"4;rgb:8a8a/1f1f/3333", 1, PaletteAnswer{1, "rgb:8a8a/1f1f/3333"}},
+      {"4;rgb:8a8a/1f1f/3333", 15, PaletteAnswer{15, "rgb:8a8a/1f1f/3333"}},
+      {"4;rgb:8a8a/1f1f/3333", 16, std::nullopt},  // past the questions
+      {"4;rgb:8a8a/1f1f/3333", -1, std::nullopt},
+      {"4;rgb:8a8a/1f1f/3333;", 1, std::nullopt},
+      {"4;rgb:ff/ff/ff\033[2J", 1, std::nullopt},
+      {"4;rgb:", 1, std::nullopt},
+      {"4;3;rgb:ff/ff/ff", 1, PaletteAnswer{3, "rgb:ff/ff/ff"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadPaletteAnswer(c.osc, c.asked), c.answer) << c.osc << " after " << c.asked;
   }
 }
 

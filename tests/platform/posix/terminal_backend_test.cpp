@@ -501,11 +501,10 @@ TEST(TerminalBackend, ClosingTextGoesToTheNormalScreenUpToTheCursor) {
   EXPECT_EQ(shown, "\nLast line one.\n\u25b2 up\n\nByBy!\n\n");
 }
 
-// After the first frame the back end asks where the cursor stands after the
-// glyphs of ambiguous width (three runs of the 112 in UTF-8, then the
-// line-drawing set). Narrow answers change nothing; wide ones bring a full
-// repaint with the line-drawing set, or with ASCII where that is wide too.
-// The answers are no keys.
+// After the first frame the back end asks whether the terminal repeats, and
+// where the cursor stands after the glyphs of ambiguous width (three runs of the 112 in UTF-8, then
+// the line-drawing set). Narrow answers change nothing; wide ones bring a full repaint with the
+// line-drawing set, or with ASCII where that is wide too. The answers are no keys.
 TEST(TerminalBackend, WideAnswersToTheWidthQuestionRepaintInOneCellGlyphs) {
   struct Case {
     const char* what;
@@ -513,9 +512,11 @@ TEST(TerminalBackend, WideAnswersToTheWidthQuestionRepaintInOneCellGlyphs) {
     const char* box;  // the top row as repainted; null: no repaint
   };
   const Case cases[] = {
-      {"narrow", "\x1b[2;40R\x1b[2;40R\x1b[2;35R\x1b[2;12R", nullptr},
-      {"line drawing narrow", "\x1b[2;79R\x1b[2;79R\x1b[2;69R\x1b[2;12R", "\x1b(0lqk\x1b(B^"},
-      {"all wide", "\x1b[2;79R\x1b[2;79R\x1b[2;69R\x1b[2;23R", "+-+^"},
+      // First the answer to whether the terminal repeats.
+      {"narrow", "\x1b[2;5R\x1b[2;40R\x1b[2;40R\x1b[2;35R\x1b[2;12R", nullptr},
+      {"line drawing narrow", "\x1b[2;5R\x1b[2;79R\x1b[2;79R\x1b[2;69R\x1b[2;12R",
+       "\x1b(0lqk\x1b(B^"},
+      {"all wide", "\x1b[2;5R\x1b[2;79R\x1b[2;79R\x1b[2;69R\x1b[2;23R", "+-+^"},
   };
   for (const Case& c : cases) {
     PtyChild child("xterm-256color", [] {
@@ -530,7 +531,7 @@ TEST(TerminalBackend, WideAnswersToTheWidthQuestionRepaintInOneCellGlyphs) {
       return key == 'a' ? 0 : 1;
     });
     ASSERT_TRUE(child.Started());
-    for (int question = 0; question < 4; ++question) {
+    for (int question = 0; question < 5; ++question) {
       ASSERT_TRUE(child.ReadUntil("\x1b[6n")) << c.what << ": question " << question;
     }
     ASSERT_TRUE(child.ReadUntil("\x1b[2;1H")) << c.what << ": the second line drawn again";

@@ -13,10 +13,8 @@ namespace {
 // As Debian's terminfo database holds them.
 constexpr char kSetaf8[] = "\033[3%p1%dm";
 constexpr char kSetab8[] = "\033[4%p1%dm";
-constexpr char kSetaf256[] =
-    "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-constexpr char kSetab256[] =
-    "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+constexpr char kSetaf256[] = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+constexpr char kSetab256[] = "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
 
 TEST(TerminalTraits, BrightColoursAreAixtermSgrsWhereBoldIsNotAllThereIs) {
   const ColortermScope no_colorterm(nullptr);
@@ -82,18 +80,31 @@ TEST(TerminalTraits, GnuScreenIsToldFromTmux) {
   struct Case {
     const char* term;
     bool inside_tmux;
+    bool screen_window;  // STY is set
     bool gnu_screen;
   };
   const Case cases[] = {
-      {"screen", false, true},          {"screen.xterm-256color", false, true},
-      {"screen-256color", false, true}, {"screen.linux", false, true},
-      {"screen", true, false},          {"screen-256color", true, false},
-      {"tmux-256color", false, false},  {"xterm-256color", false, false},
-      {"screensaver", false, false},    {"", false, false},
+      {"screen", false, false, true},
+      {"screen.xterm-256color", false, false, true},
+      {"screen-256color", false, false, true},
+      {"screen.linux", false, false, true},
+      {"screen", true, false, false},
+      {"screen-256color", true, false, false},
+      {"tmux-256color", false, false, false},
+      {"xterm-256color", false, false, false},
+      {"screensaver", false, false, false},
+      {"", false, false, false},
+      // screen sets STY in every window, whatever its `term` line makes TERM.
+      {"xterm-256color", false, true, true},
+      {"xterm", false, true, true},
+      {"screen", false, true, true},
+      // tmux run in a window of screen keeps STY: TMUX tells.
+      {"xterm-256color", true, true, false},
+      {"tmux-256color", true, true, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsGnuScreen(c.term, c.inside_tmux), c.gnu_screen)
-        << c.term << (c.inside_tmux ? " in tmux" : "");
+    EXPECT_EQ(IsGnuScreen(c.term, c.inside_tmux, c.screen_window), c.gnu_screen)
+        << c.term << (c.inside_tmux ? " in tmux" : "") << (c.screen_window ? " with STY" : "");
   }
 }
 

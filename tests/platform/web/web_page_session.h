@@ -60,7 +60,8 @@ std::vector<Input> TypicalEdit();
 // What differs between the page's cells and `expected`, empty when
 // nothing does: the glyphs and text colours through `evaluate`, each cell's
 // background in `screenshot` (a PNG). `with_sample`: the live sample is
-// shown and compared too. `palette`: the colours the page should show.
+// shown and compared too. `palette`: the colours of the page's 16 entries
+// (a simulated vision's, where one is chosen).
 std::string ScreenDifferences(const std::function<browser::Json(const std::string&)>& evaluate,
                               const std::function<std::string()>& screenshot,
                               const TextScreen& expected, bool with_sample,

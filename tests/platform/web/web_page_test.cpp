@@ -10,6 +10,7 @@
 #include "colorset/color_science.h"
 #include "colorset/color_set.h"
 #include "colorset/readability.h"
+#include "interaction/startup.h"
 #include "web_page_session.h"
 
 namespace web_test {
@@ -278,9 +279,7 @@ TEST_F(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
 
   const Bytes kept = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 10);
   // A fresh headless run of a page that opens a file of the kept colours.
-  gColorSet = ColorSet{};
-  gColorOrigin = ColorOrigin{};
-  gLoadedFileName = LoadedFileName{};
+  huecrafterium::ResetEditorState();
   std::filesystem::remove(kColorFileName);
   HeadlessBackend fresh;
   InstallConsoleBackend(&fresh);
@@ -334,9 +333,7 @@ TEST_F(WebPageTest, KeptColoursStayOfferedThroughAnEditAndAnOpenedFile) {
   const Bytes kept = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 10);
 
   // The new session edits, then opens a file of other colours.
-  gColorSet = ColorSet{};
-  gColorOrigin = ColorOrigin{};
-  gLoadedFileName = LoadedFileName{};
+  huecrafterium::ResetEditorState();
   std::filesystem::remove(kColorFileName);
   HeadlessBackend fresh;
   InstallConsoleBackend(&fresh);
