@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 DEPS       := sh scripts/setup-deps.sh
 
-.PHONY: all build run check test test-asan bench fuzz package windows windows-zip test-windows bench-windows web format clean help
+.PHONY: all build run check test test-asan bench fuzz package windows windows-zip test-windows bench-windows web format format-check clean help
 
 all: build ## the same as build: what plain `make` does
 
@@ -59,10 +59,11 @@ bench: web ## runs the benchmarks (BENCH_ARGS=--quick for a short run)
 	./$(BUILD)/bench/huebench $(BENCH_ARGS)
 	./$(BUILD)/bench/webbench $(BENCH_ARGS)
 
-# The libFuzzer targets, built with clang++.
-fuzz: ## builds the fuzzers with clang++ and runs each for a minute
+# The libFuzzer targets, built with clang++; a finding fails the target.
+FUZZ_SECONDS ?= 60
+fuzz: ## builds the fuzzers with clang++ and runs each for FUZZ_SECONDS (60)
 	@$(DEPS) fuzz
-	$(call configure,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DHUE_FUZZ=ON -DHUE_TESTS=OFF)
+	$(call configure,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DHUE_FUZZ=ON -DHUE_TESTS=OFF -DHUE_FUZZ_SECONDS=$(FUZZ_SECONDS))
 	cmake --build build-fuzz -j $(JOBS) --target fuzz
 
 # The .deb of both programs, in $(BUILD)/.
@@ -116,8 +117,15 @@ bench-windows: test-windows ## the Windows figures that Wine can show
 	cmake --build $(WIN_BUILD)/e2e -j $(JOBS) --target winebench
 	./$(WIN_BUILD)/e2e/bench/winebench $(BENCH_ARGS)
 
+# The formatter of the version setup-deps.sh pins: others format differently.
+CLANG_FORMAT = clang-format-14
 format: ## formats the sources with clang-format
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	@$(DEPS) format
+	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
+
+format-check: ## fails naming each source that make format would change
+	@$(DEPS) format
+	CLANG_FORMAT=$(CLANG_FORMAT) sh scripts/check-format.sh
 
 clean: ## removes the build folders
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz $(WIN_BUILD) $(WEB_BUILD)

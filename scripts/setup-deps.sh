@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes sure the Debian packages that make targets need are present:
-#   setup-deps.sh [TARGET...]    (run, build, check, test, fuzz, package, windows,
-#                                 web, all; no target: test)
+#   setup-deps.sh [TARGET...]    (run, build, check, test, fuzz, format, package,
+#                                 windows, web, all; no target: test)
 # As root it installs the missing ones; otherwise it prints the command to
 # run and fails.
 set -eu
@@ -17,7 +17,12 @@ build="make g++ cmake pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev"
 # own, the man page tools, and
 # what the package test builds and checks the .deb with.
 test="libgtest-dev libvterm-dev unicode-data ncurses-term screen tmux chromium firefox-esr webkit2gtk-driver xvfb xdotool fonts-dejavu-core libpng-dev groff-base man-db dpkg-dev lintian"
-fuzz="clang libclang-rt-14-dev"
+# The fuzzers: Clang and its libFuzzer, of one version.
+fuzz="clang-14 libclang-rt-14-dev"
+# The formatter, of one fixed version: another one formats the same
+# .clang-format differently; git lists the sources it checks. The tests
+# check the format check with them.
+format="clang-format-14 git"
 package="dpkg-dev lintian"
 # The Windows program: the MinGW-w64 cross compiler, GoogleTest's sources and
 # Wine (the 64-bit Wine alone: the program is a 64-bit one, so Debian's i386
@@ -36,15 +41,16 @@ windows_tests="xvfb xauth"
 packages=""
 for target in "$@"; do
   case "$target" in
-    test | test-asan | bench) packages="$packages $build $test $web" ;;
-    check) packages="$packages $build $test" ;;
+    test | test-asan | bench) packages="$packages $build $test $format $web" ;;
+    check) packages="$packages $build $test $format" ;;
     fuzz) packages="$packages $build $fuzz" ;;
+    format | format-check) packages="$packages make $format" ;;
     package) packages="$packages $build $package" ;;
     windows) packages="$packages $build $windows" ;;
     web) packages="$packages $build $web" ;;
     # The end-to-end tests of the .exe are built natively, on the harness.
     test-windows) packages="$packages $build $test $windows $windows_tests" ;;
-    all) packages="$packages $build $test $fuzz $package $windows $windows_tests $web" ;;
+    all) packages="$packages $build $test $format $fuzz $package $windows $windows_tests $web" ;;
     *) packages="$packages $build" ;;
   esac
 done

@@ -19,4 +19,4 @@ echo "Usage: ./go TARGET [VARIABLE=VALUE...]   (or: make TARGET ...)"
 echo "Targets:"
 described | while read -r name text; do printf '  %-15s %s\n' "$name" "$text"; done
 echo "Variables: JOBS=N (parallel jobs), CMAKE_ARGS='-D...' (more CMake options),"
-echo "  BENCH_ARGS=--quick (for bench)."
+echo "  BENCH_ARGS=--quick (for bench), FUZZ_SECONDS=N (for fuzz)."

@@ -67,15 +67,18 @@ std::int64_t Gap(Source& in) {
   return b < 0xC0 ? b % 80 : kGaps[b % std::size(kGaps)];
 }
 
-// Raw input: ops of a gap and a byte, a byte repeated up to 10,000 times at
-// one instant, or bytes found waiting (two ends to their arrival).
-void FuzzRaw(Source& in, KeyDecoder& decoder, int awaited) {
+// One raw run: what holds after each step and at the end, however the
+// bytes were fed.
+struct RawRun {
+  KeyDecoder& decoder;
+  int awaited;
   std::int64_t now = 0;
   std::vector<int> keys;
   bool esc_pending = false;  // the last byte fed was ESC
-  while (!in.Empty()) {
-    const std::uint8_t op = in.Byte();
-    now += Gap(in);
+
+  // Time passes: only an Esc from the timeout may come, after a lone ESC.
+  void Wait(std::int64_t gap) {
+    now += gap;
     keys.clear();
     decoder.Expire(now, keys);
     CheckBatch(keys);
@@ -83,43 +86,95 @@ void FuzzRaw(Source& in, KeyDecoder& decoder, int awaited) {
       if (keys[k] == 0) {
         ++k;
       } else if (keys[k] == 27) {
-        Check(esc_pending);  // an Esc from the timeout only for a lone ESC
+        Check(esc_pending);
       }
     }
     keys.clear();
+  }
+
+  void Fed(std::uint8_t last) {
+    CheckBatch(keys);
+    keys.clear();
+    esc_pending = last == 0x1B;
+  }
+
+  void Finish() {
+    now += KeyDecoder::kPasteQuietMs + KeyDecoder::kSequenceTimeoutMs;
+    decoder.Expire(now, keys);
+    CheckBatch(keys);
+    Check(decoder.MillisecondsUntilExpiry(now) == -1);
+    // Reports only as many as were awaited, and only what was asked.
+    const std::vector<CursorPosition> reports = decoder.TakePositionReports();
+    Check(static_cast<int>(reports.size()) + decoder.PositionReportsExpected() == awaited);
+    for (const CursorPosition& at : reports) {
+      Check(at.row == 2 && at.column >= 1 && at.column <= 80);
+    }
+    // A palette answer holds only what one may, and never more than is kept.
+    for (const KeyDecoder::Answer& answer : decoder.TakeAnswers()) {
+      if (answer.question != KeyDecoder::Question::kPaletteEntry) continue;
+      Check(answer.text.starts_with("4;") && answer.text.size() <= KeyDecoder::kMaxAnswerText);
+    }
+  }
+};
+
+// Raw input as ops of a gap and a byte, a byte repeated up to 10,000 times
+// at one instant, or bytes found waiting (two ends to their arrival).
+void FuzzOps(Source& in, RawRun& run) {
+  while (!in.Empty()) {
+    const std::uint8_t op = in.Byte();
+    run.Wait(Gap(in));
     const std::uint8_t byte = in.Byte();
     switch (op % 4) {
       case 0: {  // a long run at one instant
         const int count = 1 + in.Number(10000);
-        for (int i = 0; i < count; ++i) decoder.Feed(byte, now, keys);
+        for (int i = 0; i < count; ++i) run.decoder.Feed(byte, run.now, run.keys);
         break;
       }
       case 1: {  // found waiting: it came some time in the last gap
-        const std::int64_t earlier = now - Gap(in);
-        decoder.Feed(byte, std::max<std::int64_t>(earlier, 0), now, keys);
+        const std::int64_t earlier = run.now - Gap(in);
+        run.decoder.Feed(byte, std::max<std::int64_t>(earlier, 0), run.now, run.keys);
         break;
       }
       default:
-        decoder.Feed(byte, now, keys);
+        run.decoder.Feed(byte, run.now, run.keys);
         break;
     }
-    CheckBatch(keys);
-    esc_pending = byte == 0x1B;
+    run.Fed(byte);
   }
-  keys.clear();
-  now += KeyDecoder::kPasteQuietMs + KeyDecoder::kSequenceTimeoutMs;
-  decoder.Expire(now, keys);
-  CheckBatch(keys);
-  Check(decoder.MillisecondsUntilExpiry(now) == -1);
-  // Reports only as many as were awaited, and only what was asked.
-  const std::vector<CursorPosition> reports = decoder.TakePositionReports();
-  Check(static_cast<int>(reports.size()) + decoder.PositionReportsExpected() == awaited);
-  for (const CursorPosition& at : reports) Check(at.row == 2 && at.column >= 1 && at.column <= 80);
-  // A palette answer holds only what one may, and never more than is kept.
-  for (const KeyDecoder::Answer& answer : decoder.TakeAnswers()) {
-    if (answer.question != KeyDecoder::Question::kPaletteEntry) continue;
-    Check(answer.text.starts_with("4;") && answer.text.size() <= KeyDecoder::kMaxAnswerText);
+}
+
+// Raw input as the terminal's bytes themselves, so that whole sequences
+// (the dictionary's, the seed files' answers) reach the decoder as they
+// would come; a generator seeded by `pace` puts a pause of a gap that
+// matters before one byte in eight, or none.
+void FuzzStream(Source& in, RawRun& run, std::uint8_t pace) {
+  std::uint32_t state = 0x9E3779B9u ^ pace;
+  while (!in.Empty()) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    if (pace != 0 && (state & 7) == 0) {
+      const std::uint8_t gap_byte = static_cast<std::uint8_t>(0xC0 | (state >> 8));
+      Source gap{&gap_byte, 1};
+      run.Wait(Gap(gap));
+    }
+    const std::uint8_t byte = in.Byte();
+    run.decoder.Feed(byte, run.now, run.keys);
+    run.Fed(byte);
   }
+}
+
+// Raw input: the byte after the set-up picks the stream a quarter of the
+// time (its low bits the pauses), else the ops.
+void FuzzRaw(Source& in, KeyDecoder& decoder, int awaited) {
+  RawRun run{decoder, awaited};
+  const std::uint8_t shape = in.Byte();
+  if (shape >= 0xC0) {
+    FuzzStream(in, run, shape & 0x3F);
+  } else {
+    FuzzOps(in, run);
+  }
+  run.Finish();
 }
 
 // The number of keys in a batch: a 0 and its scan code are one.

@@ -15,6 +15,9 @@
 #include "interaction/mouse_keys.h"
 #include "os/web/web_files.h"
 
+// The bodies of EM_JS are JavaScript, which clang-format would break.
+// clang-format off
+
 // The next key code or mouse action that the page has queued; -1 when none.
 EM_JS(int, hue_take_input, (), { return HuePage.input.take(); });
 
@@ -50,6 +53,7 @@ EM_JS(void, hue_use_palettes, (const std::uint8_t* rgb, int count), {
 EM_JS(void, hue_tone, (int frequency), { HuePage.beeper.start(frequency); });
 EM_JS(void, hue_no_tone, (int after_ms), { HuePage.beeper.stop(after_ms); });
 EM_JS(void, hue_session_ended, (), { HuePage.sessionEnded(); });
+// clang-format on
 
 namespace {
 
@@ -93,8 +97,8 @@ void WebPageBackend::Present(const TextScreen& screen) {
     hue_use_palettes(palettes, static_cast<int>(kVisions.size()));
     palette_sent_ = true;
   }
-  const bool whole = !shown_valid_ || shown_.Rows() != screen.Rows() ||
-                     shown_.SideInUse() != screen.SideInUse();
+  const bool whole =
+      !shown_valid_ || shown_.Rows() != screen.Rows() || shown_.SideInUse() != screen.SideInUse();
   if (whole) hue_show_layout(screen.Rows(), screen.SideInUse());
   std::uint32_t cells[TextScreen::kColumns];
   for (int row = 1; row <= screen.Rows(); ++row) {

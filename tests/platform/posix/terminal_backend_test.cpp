@@ -70,6 +70,8 @@ class PtyChild {
     pid_ = process.pid;
     modes_before_ = process.modes;
   }
+  PtyChild(const PtyChild&) = delete;
+  PtyChild& operator=(const PtyChild&) = delete;
   ~PtyChild() {
     if (pid_ > 0 && !reaped_) {
       kill(pid_, SIGKILL);
@@ -162,6 +164,35 @@ TextScreen ProgramScreen() {
   return screen;
 }
 
+// A session as the program has it: the back end open on the terminal and
+// the program's 50-row screen given to it.
+using SessionBody = std::function<int(TerminalBackend&, TextScreen&)>;
+
+struct PtySetup {
+  int rows = 50, columns = 80;
+  // Run before the back end opens, as a launcher or a shell would have left
+  // the process; a status other than 0 ends the child with it.
+  std::function<int()> before_open = nullptr;
+};
+
+// Runs `body` in a session in a child on a new pty with TERM set to `term`;
+// its return value is the exit status, 10 when the back end does not open.
+PtyChild RunOnPty(const char* term, SessionBody body, PtySetup setup = {}) {
+  return PtyChild(
+      term,
+      [body = std::move(body), before_open = std::move(setup.before_open)] {
+        if (before_open) {
+          if (const int status = before_open(); status != 0) return status;
+        }
+        TerminalBackend terminal;
+        if (!terminal.Open().ok) return 10;
+        TextScreen screen = ProgramScreen();
+        terminal.ModeChanged(screen);
+        return body(terminal, screen);
+      },
+      setup.rows, setup.columns);
+}
+
 void Print(TextScreen& screen, std::string_view bytes) {
   for (char byte : bytes) screen.Write(static_cast<std::uint8_t>(byte), true);
 }
@@ -203,11 +234,7 @@ TEST(TerminalBackend, ControlKeysAreOrdinaryKeys) {
   // Ctrl-C, Ctrl-Z, Ctrl-\ would be signals, Ctrl-S and Ctrl-Q flow
   // control, and Enter a line feed, in the terminal's usual modes.
   const std::vector<int> expected = {3, 26, 28, 19, 17, kKeyEnter, 'a'};
-  PtyChild child("xterm-256color", [&] {
-    TerminalBackend terminal;
-    if (!terminal.Open().ok) return 10;
-    TextScreen screen = ProgramScreen();
-    terminal.ModeChanged(screen);
+  PtyChild child = RunOnPty("xterm-256color", [&](TerminalBackend& terminal, TextScreen& screen) {
     for (int key : expected) {
       const int got = terminal.ReadKeyCode(screen);
       if (got != key) {
@@ -228,11 +255,7 @@ TEST(TerminalBackend, ControlKeysAreOrdinaryKeys) {
 }
 
 TEST(TerminalBackend, DrawsOnlyWhenWaitingAndOnlyWhatChanged) {
-  PtyChild child("xterm-256color", [] {
-    TerminalBackend terminal;
-    if (!terminal.Open().ok) return 10;
-    TextScreen screen = ProgramScreen();
-    terminal.ModeChanged(screen);
+  PtyChild child = RunOnPty("xterm-256color", [](TerminalBackend& terminal, TextScreen& screen) {
     screen.MoveCursor(1, 1);
     Print(screen, "Huecrafterium frame");
     Mark("@DRAWN@");
@@ -264,31 +287,28 @@ TEST(TerminalBackend, DrawsOnlyWhenWaitingAndOnlyWhatChanged) {
 TEST(TerminalBackend, LeavesTheTerminalFileFlagsAsFound) {
   for (const bool non_blocking : {true, false}) {
     SCOPED_TRACE(non_blocking ? "non-blocking" : "blocking");
-    PtyChild child("xterm-256color", [non_blocking] {
-      const int found = fcntl(STDOUT_FILENO, F_GETFL) | (non_blocking ? O_NONBLOCK : 0);
-      if (fcntl(STDOUT_FILENO, F_SETFL, found) != 0) return 11;
-      TerminalBackend terminal;
-      if (!terminal.Open().ok) return 10;
-      TextScreen screen = ProgramScreen();
-      terminal.ModeChanged(screen);
-      Print(screen, "frame");
-      terminal.Delay(0, screen);
-      const bool kept_while_running = fcntl(STDOUT_FILENO, F_GETFL) == found;
-      terminal.Finish(screen);
-      terminal.Close();
-      return kept_while_running && fcntl(STDOUT_FILENO, F_GETFL) == found ? 0 : 1;
-    });
+    int found = -1;
+    PtyChild child =
+        RunOnPty("xterm-256color",
+                 [&found](TerminalBackend& terminal, TextScreen& screen) {
+                   Print(screen, "frame");
+                   terminal.Delay(0, screen);
+                   const bool kept_while_running = fcntl(STDOUT_FILENO, F_GETFL) == found;
+                   terminal.Finish(screen);
+                   terminal.Close();
+                   return kept_while_running && fcntl(STDOUT_FILENO, F_GETFL) == found ? 0 : 1;
+                 },
+                 {.before_open = [&found, non_blocking] {
+                   found = fcntl(STDOUT_FILENO, F_GETFL) | (non_blocking ? O_NONBLOCK : 0);
+                   return fcntl(STDOUT_FILENO, F_SETFL, found) == 0 ? 0 : 11;
+                 }});
     ASSERT_TRUE(child.Started());
     EXPECT_EQ(ExitCode(child.Wait()), 0);
   }
 }
 
 TEST(TerminalBackend, ToneRingsTheBellOnceAndBellByteAtTheNextPresent) {
-  PtyChild child("xterm-256color", [] {
-    TerminalBackend terminal;
-    if (!terminal.Open().ok) return 10;
-    TextScreen screen = ProgramScreen();
-    terminal.ModeChanged(screen);
+  PtyChild child = RunOnPty("xterm-256color", [](TerminalBackend& terminal, TextScreen& screen) {
     terminal.Delay(0, screen);
     Mark("@QUIET@");
     terminal.Tone(300);
@@ -318,11 +338,7 @@ TEST(TerminalBackend, ToneRingsTheBellOnceAndBellByteAtTheNextPresent) {
 
 // The child reports the signal that ended its key wait, and whether the
 // session stays ended.
-int WaitForKeyUntilClosed(int expected_signal) {
-  TerminalBackend terminal;
-  if (!terminal.Open().ok) return 10;
-  TextScreen screen = ProgramScreen();
-  terminal.ModeChanged(screen);
+int WaitForKeyUntilClosed(int expected_signal, TerminalBackend& terminal, TextScreen& screen) {
   try {
     const int key = terminal.ReadKeyCode(screen);
     std::fprintf(stderr, "got key %d instead of the end\n", key);
@@ -348,7 +364,10 @@ int WaitForKeyUntilClosed(int expected_signal) {
 
 TEST(TerminalBackend, SignalsFromOutsideEndTheKeyWaitAndGiveTheTerminalBack) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    PtyChild child("xterm-256color", [sig] { return WaitForKeyUntilClosed(sig); });
+    PtyChild child =
+        RunOnPty("xterm-256color", [sig](TerminalBackend& terminal, TextScreen& screen) {
+          return WaitForKeyUntilClosed(sig, terminal, screen);
+        });
     ASSERT_TRUE(child.Started());
     ASSERT_TRUE(child.ReadUntil(kEnterAlternate));
     kill(child.Pid(), sig);
@@ -368,21 +387,23 @@ bool Blocked(int sig) {
 // Blocked by whoever started the program: unblocked for the session, blocked
 // again after it. A signal that comes after the session changes nothing.
 TEST(TerminalBackend, SessionUnblocksItsSignalsAndLateSignalsCannotKill) {
-  PtyChild child("xterm-256color", [] {
-    sigset_t launcher;
-    sigemptyset(&launcher);
-    sigaddset(&launcher, SIGTERM);
-    sigaddset(&launcher, SIGUSR1);
-    sigprocmask(SIG_BLOCK, &launcher, nullptr);
-    TerminalBackend terminal;
-    if (!terminal.Open().ok) return 10;
-    if (Blocked(SIGTERM) || Blocked(SIGUSR1)) return 11;
-    if (Blocked(SIGUSR2) || Blocked(SIGSEGV)) return 12;
-    terminal.Close();
-    if (!Blocked(SIGTERM) || !Blocked(SIGUSR1) || Blocked(SIGUSR2)) return 13;
-    for (int sig : {SIGUSR2, SIGQUIT, SIGHUP, SIGINT}) raise(sig);
-    return 0;
-  });
+  PtyChild child = RunOnPty("xterm-256color",
+                            [](TerminalBackend& terminal, TextScreen&) {
+                              if (Blocked(SIGTERM) || Blocked(SIGUSR1)) return 11;
+                              if (Blocked(SIGUSR2) || Blocked(SIGSEGV)) return 12;
+                              terminal.Close();
+                              if (!Blocked(SIGTERM) || !Blocked(SIGUSR1) || Blocked(SIGUSR2))
+                                return 13;
+                              for (int sig : {SIGUSR2, SIGQUIT, SIGHUP, SIGINT}) raise(sig);
+                              return 0;
+                            },
+                            {.before_open = [] {
+                              sigset_t launcher;
+                              sigemptyset(&launcher);
+                              sigaddset(&launcher, SIGTERM);
+                              sigaddset(&launcher, SIGUSR1);
+                              return sigprocmask(SIG_BLOCK, &launcher, nullptr) == 0 ? 0 : 14;
+                            }});
   ASSERT_TRUE(child.Started());
   EXPECT_EQ(ExitCode(child.Wait()), 0);
 }
@@ -390,10 +411,14 @@ TEST(TerminalBackend, SessionUnblocksItsSignalsAndLateSignalsCannotKill) {
 TEST(TerminalBackend, LostTerminalEndsTheKeyWaitAsAHangUp) {
   // With SIGHUP ignored the end comes from reading the dead terminal.
   for (bool hangup_ignored : {false, true}) {
-    PtyChild child("xterm-256color", [hangup_ignored] {
-      if (hangup_ignored) signal(SIGHUP, SIG_IGN);
-      return WaitForKeyUntilClosed(SIGHUP);
-    });
+    PtyChild child = RunOnPty("xterm-256color",
+                              [](TerminalBackend& terminal, TextScreen& screen) {
+                                return WaitForKeyUntilClosed(SIGHUP, terminal, screen);
+                              },
+                              {.before_open = [hangup_ignored] {
+                                if (hangup_ignored) signal(SIGHUP, SIG_IGN);
+                                return 0;
+                              }});
     ASSERT_TRUE(child.Started());
     ASSERT_TRUE(child.ReadUntil(kEnterAlternate));
     child.HangUp();
@@ -402,15 +427,12 @@ TEST(TerminalBackend, LostTerminalEndsTheKeyWaitAsAHangUp) {
 }
 
 TEST(TerminalBackend, CrashGivesTheTerminalBackBeforeDying) {
-  PtyChild child("xterm-256color", [] {
-    TerminalBackend terminal;
-    if (!terminal.Open().ok) return 10;
-    TextScreen screen = ProgramScreen();
-    terminal.ModeChanged(screen);
-    terminal.Delay(0, screen);
-    Mark("@SHOWN@");
-    std::abort();
-  });
+  PtyChild child =
+      RunOnPty("xterm-256color", [](TerminalBackend& terminal, TextScreen& screen) -> int {
+        terminal.Delay(0, screen);
+        Mark("@SHOWN@");
+        std::abort();
+      });
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(child.ReadUntil("@SHOWN@"));
   const std::string rest = child.ReadToEnd();
@@ -422,18 +444,13 @@ TEST(TerminalBackend, CrashGivesTheTerminalBackBeforeDying) {
 }
 
 TEST(TerminalBackend, SmallTerminalSaysSoAndResizeRepaintsAtOnce) {
-  PtyChild child(
-      "xterm-256color",
-      [] {
-        TerminalBackend terminal;
-        if (!terminal.Open().ok) return 10;
-        TextScreen screen = ProgramScreen();
-        terminal.ModeChanged(screen);
-        screen.MoveCursor(1, 50);
-        Print(screen, "bottom row");
-        return terminal.ReadKeyCode(screen) == 'q' ? 0 : 1;
-      },
-      24, 80);
+  PtyChild child = RunOnPty("xterm-256color",
+                            [](TerminalBackend& terminal, TextScreen& screen) {
+                              screen.MoveCursor(1, 50);
+                              Print(screen, "bottom row");
+                              return terminal.ReadKeyCode(screen) == 'q' ? 0 : 1;
+                            },
+                            {.rows = 24, .columns = 80});
   ASSERT_TRUE(child.Started());
   const auto small = child.ReadUntil("this terminal is 80 x 24.");
   ASSERT_TRUE(small) << "no size notice";
@@ -445,11 +462,7 @@ TEST(TerminalBackend, SmallTerminalSaysSoAndResizeRepaintsAtOnce) {
 }
 
 TEST(TerminalBackend, StopGivesTheTerminalBackAndContinueRepaintsEverything) {
-  PtyChild child("xterm-256color", [] {
-    TerminalBackend terminal;
-    if (!terminal.Open().ok) return 10;
-    TextScreen screen = ProgramScreen();
-    terminal.ModeChanged(screen);
+  PtyChild child = RunOnPty("xterm-256color", [](TerminalBackend& terminal, TextScreen& screen) {
     screen.MoveCursor(1, 50);
     Print(screen, "bottom row");
     return terminal.ReadKeyCode(screen) == 'q' ? 0 : 1;
@@ -478,11 +491,7 @@ TEST(TerminalBackend, StopGivesTheTerminalBackAndContinueRepaintsEverything) {
 }
 
 TEST(TerminalBackend, ClosingTextGoesToTheNormalScreenUpToTheCursor) {
-  PtyChild child("xterm-256color", [] {
-    TerminalBackend terminal;
-    if (!terminal.Open().ok) return 10;
-    TextScreen screen = ProgramScreen();
-    terminal.ModeChanged(screen);
+  PtyChild child = RunOnPty("xterm-256color", [](TerminalBackend& terminal, TextScreen& screen) {
     terminal.Delay(0, screen);
     screen.SetMode(25);
     terminal.ModeChanged(screen);
@@ -519,11 +528,7 @@ TEST(TerminalBackend, WideAnswersToTheWidthQuestionRepaintInOneCellGlyphs) {
       {"all wide", "\x1b[2;5R\x1b[2;79R\x1b[2;79R\x1b[2;69R\x1b[2;23R", "+-+^"},
   };
   for (const Case& c : cases) {
-    PtyChild child("xterm-256color", [] {
-      TerminalBackend terminal;
-      if (!terminal.Open().ok) return 10;
-      TextScreen screen = ProgramScreen();
-      terminal.ModeChanged(screen);
+    PtyChild child = RunOnPty("xterm-256color", [](TerminalBackend& terminal, TextScreen& screen) {
       screen.MoveCursor(1, 1);
       Print(screen, "\xDA\xC4\xBF\x1E");  // ┌─┐▲
       const int key = terminal.ReadKeyCode(screen);

@@ -358,6 +358,48 @@ TEST_F(WebPageTest, KeptColoursStayOfferedThroughAnEditAndAnOpenedFile) {
   EXPECT_EQ(page.Download("Kelvar.Col"), kept) << "the earlier session's edit was lost";
 }
 
+// Discarding the kept colours forgets the earlier session's, not what was
+// edited while they were on offer: that edit is kept from then on, so a
+// closed tab loses nothing of it.
+TEST_F(WebPageTest, DiscardKeepsTheEditMadeWhileTheOfferWasOpen) {
+  WebPage page(browser_folder);
+  page.Open();
+  RunBoth(page,
+          {Down(), Down(), Down(), Down(), Down(), Down(), Down(), Left(), Enter(), Up(), Enter()});
+  EXPECT_TRUE(page.Reload()) << "no warning before the reload";
+  EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false);
+
+  // The new session edits while the offer is open; S on the headless
+  // console gives the bytes of that edit.
+  huecrafterium::ResetEditorState();
+  std::filesystem::remove(kColorFileName);
+  HeadlessBackend fresh;
+  InstallConsoleBackend(&fresh);
+  const std::vector<Input> meanwhile = {Enter(), Up(), Enter()};
+  std::vector<Input> saved = meanwhile;
+  saved.push_back(Char('S'));
+  const std::vector<TextScreen> expected = HeadlessRun(fresh, saved);
+  const Bytes edited = ReadBytes(kColorFileName);
+  ASSERT_EQ(edited.size(), DefaultColorFileBytes().size());
+  ASSERT_NE(edited, DefaultColorFileBytes()) << "the edit changes nothing";
+  EXPECT_TRUE(page.Shows(expected[0]));
+  for (std::size_t i = 0; i < meanwhile.size(); ++i) {
+    page.Send(meanwhile[i]);
+    EXPECT_TRUE(page.Shows(expected[i + 1])) << "after input " << i + 1;
+  }
+  EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false);
+  page.Evaluate("document.getElementById('discard').click(), true");
+  EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), true);
+
+  // The tab closed with the edit unsaved: the next page offers the edit.
+  EXPECT_TRUE(page.Reload()) << "no warning before the reload";
+  ASSERT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false)
+      << "the edit made while the offer was open is lost";
+  page.Evaluate("document.getElementById('restore').click(), true");
+  page.Send(Char('S'));
+  EXPECT_EQ(page.Download("Kelvar.Col"), edited) << "what is kept is not the edit";
+}
+
 // A dropped colour file comes with a handle to it where the browser gives
 // one: S then writes it back in place after the permission prompt, or,
 // refused, gives the bytes as a download. Either way the bytes are the

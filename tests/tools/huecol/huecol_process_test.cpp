@@ -137,7 +137,7 @@ class HuecolTest : public EditorTest {
   }
 };
 
-TEST_F(HuecolTest, HelpVersionAndUsageErrors) {
+TEST_F(HuecolTest, HelpAndVersion) {
   for (const char* command : {"show", "check", "export", "import", "set", "diff", "defaults",
                               "contrast", "preset", "preview"}) {
     const Outcome help = Huecol({command, "--help"});
@@ -153,44 +153,158 @@ TEST_F(HuecolTest, HelpVersionAndUsageErrors) {
   const Outcome version = Huecol({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("huecol ", 0), 0u) << version.out;
+}
 
-  const std::vector<std::vector<std::string>> kMistakes = {
-      {},
-      {"bogus"},
-      {"--bogus"},
-      {"show", "--color=blue"},
-      {"show", "a", "b"},
-      {"check"},
-      {"export", "--format=yaml"},
-      {"import", "in.txt"},
-      {"set", "good.Col"},
-      {"set", "good.Col", "sGLOBFCName"},
-      {"set", "good.Col", " =1"},
-      {"diff", "good.Col"},
-      {"diff", "-", "-"},
-      {"defaults"},
-      {"contrast", "--min", "0.5"},
-      {"contrast", "--min", "22"},
-      {"contrast", "--min", "much"},
-      {"contrast", "--min", "nan"},
-      {"contrast", "good.Col", "good.Col"},
-      {"preset"},
-      {"preset", "defaults"},
-      {"preset", "bogus", "-o", "x.Col"},
-      {"preset", "list", "-o", "x.Col"},
-      {"preview"},
-      {"preview", "good.Col", "-o"},
+// The exit status of every command, and what it says when it refuses: 0
+// success (or yes), 1 the input refused (or no), 2 a usage error, 3 an
+// output not written.
+TEST_F(HuecolTest, OneTableOfExitStatusesAndMessagesForEveryCommand) {
+  MakeOddFiles();
+  WriteBytes("a.Col", FileWith(0, 4));
+  const ColorFileBytes high = EncodeColorFile(FindPreset("high-contrast")->colours);
+  WriteBytes("high.Col", Bytes(high.begin(), high.end()));
+  for (const auto& [name, text] :
+       {std::pair<const char*, std::string>{"ok.txt", "sGLOBFCName = 3\n"},
+        {"bad.txt", "sGLOBFCName = 16\n"},
+        {"array.json", "[1, 2]\n"}}) {
+    WriteBytes(name, Bytes(text.begin(), text.end()));
+  }
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    // How standard error begins, with standard output empty; where it is
+    // empty, the status alone is the contract.
+    std::string message;
+    std::string input = "";
+  } kCases[] = {
+      // In order: the sets change what the imports wrote.
+      {{"show", "good.Col"}, 0, ""},
+      {{"check", "good.Col"}, 0, ""},
+      {{"diff", "good.Col", "good.Col"}, 0, ""},
+      {{"contrast", "high.Col"}, 0, ""},
+      {{"export", "good.Col"}, 0, ""},
+      {{"import", "ok.txt", "-o", "o.Col"}, 0, ""},
+      {{"set", "o.Col", "sGLOBFCName=5"}, 0, ""},
+      {{"defaults", "-o", "d.Col"}, 0, ""},
+      {{"preset", "list"}, 0, ""},
+      {{"preset", "monochrome", "-o", "m.Col"}, 0, ""},
+      {{"preview", "good.Col", "--html", "-o", "o.html"}, 0, ""},
+
+      {{"show", "missing.Col"}, 1, ""},
+      {{"check", "header.Col"}, 1, ""},
+      {{"diff", "good.Col", "a.Col"}, 1, ""},
+      {{"diff", "good.Col", "header.Col"}, 1, ""},
+      {{"diff", "a.Col", "missing.Col"}, 1, "huecol: missing.Col: "},
+      {{"diff", "a.Col", "folder"}, 1, "huecol: folder: "},
+      {{"contrast", "good.Col"}, 1, ""},
+      {{"contrast", "tiny.Col"}, 1, "huecol: tiny.Col: "},
+      {{"contrast", "header.Col"}, 1, "huecol: header.Col: "},
+      {{"contrast", "missing.Col"}, 1, "huecol: missing.Col: "},
+      {{"contrast", "folder"}, 1, "huecol: folder: "},
+      {{"export", "short.Col"}, 1, "huecol: short.Col: "},
+      {{"export", "header.Col"}, 1, "huecol: header.Col: "},
+      {{"export", "missing.Col"}, 1, "huecol: missing.Col: "},
+      {{"export", "folder"}, 1, "huecol: folder: "},
+      {{"import", "bad.txt", "-o", "o.Col"}, 1, ""},
+      {{"import", "array.json", "-o", "o.Col"}, 1, ""},
+      {{"import", "missing.txt", "-o", "o.Col"}, 1, ""},
+      {{"import", "-", "-o", "x.Col"},
+       1,
+       "huecol: standard input:1: expected an object of names and colours\n",
+       "[1, 2]"},
+      {{"import", "-", "-o", "x.Col"},
+       1,
+       "huecol: standard input:1: expected an object of names and colours\n",
+       "  [\"sGLOBFCName\"]"},
+      // The same refusal in set as in import.
+      {{"import", "-", "-o", "x.Col"},
+       1,
+       "huecol: standard input:1: sGLOBFCName: 16 is outside 0-15 (--allow-out-of-range keeps such "
+       "values)\n",
+       "sGLOBFCName=16"},
+      {{"set", "good.Col", "sGLOBFCName=16"},
+       1,
+       "huecol: sGLOBFCName: 16 is outside 0-15 (--allow-out-of-range keeps such values)\n"},
+      {{"set", "good.Col", "nope=1"}, 1, ""},
+      {{"set", "good.Col", "sGLOBFCName=1", "sGLOBFCName=2"}, 1, ""},
+      {{"set", "missing.Col", "sGLOBFCName=1"}, 1, ""},
+      {{"preview", "missing.Col", "--html", "-o", "o.html"}, 1, ""},
+
+      {{}, 2, "huecol: no command given\n"},
+      {{"bogus"}, 2, "huecol: "},
+      {{"--bogus"}, 2, "huecol: unknown option \"--bogus\"\n"},
+      {{"--bogus", "show"}, 2, "huecol: unknown option \"--bogus\"\n"},
+      {{"show", "--color=blue"}, 2, "huecol: "},
+      {{"show", "a", "b"}, 2, "huecol: "},
+      {{"check"}, 2, "huecol: "},
+      {{"export", "--format=yaml"}, 2, "huecol: "},
+      {{"export", "good.Col", "-o", "good.Col"}, 2, ""},
+      {{"import", "in.txt"}, 2, "huecol: "},
+      {{"set", "good.Col"}, 2, "huecol: "},
+      {{"set", "good.Col", "sGLOBFCName"}, 2, "huecol: "},
+      {{"set", "good.Col", " =1"}, 2, "huecol: "},
+      {{"diff", "good.Col"}, 2, "huecol: "},
+      {{"diff", "-", "-"}, 2, "huecol: "},
+      {{"defaults"}, 2, "huecol: "},
+      {{"contrast", "--min", "0.5"}, 2, "huecol: "},
+      {{"contrast", "--min", "22"}, 2, "huecol: "},
+      {{"contrast", "--min", "much"}, 2, "huecol: "},
+      {{"contrast", "--min", "nan"}, 2, "huecol: "},
+      {{"contrast", "--min", "abc"},
+       2,
+       "huecol: --min: \"abc\" is not a contrast ratio from 1 to 21\n"},
+      {{"contrast", "--min", "4,5"},
+       2,
+       "huecol: --min: \"4,5\" is not a contrast ratio from 1 to 21\n"},
+      {{"contrast", "good.Col", "good.Col"}, 2, "huecol: "},
+      {{"preset"}, 2, "huecol: "},
+      {{"preset", "defaults"}, 2, "huecol: "},
+      {{"preset", "bogus", "-o", "x.Col"}, 2, "huecol: "},
+      {{"preset", "list", "-o", "x.Col"}, 2, "huecol: "},
+      {{"preview"}, 2, "huecol: "},
+      {{"preview", "good.Col", "-o"}, 2, "huecol: "},
+
+      {{"defaults", "-o", "folder"}, 3, ""},
+      {{"export", "good.Col", "-o", "/dev/full"}, 3, ""},
+      {{"import", "ok.txt", "-o", "nowhere/x.Col"}, 3, ""},
+      {{"preset", "defaults", "-o", "folder"}, 3, ""},
   };
-  WriteBytes("good.Col", DefaultColorFileBytes());
-  for (const auto& args : kMistakes) {
-    const Outcome run = Huecol(args);
+  for (const auto& c : kCases) {
     std::string line;
-    for (const auto& arg : args) line += arg + " ";
-    EXPECT_EQ(run.status, 2) << line;
-    EXPECT_EQ(run.err.rfind("huecol: ", 0), 0u) << line << "\n" << run.err;
+    for (const auto& arg : c.args) line += arg + " ";
+    const Outcome run = Huecol(c.args, c.input);
+    EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
+    if (c.message.empty()) continue;
+    EXPECT_EQ(run.err.substr(0, c.message.size()), c.message) << line;
     EXPECT_EQ(run.out, "") << line;
   }
   EXPECT_EQ(ReadBytes("good.Col"), DefaultColorFileBytes());
+  EXPECT_FALSE(Exists("x.Col"));
+
+  // A failed write to standard output is an output not written, in every
+  // command that writes there.
+  stdout_to = "/dev/full";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"show", "good.Col"},
+           {"diff", "good.Col", "a.Col"},
+           {"contrast", "good.Col"},
+           {"export", "good.Col"},
+           {"preset", "list"},
+           {"preset", "defaults", "-o", "-"},
+           {"defaults", "-o", "-"},
+           {"import", "ok.txt", "-o", "-"},
+           {"set", "-", "sGLOBFCName=1"},
+           {"preview", "good.Col", "--html"},
+       }) {
+    const Bytes good = DefaultColorFileBytes();
+    const Outcome run = Huecol(args, std::string(good.begin(), good.end()));
+    EXPECT_EQ(run.status, 3) << args[0] << " " << args[1];
+    EXPECT_NE(run.err.find("huecol: cannot write to standard output"), std::string::npos)
+        << args[0] << ": " << run.err;
+  }
+  // check writes nothing there: its verdict is the same.
+  EXPECT_EQ(Huecol({"check", "header.Col"}).status, 1);
+  EXPECT_EQ(Huecol({"check", "good.Col"}).status, 0);
 }
 
 TEST_F(HuecolTest, ShowSaysWhatWasReadOrWhyTheDefaultsStandIn) {
@@ -339,13 +453,6 @@ TEST_F(HuecolTest, ExportAndImportGiveBackTheSameBytes) {
   const Outcome binary = Huecol({"import", "scheme.txt", "-o", "-"});
   EXPECT_EQ(binary.status, 0);
   EXPECT_EQ(Bytes(binary.out.begin(), binary.out.end()), ReadBytes("Kelvar.Col"));
-
-  for (const char* bad : {"short.Col", "header.Col", "missing.Col", "folder"}) {
-    const Outcome run = Huecol({"export", bad});
-    EXPECT_EQ(run.status, 1) << bad;
-    EXPECT_EQ(run.out, "") << bad;
-    EXPECT_EQ(run.err.rfind(std::string("huecol: ") + bad + ": ", 0), 0u) << run.err;
-  }
 }
 
 TEST_F(HuecolTest, ImportWritesNothingOnAnErrorAndWarnsOfLeftOutNames) {
@@ -494,13 +601,6 @@ TEST_F(HuecolTest, DiffListsTheDifferencesAsDiffWould) {
   EXPECT_EQ(differ.out,
             "sGLOBTAGFCAmt: 9 (light blue) -> 11 (light cyan)\n"
             "sGLOBBCPDs: 7 (light grey) -> 16 (out of range)\n");
-
-  mkdir("folder", 0755);
-  for (const char* bad : {"missing.Col", "folder"}) {
-    const Outcome trouble = Huecol({"diff", "a.Col", bad});
-    EXPECT_EQ(trouble.status, 1) << bad;
-    EXPECT_EQ(trouble.err.rfind(std::string("huecol: ") + bad + ": ", 0), 0u) << trouble.err;
-  }
 }
 
 TEST_F(HuecolTest, DefaultsWritesTheBuiltInSet) {
@@ -549,13 +649,6 @@ TEST_F(HuecolTest, ContrastExitsByTheBarAndOneWhenTheFileIsRefused) {
             std::string::npos);
   EXPECT_NE(range.out.find("sGLOBFCTot 15 white on sGLOBBCTot -1 (shown as black)"),
             std::string::npos);
-
-  for (const char* bad : {"tiny.Col", "header.Col", "missing.Col", "folder"}) {
-    const Outcome trouble = Huecol({"contrast", bad});
-    EXPECT_EQ(trouble.status, 1) << bad;
-    EXPECT_EQ(trouble.out, "") << bad;
-    EXPECT_EQ(trouble.err.rfind(std::string("huecol: ") + bad + ": ", 0), 0u) << trouble.err;
-  }
 }
 
 // The data forms: JSON with the same exit status; the palette needs no file.
@@ -1229,136 +1322,10 @@ TEST_F(HuecolTest, EveryCommandWaitsForAFifosWriter) {
 
 namespace {
 
-// One table of exit statuses for every command: 0 success (or yes), 1 the
-// input refused (or no), 2 a usage error, 3 an output not written.
-TEST_F(HuecolTest, OneTableOfExitStatusesForEveryCommand) {
-  MakeOddFiles();
-  WriteBytes("a.Col", FileWith(0, 4));
-  const ColorFileBytes high = EncodeColorFile(FindPreset("high-contrast")->colours);
-  WriteBytes("high.Col", Bytes(high.begin(), high.end()));
-  for (const auto& [name, text] :
-       {std::pair<const char*, std::string>{"ok.txt", "sGLOBFCName = 3\n"},
-        {"bad.txt", "sGLOBFCName = 16\n"},
-        {"array.json", "[1, 2]\n"}}) {
-    WriteBytes(name, Bytes(text.begin(), text.end()));
-  }
-  const struct {
-    std::vector<std::string> args;
-    int status;
-  } kCases[] = {
-      {{"show", "good.Col"}, 0},
-      {{"check", "good.Col"}, 0},
-      {{"diff", "good.Col", "good.Col"}, 0},
-      {{"contrast", "high.Col"}, 0},
-      {{"export", "good.Col"}, 0},
-      {{"import", "ok.txt", "-o", "o.Col"}, 0},
-      {{"set", "o.Col", "sGLOBFCName=5"}, 0},
-      {{"defaults", "-o", "d.Col"}, 0},
-      {{"preset", "list"}, 0},
-      {{"preset", "monochrome", "-o", "m.Col"}, 0},
-      {{"preview", "good.Col", "--html", "-o", "o.html"}, 0},
-
-      {{"show", "missing.Col"}, 1},
-      {{"check", "header.Col"}, 1},
-      {{"diff", "good.Col", "a.Col"}, 1},
-      {{"diff", "good.Col", "header.Col"}, 1},
-      {{"contrast", "good.Col"}, 1},
-      {{"contrast", "header.Col"}, 1},
-      {{"export", "short.Col"}, 1},
-      {{"import", "bad.txt", "-o", "o.Col"}, 1},
-      {{"import", "array.json", "-o", "o.Col"}, 1},
-      {{"import", "missing.txt", "-o", "o.Col"}, 1},
-      {{"set", "good.Col", "sGLOBFCName=16"}, 1},
-      {{"set", "good.Col", "nope=1"}, 1},
-      {{"set", "good.Col", "sGLOBFCName=1", "sGLOBFCName=2"}, 1},
-      {{"set", "missing.Col", "sGLOBFCName=1"}, 1},
-      {{"preview", "missing.Col", "--html", "-o", "o.html"}, 1},
-
-      {{"--bogus"}, 2},
-      {{"bogus"}, 2},
-      {{"show", "--color=blue"}, 2},
-      {{"set", "good.Col", "sGLOBFCName"}, 2},
-      {{"contrast", "--min", "abc"}, 2},
-      {{"export", "good.Col", "-o", "good.Col"}, 2},
-
-      {{"defaults", "-o", "folder"}, 3},
-      {{"export", "good.Col", "-o", "/dev/full"}, 3},
-      {{"import", "ok.txt", "-o", "nowhere/x.Col"}, 3},
-      {{"preset", "defaults", "-o", "folder"}, 3},
-  };
-  for (const auto& c : kCases) {
-    std::string line;
-    for (const auto& arg : c.args) line += arg + " ";
-    const Outcome run = Huecol(c.args);
-    EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
-  }
-  EXPECT_EQ(ReadBytes("good.Col"), DefaultColorFileBytes());
-
-  // A failed write to standard output is an output not written, in every
-  // command that writes there.
-  stdout_to = "/dev/full";
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"show", "good.Col"},
-           {"diff", "good.Col", "a.Col"},
-           {"contrast", "good.Col"},
-           {"export", "good.Col"},
-           {"preset", "list"},
-           {"preset", "defaults", "-o", "-"},
-           {"defaults", "-o", "-"},
-           {"import", "ok.txt", "-o", "-"},
-           {"set", "-", "sGLOBFCName=1"},
-           {"preview", "good.Col", "--html"},
-       }) {
-    const Bytes good = DefaultColorFileBytes();
-    const Outcome run = Huecol(args, std::string(good.begin(), good.end()));
-    EXPECT_EQ(run.status, 3) << args[0] << " " << args[1];
-    EXPECT_NE(run.err.find("huecol: cannot write to standard output"), std::string::npos)
-        << args[0] << ": " << run.err;
-  }
-  // check writes nothing there: its verdict is the same.
-  EXPECT_EQ(Huecol({"check", "header.Col"}).status, 1);
-  EXPECT_EQ(Huecol({"check", "good.Col"}).status, 0);
-}
-
-TEST_F(HuecolTest, MessagesSayPlainlyWhatIsWrong) {
+// Blanks around the name and the value are no part of them, as in the text
+// form.
+TEST_F(HuecolTest, SetTakesNoBlanksAroundTheNameOrTheValue) {
   WriteBytes("good.Col", DefaultColorFileBytes());
-  const struct {
-    std::vector<std::string> args;
-    std::string input;
-    const char* first_line;
-  } kCases[] = {
-      {{}, "", "huecol: no command given"},
-      {{"--bogus"}, "", "huecol: unknown option \"--bogus\""},
-      {{"--bogus", "show"}, "", "huecol: unknown option \"--bogus\""},
-      {{"contrast", "--min", "abc"},
-       "",
-       "huecol: --min: \"abc\" is not a contrast ratio from 1 to 21"},
-      {{"contrast", "--min", "4,5"},
-       "",
-       "huecol: --min: \"4,5\" is not a contrast ratio from 1 to 21"},
-      {{"import", "-", "-o", "x.Col"},
-       "[1, 2]",
-       "huecol: standard input:1: expected an object of names and colours"},
-      {{"import", "-", "-o", "x.Col"},
-       "  [\"sGLOBFCName\"]",
-       "huecol: standard input:1: expected an object of names and colours"},
-      // The same refusal in set as in import.
-      {{"set", "good.Col", "sGLOBFCName=16"},
-       "",
-       "huecol: sGLOBFCName: 16 is outside 0-15 (--allow-out-of-range keeps such values)"},
-      {{"import", "-", "-o", "x.Col"},
-       "sGLOBFCName=16",
-       "huecol: standard input:1: sGLOBFCName: 16 is outside 0-15 (--allow-out-of-range keeps such "
-       "values)"},
-  };
-  for (const auto& c : kCases) {
-    const Outcome run = Huecol(c.args, c.input);
-    EXPECT_EQ(FirstLine(run.err), c.first_line);
-  }
-  EXPECT_FALSE(Exists("x.Col"));
-
-  // Blanks around the name and the value are no part of them, as in the
-  // text form.
   const Outcome spaced =
       Huecol({"set", "good.Col", "sGLOBFCName = 5", " sGLOBBCTot\t= light red "});
   EXPECT_EQ(spaced.status, 0) << spaced.err;
