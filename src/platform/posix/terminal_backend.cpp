@@ -4,9 +4,12 @@
 // write(2) unless the terminal takes it in parts. Its parts, by job:
 // terminal_profile (what the terminfo entry says), terminal_looks (the glyph
 // of each code), tty_control (the modes, the size, the stop), terminal_input
-// (bytes to keys, mouse routing), and the presenter of platform/vt/, which
-// it shares with the Windows console (the look of each attribute, the
-// canvas, the bytes of each frame, the cursor).
+// (bytes to keys, mouse routing), the negotiations with the terminal, each
+// adding its questions and reading its answers (palette_negotiation,
+// keyboard_protocol, terminal_probes), view_scroll (the reader's scrolling
+// of a tall window), and the presenter of platform/vt/, which it shares
+// with the Windows console (the look of each attribute, the canvas, the
+// bytes of each frame, the cursor).
 #include "platform/posix/terminal_backend.h"
 
 #include <langinfo.h>
@@ -88,8 +91,8 @@ struct TerminalBackend::Session {
   LineDrawing line_set;
   TtyModes tty;
 
-  PaletteNegotiation palette;
-  KeyboardProtocol keyboard;
+  PaletteNegotiation palette;            // the VGA colours while the program's screen is up
+  KeyboardProtocol keyboard;             // Esc at once, where the terminal has the protocol
   std::int64_t attributes_asked_ms = 0;  // the last device-attributes request
   // What a crash writes to give the terminal back, less the pop, the
   // palette and the mouse.
@@ -111,8 +114,8 @@ struct TerminalBackend::Session {
 
   int lines = 0;
   int columns = 0;
-  Viewport view;  // as shown
-  ViewScroll scroll;
+  Viewport view;      // as shown
+  ViewScroll scroll;  // the view as the focus and the wheel place it
   bool side_was_shown = false;
   bool frame_valid = false;  // the terminal shows the last frame, in this size
 
