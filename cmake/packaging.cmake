@@ -27,9 +27,9 @@ add_custom_target(huedocs ALL DEPENDS ${HUE_GZIPPED})
 
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
   ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${HUE_DOC_DIR})
-# The pictures that README shows, where its relative links find them.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/presets DESTINATION ${HUE_DOC_DIR}/docs
-  FILES_MATCHING PATTERN "*.png")
+# The pages and pictures that README links, where its relative links find them.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${HUE_DOC_DIR}/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME huecrafterium)

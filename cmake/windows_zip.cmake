@@ -22,15 +22,15 @@ function(write_windows_text name text mark)
   file(WRITE ${top}/${name} "${text}")
 endfunction()
 
-# The passage of README.md between "<!-- shared: NAME -->" and
-# "<!-- end shared: NAME -->", without the line ends around it.
+# The passage of README.md or a page of docs/ between "<!-- shared: NAME -->"
+# and "<!-- end shared: NAME -->", without the line ends around it.
 function(shared_passage readme name result)
   set(begin "<!-- shared: ${name} -->")
   set(end "<!-- end shared: ${name} -->")
   string(FIND "${readme}" "${begin}" from)
   string(FIND "${readme}" "${end}" to)
   if(from EQUAL -1 OR to LESS from)
-    message(FATAL_ERROR "README.md has no passage \"${name}\" between \"${begin}\" and \"${end}\", "
+    message(FATAL_ERROR "README.md and docs/*.md have no passage \"${name}\" between \"${begin}\" and \"${end}\", "
                         "which packaging/windows/README.md takes from it")
   endif()
   string(LENGTH "${begin}" skip)
@@ -43,9 +43,15 @@ function(shared_passage readme name result)
 endfunction()
 
 # The README for Windows: its own text, with each "<!-- from README.md:
-# NAME -->" replaced by that passage of README.md; its notes to the
+# NAME -->" replaced by that passage of README.md or docs/; its notes to the
 # writers (the lines that are only a comment) left out.
 file(READ ${SOURCE}/README.md readme)
+file(GLOB pages ${SOURCE}/docs/*.md)
+list(SORT pages)
+foreach(page ${pages})
+  file(READ ${page} text)
+  string(APPEND readme "\n${text}")
+endforeach()
 file(READ ${SOURCE}/packaging/windows/README.md windows_readme)
 string(REGEX MATCHALL "<!-- from README.md: [a-z0-9-]+ -->" marks "${windows_readme}")
 foreach(mark ${marks})

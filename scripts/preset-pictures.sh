@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the pictures of the presets that README shows: each preset written
+# Makes the pictures of the presets that docs/huecol.md shows: each preset written
 # by huecol, drawn by `huecol preview --html`, photographed by headless
 # Chromium (Debian: chromium). Run from the top folder after `make`:
 #   sh scripts/preset-pictures.sh [BUILD_DIR]

@@ -5,7 +5,7 @@
 # nothing but text (no escape sequences, no overstriking); the README and
 # the help texts in Windows words (none of Linux's commands, paths or
 # terminal settings), linking no file that the folder lacks, with every
-# passage that README.md marks as shared; the programs as built, importing
+# passage that README.md or docs/ marks as shared; the programs as built, importing
 # KERNEL32 and the C runtime alone (no MinGW DLL to carry along).
 #   windows_zip_test.sh ZIP OBJDUMP SOURCE_DIR BUILD_DIR WORK_DIR
 set -eu
@@ -65,9 +65,9 @@ $found"
   done
 done
 
-# The README is the Windows one, with README.md's shared passages: none of
-# its marks is left, and the start of every passage that README.md marks
-# as shared stands in it.
+# The README is the Windows one, with the shared passages of README.md and
+# docs/: none of its marks is left, and the start of every passage that
+# README.md or a page of docs/ marks as shared stands in it.
 tr -d '\r' < "$top/README.txt" | sed "1s/^$mark//" > "$work/readme.txt"
 grep -q '^# Huecrafterium for Windows$' "$work/readme.txt" || fail "README.txt is not the README for Windows"
 if grep -q '<!--' "$work/readme.txt"; then fail "README.txt has a mark left"; fi
@@ -77,8 +77,8 @@ awk '
     rest = substr($0, RSTART + RLENGTH)
     sub(/<!--.*/, "", rest)
     if (rest != "") print rest; else waiting = 1
-  }' "$source/README.md" > "$work/passages.txt"
-[ -s "$work/passages.txt" ] || fail "README.md marks no passage as shared"
+  }' "$source/README.md" "$source"/docs/*.md > "$work/passages.txt"
+[ -s "$work/passages.txt" ] || fail "README.md and docs/*.md mark no passage as shared"
 while IFS= read -r start; do
   grep -q -F -- "$start" "$work/readme.txt" || fail "README.txt lacks the shared passage that begins \"$start\""
 done < "$work/passages.txt"

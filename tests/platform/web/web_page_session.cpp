@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "browser/base64.h"
 #include "browser/chromium.h"
 #include "colorset/color_file.h"
 #include "console/cp437.h"
@@ -77,24 +78,6 @@ constexpr char kHideGlyphs[] = R"js((() => {
   return true;
 })())js";
 constexpr char kShowGlyphs[] = "document.getElementById('test-hide-glyphs').remove(), true";
-
-std::string DecodeBase64(const std::string& text) {
-  static const std::string kLetters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  int bits = 0, value = 0;
-  for (char c : text) {
-    const std::size_t digit = kLetters.find(c);
-    if (digit == std::string::npos) continue;
-    value = (value << 6) | static_cast<int>(digit);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((value >> bits) & 0xFF);
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -347,7 +330,7 @@ std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
       [this](const std::string& expression) { return Evaluate(expression); },
       [this] {
         const Json shot = devtools_->Call("Page.captureScreenshot", {{"format", "png"}}, session_);
-        return DecodeBase64(shot["data"]);
+        return browser::DecodeBase64(shot["data"]);
       },
       expected, with_sample, palette_);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "browser/base64.h"
 #include "browser/chromium.h"
 
 namespace browser {
@@ -24,24 +25,6 @@ void WriteAll(int fd, const std::string& bytes) {
     if (n <= 0) throw DevToolsError("the browser's pipe is closed");
     done += static_cast<std::size_t>(n);
   }
-}
-
-std::string DecodeBase64(const std::string& text) {
-  static const std::string kLetters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  int bits = 0, value = 0;
-  for (char c : text) {
-    const std::size_t digit = kLetters.find(c);
-    if (digit == std::string::npos) continue;
-    value = ((value << 6) | static_cast<int>(digit)) & 0xFFFFFF;
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((value >> bits) & 0xFF);
-    }
-  }
-  return out;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "browser/base64.h"
 #include "browser/chromium.h"
 #include "browser/devtools.h"
 #include "browser/engine.h"
@@ -28,24 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kDeadline{60};
-
-std::string DecodeBase64(const std::string& text) {
-  static const std::string kLetters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  int bits = 0, value = 0;
-  for (char c : text) {
-    const std::size_t digit = kLetters.find(c);
-    if (digit == std::string::npos) continue;
-    value = (value << 6) | static_cast<int>(digit);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((value >> bits) & 0xFF);
-    }
-  }
-  return out;
-}
 
 // A program of the engine's, started with its output in `log`; ended (with
 // its process group) when this goes.
