@@ -22,7 +22,10 @@ namespace fs = std::filesystem;
 using browser::Json;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::seconds kDeadline{30};
+// How long the page may take to show what a step leads to. It is only a
+// bound: a step that passes returns at once, and a loaded 2-core machine can
+// hold the browser back for tens of seconds.
+constexpr std::chrono::seconds kDeadline{90};
 
 Input KeyInput(std::string key, std::string code, int virtual_key, std::vector<int> pc,
                std::string text = "") {
