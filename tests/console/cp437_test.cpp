@@ -71,10 +71,20 @@ TEST(Cp437, TextFromOutsideInThePcFont) {
     const char* utf8;
     const char* codes;
   } cases[] = {
-      {"Kelvar.Col", "Kelvar.Col"},   {"caf\xC3\xA9", "caf\x82"}, {"\xE2\x96\x91", "\xB0"},
-      {"a\x1B[2Jb", "a?[2Jb"},        {"tab\there", "tab?here"},   {"del\x7F", "del\x7F"},
-      {"euro \xE2\x82\xAC", "euro ?"}, {"\xC2\x85", "?"},         {"\xFF", "?"},
-      {"\xC3" "A", "?A"},              {"cut \xE2\x96", "cut ?"},   {"\xC0\xAF", "??"},
+      {"Kelvar.Col", "Kelvar.Col"},
+      {"caf\xC3\xA9", "caf\x82"},
+      {"\xE2\x96\x91", "\xB0"},
+      {"a\x1B[2Jb", "a?[2Jb"},
+      {"tab\there", "tab?here"},
+      {"del\x7F", "del\x7F"},
+      {"euro \xE2\x82\xAC", "euro ?"},
+      {"\xC2\x85", "?"},
+      {"\xFF", "?"},
+      {"\xC3"
+       "A",
+       "?A"},
+      {"cut \xE2\x96", "cut ?"},
+      {"\xC0\xAF", "??"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToCp437(c.utf8), c.codes) << c.utf8;
 }

@@ -72,8 +72,7 @@ TEST(PcColors, SixteenColoursInPcOrder) {
   // The PC has blue as bit 0 and red as bit 2; ANSI the other way round.
   const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int pc = 0; pc < 16; ++pc) {
-    EXPECT_EQ(ColoursFor(ColorDepth::k16, Foreground(pc)),
-              (TerminalColors{expected[pc], 0, false}))
+    EXPECT_EQ(ColoursFor(ColorDepth::k16, Foreground(pc)), (TerminalColors{expected[pc], 0, false}))
         << "PC colour " << pc;
   }
   for (int bg = 0; bg < 8; ++bg) {
@@ -85,9 +84,9 @@ TEST(PcColors, SixteenColoursInPcOrder) {
 
 TEST(PcColors, EightColoursShowBrightForegroundsAsBold) {
   const TerminalColors expected[16] = {{0, 0, false}, {4, 0, false}, {2, 0, false}, {6, 0, false},
-                                        {1, 0, false}, {5, 0, false}, {3, 0, false}, {7, 0, false},
-                                        {0, 0, true},  {4, 0, true},  {2, 0, true},  {6, 0, true},
-                                        {1, 0, true},  {5, 0, true},  {3, 0, true},  {7, 0, true}};
+                                       {1, 0, false}, {5, 0, false}, {3, 0, false}, {7, 0, false},
+                                       {0, 0, true},  {4, 0, true},  {2, 0, true},  {6, 0, true},
+                                       {1, 0, true},  {5, 0, true},  {3, 0, true},  {7, 0, true}};
   for (int pc = 0; pc < 16; ++pc) {
     EXPECT_EQ(ColoursFor(ColorDepth::k8, Foreground(pc)), expected[pc]) << "PC colour " << pc;
   }
@@ -95,8 +94,8 @@ TEST(PcColors, EightColoursShowBrightForegroundsAsBold) {
 }
 
 TEST(PcColors, BlinkBitIsIgnoredAtEveryDepth) {
-  for (ColorDepth depth : {ColorDepth::kRgb, ColorDepth::kDirect, ColorDepth::k256,
-                            ColorDepth::k16, ColorDepth::k8}) {
+  for (ColorDepth depth :
+       {ColorDepth::kRgb, ColorDepth::kDirect, ColorDepth::k256, ColorDepth::k16, ColorDepth::k8}) {
     for (int attribute = 0; attribute < 0x80; ++attribute) {
       const auto plain = static_cast<std::uint8_t>(attribute);
       const auto blinking = static_cast<std::uint8_t>(attribute | 0x80);

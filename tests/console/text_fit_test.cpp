@@ -13,9 +13,12 @@ TEST(TextFit, PaddedAndFitted) {
     Align align;
     std::string padded, fitted;
   } cases[] = {
-      {"ab", 5, Align::kLeft, "ab   ", "ab   "},  {"ab", 5, Align::kRight, "   ab", "   ab"},
-      {"abcde", 5, Align::kLeft, "abcde", "abcde"}, {"abcdefg", 5, Align::kLeft, "abcdefg", "abcde"},
-      {"abcdefg", 5, Align::kRight, "abcdefg", "abcde"}, {"", 3, Align::kLeft, "   ", "   "},
+      {"ab", 5, Align::kLeft, "ab   ", "ab   "},
+      {"ab", 5, Align::kRight, "   ab", "   ab"},
+      {"abcde", 5, Align::kLeft, "abcde", "abcde"},
+      {"abcdefg", 5, Align::kLeft, "abcdefg", "abcde"},
+      {"abcdefg", 5, Align::kRight, "abcdefg", "abcde"},
+      {"", 3, Align::kLeft, "   ", "   "},
       {"x", 0, Align::kLeft, "x", ""},
   };
   for (const auto& c : cases) {

@@ -82,17 +82,26 @@ TEST(Utf8Encoder, EachLengthAtItsEdges) {
     char32_t c;
     std::string_view bytes;
   } cases[] = {
-      {U'\0', std::string_view("\0", 1)}, {U'A', "A"},         {0x7F, "\x7F"},
-      {0x80, "\xC2\x80"},                {U'é', "\xC3\xA9"}, {0x7FF, "\xDF\xBF"},
-      {0x800, "\xE0\xA0\x80"},          {U'░', "\xE2\x96\x91"}, {0xFFFD, "\xEF\xBF\xBD"},
-      {0xFFFF, "\xEF\xBF\xBF"},         {0x10000, "\xF0\x90\x80\x80"},
-      {U'😀', "\xF0\x9F\x98\x80"},      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {U'\0', std::string_view("\0", 1)},
+      {U'A', "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {U'é', "\xC3\xA9"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {U'░', "\xE2\x96\x91"},
+      {0xFFFD, "\xEF\xBF\xBD"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {U'😀', "\xF0\x9F\x98\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
   };
   for (const auto& c : cases) {
     std::string out;
     AppendUtf8(c.c, out);
     EXPECT_EQ(out, c.bytes) << std::hex << static_cast<std::uint32_t>(c.c);
-    EXPECT_EQ(Decode(out), std::vector<char32_t>{c.c}) << std::hex << static_cast<std::uint32_t>(c.c);
+    EXPECT_EQ(Decode(out), std::vector<char32_t>{c.c})
+        << std::hex << static_cast<std::uint32_t>(c.c);
   }
 }
 

@@ -85,7 +85,8 @@ inline std::vector<std::string> FrameScreenRows() {
   for (int row = 8; row <= 43; ++row) {
     std::vector<std::string> characters = RowCharacters(rows[static_cast<std::size_t>(row - 1)]);
     for (int column = 1; column <= 80; ++column) {
-      const bool cell = row < 43 && ((column >= 59 && column <= 60) || (column >= 73 && column <= 74));
+      const bool cell =
+          row < 43 && ((column >= 59 && column <= 60) || (column >= 73 && column <= 74));
       const bool palette = row == 43 && column >= 4 && column <= 51;
       if (cell || palette) characters[static_cast<std::size_t>(column - 1)] = " ";
     }

@@ -151,7 +151,8 @@ bool HandleAll() {
     const bool ignored = previous[sig].sa_handler == SIG_IGN;
     all_set = Handle(sig, ignored ? SIG_IGN : OnSessionSignal, SA_RESTART, none) && all_set;
   });
-  for (int sig : kSessionEvents) all_set = Handle(sig, OnSessionSignal, SA_RESTART, none) && all_set;
+  for (int sig : kSessionEvents)
+    all_set = Handle(sig, OnSessionSignal, SA_RESTART, none) && all_set;
   // Nothing else runs while the terminal is given back.
   sigset_t all;
   sigfillset(&all);

@@ -34,8 +34,7 @@ PaletteSwitch VgaPaletteSwitch(const PaletteCapabilities& terminal) {
   if (terminal.depth != ColorDepth::k8 && terminal.depth != ColorDepth::k16) return {};
   const std::string own_palette = TerminfoBytes(terminal.oc);
   if (terminal.ccc && !terminal.initc.empty() && !own_palette.empty()) {
-    return {VgaPaletteBytes(terminal.initc), own_palette,
-            terminal.initc.starts_with("\033]4;")};
+    return {VgaPaletteBytes(terminal.initc), own_palette, terminal.initc.starts_with("\033]4;")};
   }
   if (!terminal.xt) return {};
   std::string reset = "\033]104";

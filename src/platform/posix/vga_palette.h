@@ -12,7 +12,7 @@
 // What the terminfo entry offers, its strings as the database holds them.
 struct PaletteCapabilities {
   ColorDepth depth = ColorDepth::kNone;  // the colours the program sends
-  bool ccc = false;                        // initc can change the colours
+  bool ccc = false;                      // initc can change the colours
   std::string initc;
   std::string oc;   // every colour back to the terminal's own
   bool xt = false;  // XT: the terminal takes xterm's OSC sequences

@@ -30,7 +30,7 @@ class WebPageBackend : public ConsoleBackend {
   std::deque<int> pending_;  // the keys of a click, read one by one
   // A file was opened in the page: the command loop's next key is L.
   bool load_pending_ = false;
-  TextScreen shown_;         // what the page shows
+  TextScreen shown_;  // what the page shows
   bool shown_valid_ = false;
   bool palette_sent_ = false;
   unsigned tone_ms_ = 0;  // the delays since the tone began

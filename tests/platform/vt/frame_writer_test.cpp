@@ -311,7 +311,8 @@ TEST(FrameWriter, SendsARunOfOneGlyphAsARepeatOrAnEraseWhereShorter) {
       // tmux repeats ASCII only: there a line character and a repeat show
       // as one line character.
       {"a run of a glyph of 3 bytes: the glyphs", Xterm256Fills(), 20,
-       Cells({{10, double_line}, {10, plain_blank}}), colours + "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"},
+       Cells({{10, double_line}, {10, plain_blank}}),
+       colours + "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"},
       {"four glyphs are cheaper sent", Xterm256Fills(), 20, Cells({{4, line}, {16, plain_blank}}),
        colours + "===="},
       {"without rep: the glyphs", no_rep, 20, Cells({{6, line}, {14, plain_blank}}),
@@ -335,8 +336,7 @@ TEST(FrameWriter, SendsARunOfOneGlyphAsARepeatOrAnEraseWhereShorter) {
       // libvterm ends such a repeat with the cursor waiting to wrap.
       {"a run to the last column but one leaves its last cell", Xterm256Fills(), 12,
        Cells({{11, line}, {1, end}}), colours + "=\x1b[9b=x"},
-      {"a run to the last column", Xterm256Fills(), 12, Cells({{12, line}}),
-       colours + "=\x1b[11b"},
+      {"a run to the last column", Xterm256Fills(), 12, Cells({{12, line}}), colours + "=\x1b[11b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LineBytes(c.strings, c.columns, c.wanted), c.bytes) << c.what;

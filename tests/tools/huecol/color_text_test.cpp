@@ -174,7 +174,10 @@ TEST(ColorTextTest, JsonErrorsNameTheirLine) {
       {"{\n\"sGLOBFCName\": 99}", 2,
        "sGLOBFCName: 99 is outside 0-15 (--allow-out-of-range keeps such values)"},
       {"{\n\"sGLOBFCName\": 18446744073709551615}", 2,
-       "sGLOBFCName: 18446744073709551615 does not fit in the file's 16 bits"},      // Other JSON than an object is still taken for JSON.
+       "sGLOBFCName: 18446744073709551615 does not fit in the file's 16 bits"},  // Other JSON than
+                                                                                 // an object is
+                                                                                 // still taken for
+                                                                                 // JSON.
       {"\n[{\"sGLOBFCName\": 1}]", 2, "expected an object of names and colours"},
   };
   for (const ErrorCase& c : kCases) ExpectFirstError(FromEitherForm(c.input, kStrict), c);
