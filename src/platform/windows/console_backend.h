@@ -18,7 +18,10 @@
 #include <string>
 
 #include "console/backend.h"
+#include "platform/windows/console_seams.h"
 #include "platform/windows/vt_screen.h"
+
+struct ConsoleSession;  // console_session.h
 
 // Whether the console could be taken over, and if not, why.
 using ConsoleStatus = BackendStatus;
@@ -48,10 +51,7 @@ class WindowsConsoleBackend : public ConsoleBackend {
   // console took the mode; Wine is then not asked about), `write` for
   // writing them (false: the console refused them). Set before the 50-row
   // mode begins.
-  struct VirtualTerminalSeam {
-    std::function<bool()> set_mode;
-    std::function<bool(const std::string& bytes)> write;
-  };
+  using VirtualTerminalSeam = ConsoleVirtualTerminalSeam;
   void SetVirtualTerminalSeam(VirtualTerminalSeam seam);
   // For the tests: stands in for asking whether the console is the
   // program's own window (own_console.h), which decides whether the end
@@ -69,6 +69,5 @@ class WindowsConsoleBackend : public ConsoleBackend {
   void Finish(const TextScreen& screen) override;
 
  private:
-  struct Session;
-  std::unique_ptr<Session> session_;
+  std::unique_ptr<ConsoleSession> session_;
 };
