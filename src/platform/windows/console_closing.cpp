@@ -8,6 +8,7 @@
 
 #include "console/closing_text.h"
 #include "console/cp437.h"
+#include "platform/windows/console_keys.h"
 #include "platform/windows/console_session.h"
 #include "platform/windows/control_events.h"
 #include "platform/windows/own_console.h"
@@ -15,25 +16,6 @@
 namespace {
 
 constexpr wchar_t kPressAnyKey[] = L"\r\nPress any key to close this window";
-
-// A key pressed down, not Shift, Ctrl, Alt or a lock key alone, which
-// nobody takes for "any key".
-bool IsAnyKey(const INPUT_RECORD& record) {
-  if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) return false;
-  switch (record.Event.KeyEvent.wVirtualKeyCode) {
-    case VK_SHIFT:
-    case VK_CONTROL:
-    case VK_MENU:
-    case VK_LWIN:
-    case VK_RWIN:
-    case VK_CAPITAL:
-    case VK_NUMLOCK:
-    case VK_SCROLL:
-      return false;
-    default:
-      return true;
-  }
-}
 
 }  // namespace
 

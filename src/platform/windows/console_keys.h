@@ -12,3 +12,7 @@
 // CP437 code; 0 and the scan code for an extended key; 0 and 0xFF for a key
 // the PC keyboard has no code for (the program refuses it).
 void AppendPcKeyCodes(const INPUT_RECORD& record, std::vector<int>& codes);
+
+// A key pressed down, not Shift, Ctrl, Alt or a lock key alone, which
+// nobody takes for "any key".
+bool IsAnyKey(const INPUT_RECORD& record);

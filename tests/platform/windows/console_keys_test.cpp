@@ -184,4 +184,31 @@ TEST(ConsoleKeys, ReleasesModifiersMouseFocusAndSizeAreNoKeys) {
   }
 }
 
+TEST(ConsoleKeys, AnyKeyIsAKeyDownThatIsNoModifierAlone) {
+  struct AnyKeyCase {
+    const char* name;
+    INPUT_RECORD record;
+    bool any_key;
+  };
+  INPUT_RECORD mouse{};
+  mouse.EventType = MOUSE_EVENT;
+  const AnyKeyCase cases[] = {
+      {"a", Key('A', 0x1E, L'a'), true},
+      {"Esc", Key(VK_ESCAPE, 0x01, 0x1B), true},
+      {"F1", Key(VK_F1, 0x3B, 0), true},
+      {"Enter", Key(VK_RETURN, 0x1C, L'\r'), true},
+      {"a released", Key('A', 0x1E, L'a', 0, false), false},
+      {"Shift", Key(VK_SHIFT, 0x2A, 0, kShift), false},
+      {"Ctrl", Key(VK_CONTROL, 0x1D, 0, kCtrl), false},
+      {"Alt", Key(VK_MENU, 0x38, 0, kAlt), false},
+      {"Windows key", Key(VK_LWIN, 0x5B, 0, ENHANCED_KEY), false},
+      {"right Windows key", Key(VK_RWIN, 0x5C, 0, ENHANCED_KEY), false},
+      {"Caps Lock", Key(VK_CAPITAL, 0x3A, 0), false},
+      {"Num Lock", Key(VK_NUMLOCK, 0x45, 0), false},
+      {"Scroll Lock", Key(VK_SCROLL, 0x46, 0), false},
+      {"a mouse event", mouse, false},
+  };
+  for (const AnyKeyCase& c : cases) EXPECT_EQ(IsAnyKey(c.record), c.any_key) << c.name;
+}
+
 }  // namespace
