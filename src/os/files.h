@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The colour file's name, in the folder the editor starts in.
@@ -80,8 +81,19 @@ class FileLock {
   // locks, a name that is no regular file) the change goes ahead unguarded,
   // as before.
   explicit FileLock(const char* path);
-  FileLock(FileLock&& other) noexcept;
-  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(FileLock&& other) noexcept
+      : handle_(std::exchange(other.handle_, -1)),
+        name_(std::move(other.name_)),
+        refusal_(std::move(other.refusal_)) {}
+  FileLock& operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+      Release();
+      handle_ = std::exchange(other.handle_, -1);
+      name_ = std::move(other.name_);
+      refusal_ = std::move(other.refusal_);
+    }
+    return *this;
+  }
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock() { Release(); }

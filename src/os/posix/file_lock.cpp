@@ -101,21 +101,6 @@ FileLock::FileLock(const char* path) {
   refusal_ = ChangedByAnotherProgram(holder);
 }
 
-FileLock::FileLock(FileLock&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      name_(std::move(other.name_)),
-      refusal_(std::move(other.refusal_)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    handle_ = std::exchange(other.handle_, -1);
-    name_ = std::move(other.name_);
-    refusal_ = std::move(other.refusal_);
-  }
-  return *this;
-}
-
 // Removed while still held, so that no one takes a lock on it meanwhile
 // that would not guard the next holder's file.
 void FileLock::Release() {

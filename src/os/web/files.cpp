@@ -101,8 +101,6 @@ std::vector<std::string> ClashingSpellings(const char*) { return {}; }
 
 // One page, one program: nothing else changes its files.
 FileLock::FileLock(const char*) {}
-FileLock::FileLock(FileLock&&) noexcept = default;
-FileLock& FileLock::operator=(FileLock&&) noexcept = default;
 void FileLock::Release() { handle_ = -1; }  // there is no lock to let go
 
 SaveResult ReplaceFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t size) {

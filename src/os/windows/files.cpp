@@ -355,21 +355,6 @@ FileLock::FileLock(const char* path) {
   refusal_ = ChangedByAnotherProgram(holder);
 }
 
-FileLock::FileLock(FileLock&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      name_(std::move(other.name_)),
-      refusal_(std::move(other.refusal_)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    handle_ = std::exchange(other.handle_, -1);
-    name_ = std::move(other.name_);
-    refusal_ = std::move(other.refusal_);
-  }
-  return *this;
-}
-
 // Closed, then removed unless the next holder has it open already (then
 // the delete fails, and that holder removes it when it is done).
 void FileLock::Release() {
