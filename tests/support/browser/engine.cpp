@@ -94,7 +94,7 @@ void DropThroughFileInput(Engine& engine, double x, double y, const std::string&
     }
     return true;
   })()js" + point +
-                  "))");
+                  ")");
 }
 
 std::unique_ptr<Engine> StartEngine(EngineKind kind, const std::string& folder, int width,
