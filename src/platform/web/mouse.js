@@ -24,6 +24,14 @@ const HueMouse = (() => {
     return { column, row };
   }
 
+  // A finger's least target, in CSS pixels (WCAG's 44 x 44), and the scale
+  // that makes a value cell (two columns of one row) at least that large:
+  // 1 where the cells are large enough already.
+  const kFingerPixels = 44;
+  function fingerScale(cellWidth, cellHeight) {
+    return Math.max(1, kFingerPixels / cellHeight, kFingerPixels / (2 * cellWidth));
+  }
+
   // Adds a wheel event to what was left over; gives the whole notches, up
   // negative, and the new rest.
   function wheelNotches(rest, deltaY, deltaMode) {
@@ -33,6 +41,6 @@ const HueMouse = (() => {
     return { notches, rest: total - notches };
   }
 
-  return { encode, cellAt, wheelNotches, kClick, kWheelUp, kWheelDown };
+  return { encode, cellAt, fingerScale, wheelNotches, kClick, kWheelUp, kWheelDown, kFingerPixels };
 })();
 if (typeof module !== 'undefined') module.exports = HueMouse;

@@ -17,6 +17,8 @@ const HuePage = (() => {
   widthProbe.textContent = '0'.repeat(HueLayout.kScreenColumns);
   screenElement.appendChild(widthProbe);
   let ended = false;
+  // The grid magnified for a finger's next tap, and by how much; or null.
+  let magnified = null;
   let unsaved = false;
   // A restored set matches no file: it is unsaved until S writes it.
   let restoredUnsaved = false;
@@ -125,7 +127,9 @@ const HuePage = (() => {
       // narrower glyphs, and the last cells of a row would be empty; the
       // glyphs are spaced to the cells' width.
       consoleArea.style.setProperty('--glyph-spacing', '0px');
-      const advance = () => widthProbe.getBoundingClientRect().width / HueLayout.kScreenColumns;
+      // Measured as laid out: a grid magnified for a finger is drawn larger.
+      const drawnLarger = magnified && magnified.element.contains(widthProbe) ? magnified.scale : 1;
+      const advance = () => widthProbe.getBoundingClientRect().width / drawnLarger / HueLayout.kScreenColumns;
       let fontSize = f.fontSize;
       for (let tries = 0; tries < 4 && advance() > f.cellWidth * 1.001; ++tries) {
         fontSize = (fontSize * f.cellWidth) / advance();
@@ -348,6 +352,7 @@ const HuePage = (() => {
   // reload away.
   function sessionEnded() {
     ended = true;
+    shrink();
     input.close();
     closeOffer();
     const open = byId('open');
@@ -364,6 +369,7 @@ const HuePage = (() => {
   // The on-screen keys send what the keyboard's do.
   const keyBar = HueKeyBar.create(doc, byId('keybar'), (codes) => {
     if (ended) return;
+    shrink();
     beeper.unlock();
     input.push(...codes);
   }, window.matchMedia ? window.matchMedia('(pointer: coarse)') : null);
@@ -374,6 +380,7 @@ const HuePage = (() => {
     if (isControl(event.target) && ['Enter', ' ', 'Tab'].includes(event.key)) return;
     const codes = HueKeys.codesFor(event);
     if (!codes) return;
+    shrink();
     keyBar.keyTyped();
     event.preventDefault();
     beeper.unlock();
@@ -393,24 +400,80 @@ const HuePage = (() => {
   });
 
   let wheelRest = 0;
+  // The grid under a point (the screen or the sample), and the cell there.
   function pointerAt(event) {
     if (!view.fitted) return null;
     for (const [element, first, columns] of [
       [screenElement, 0, HueLayout.kScreenColumns],
       [sideElement, HueLayout.kScreenColumns, HueLayout.kSideColumns],
     ]) {
-      if (element.hidden) continue;
+      // A magnified grid covers the other, and its box is its magnified one.
+      if (element.hidden || (magnified && magnified.element !== element)) continue;
+      const scale = magnified ? magnified.scale : 1;
       const box = element.getBoundingClientRect();
-      const cell = HueMouse.cellAt(event.clientX - box.left, event.clientY - box.top,
+      const cell = HueMouse.cellAt((event.clientX - box.left) / scale, (event.clientY - box.top) / scale,
         view.fitted.cellWidth, view.fitted.cellHeight, columns, view.rows);
-      if (cell) return { column: cell.column + first, row: cell.row };
+      if (cell) return { element, column: cell.column + first, row: cell.row };
     }
     return null;
   }
+
+  // A finger on cells smaller than itself: its first tap magnifies the grid
+  // it touched around the finger, until a value cell is a finger's target;
+  // the tap there is the click, and the grid shrinks back. Any key, the
+  // on-screen keys, a tap beside the grid and a new size shrink it too.
+  function magnify(element, event, scale) {
+    const box = element.getBoundingClientRect();
+    element.style.transformOrigin = `${event.clientX - box.left}px ${event.clientY - box.top}px`;
+    element.style.transform = `scale(${scale})`;
+    element.style.zIndex = '1';
+    consoleArea.classList.add('magnified');
+    magnified = { element, scale };
+  }
+  function shrink() {
+    if (!magnified) return;
+    magnified.element.style.transform = '';
+    magnified.element.style.transformOrigin = '';
+    magnified.element.style.zIndex = '';
+    consoleArea.classList.remove('magnified');
+    magnified = null;
+  }
+  function tapped(event) {
+    const at = pointerAt(event);
+    if (magnified) {
+      shrink();
+    } else if (at) {
+      const scale = HueMouse.fingerScale(view.fitted.cellWidth, view.fitted.cellHeight);
+      if (scale > 1) return magnify(at.element, event, scale);
+    }
+    if (at) input.push(HueMouse.encode(HueMouse.kClick, at.column, at.row));
+  }
+  // A tap is a finger that goes down and up in one place; a finger that
+  // moves scrolls or zooms, as the browser does with it.
+  let lastPointer = 'mouse', touchDown = null;
+  consoleArea.addEventListener('pointerdown', (event) => {
+    lastPointer = event.pointerType;
+    touchDown = event.pointerType === 'touch' && event.isPrimary ? { x: event.clientX, y: event.clientY } : null;
+  });
+  consoleArea.addEventListener('pointercancel', () => { touchDown = null; });
+  consoleArea.addEventListener('pointerup', (event) => {
+    if (event.pointerType !== 'touch' || !touchDown) return;
+    const moved = Math.hypot(event.clientX - touchDown.x, event.clientY - touchDown.y);
+    touchDown = null;
+    beeper.unlock();
+    if (ended || moved > 10) return;
+    event.preventDefault();
+    tapped(event);
+  });
+  // A new size of the window (not of the console, whose scroll bars go
+  // while a grid is magnified).
+  window.addEventListener('resize', shrink);
+
   consoleArea.addEventListener('mousedown', (event) => {
     beeper.unlock();
-    // Shift and a drag select text, as on a terminal.
-    if (ended || event.button !== 0 || event.shiftKey) return;
+    // A finger's tap is taken above, not as the mouse's click the browser
+    // makes of it. Shift and a drag select text, as on a terminal.
+    if (ended || lastPointer === 'touch' || event.button !== 0 || event.shiftKey) return;
     const at = pointerAt(event);
     if (!at) return;
     event.preventDefault();
@@ -429,6 +492,7 @@ const HuePage = (() => {
 
   return {
     input, view, beeper, files, stats, keepColours, sessionEnded, say, keyBar,
+    get magnified() { return magnified; },
     get unsaved() { return unsaved || restoredUnsaved; },
   };
 })();

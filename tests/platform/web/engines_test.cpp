@@ -132,6 +132,76 @@ TEST_P(EngineTest, TapsAloneReachEveryCommandOnAPhone) {
   }
 }
 
+// A finger on a phone's cells, smaller than itself: its first tap
+// magnifies the screen around it until a value cell is 44 x 44 CSS px, and
+// its tap there is the click; the screen is then as before. An on-screen
+// key shrinks it too, and is the key.
+TEST_P(EngineTest, AFingersFirstTapMagnifiesTheCellsAndItsNextTapClicks) {
+  const std::vector<Input> inputs = {Click(59, 14), Click(59, 14), Down()};
+  const std::vector<TextScreen> expected = HeadlessRun(console, inputs);
+  std::unique_ptr<browser::Engine> engine =
+      browser::StartEngine(GetParam(), directory + "/browser", 390, 844);
+  if (!engine->TapsAsTouch()) {
+    GTEST_SKIP() << browser::EngineName(GetParam())
+                 << "'s driver taps as a mouse does: the page sees no finger";
+  }
+  engine->Navigate("file://" HUE_WEB_PAGE);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (engine->Evaluate("typeof HuePage !== 'undefined' && HuePage.stats.startupMs !== null") !=
+         true) {
+    ASSERT_LT(Clock::now(), deadline) << "no start-up screen";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(Shows(*engine, expected[0]));
+  // Where the centre of a cell of the screen is now, magnified or not.
+  const auto tap_cell = [&engine](int column, int row) {
+    const nlohmann::json at = engine->Evaluate(
+        "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+        " const m = HuePage.magnified, s = m ? m.scale : 1, f = HuePage.view.fitted;"
+        " return [r.left + (" +
+        std::to_string(column) + " - 0.5) * f.cellWidth * s, r.top + (" + std::to_string(row) +
+        " - 0.5) * f.cellHeight * s]; })()");
+    engine->Tap(at[0].get<double>(), at[1].get<double>());
+  };
+  const auto magnified = [&engine] {
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < until) {
+      if (engine->Evaluate("HuePage.magnified !== null") == true) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+
+  // The first tap, on another cell, magnifies; the value cell under the
+  // second is then a finger's target, and the second tap clicks it.
+  tap_cell(73, 12);
+  ASSERT_TRUE(magnified()) << "the first tap clicked";
+  EXPECT_EQ(engine->Evaluate(
+                "(() => { const r = document.querySelectorAll('#screen .row')[13]"
+                ".getBoundingClientRect(); return r.height >= 44 && 2 * r.width / 80 >= 44; })()"),
+            true)
+      << "a magnified value cell smaller than 44 x 44";
+  tap_cell(59, 14);
+  EXPECT_TRUE(Shows(*engine, expected[1])) << "after the tap on the magnified cell";
+  EXPECT_EQ(engine->Evaluate("HuePage.magnified"), nullptr);
+
+  // The same cell again: a click on the selected cell, not two.
+  tap_cell(59, 14);
+  ASSERT_TRUE(magnified());
+  tap_cell(59, 14);
+  EXPECT_TRUE(Shows(*engine, expected[2])) << "after the second click";
+
+  // Magnified, then an on-screen key: the key, on the screen as it was.
+  tap_cell(30, 30);
+  ASSERT_TRUE(magnified());
+  const nlohmann::json down = engine->Evaluate(
+      "(() => { const b = document.querySelector('#keybar [data-key=\"Down\"]')"
+      ".getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; })()");
+  engine->Tap(down[0].get<double>(), down[1].get<double>());
+  EXPECT_TRUE(Shows(*engine, expected[3])) << "after the on-screen Down";
+  EXPECT_EQ(engine->Evaluate("HuePage.magnified"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::ValuesIn(browser::AvailableEngines()),
                          [](const ::testing::TestParamInfo<EngineKind>& info) {
                            return browser::EngineName(info.param);

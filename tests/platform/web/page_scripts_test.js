@@ -133,6 +133,17 @@ test('mouse: cells under the pointer, the encoding the program reads, wheel notc
   assert.equal(notches, 2);
 });
 
+test('mouse: the scale that makes a value cell a finger\'s target', () => {
+  // A phone's 80 columns in 390 px: cells 4.6 x 9 px.
+  const phone = HueMouse.fingerScale(4.65, 9);
+  assert.ok(phone * 9 >= 44 && phone * 2 * 4.65 >= 44, `${phone}`);
+  assert.ok(phone * 9 < 45, 'no larger than it must be');
+  // Cells whose width is the smaller side.
+  assert.equal(HueMouse.fingerScale(11, 50), 2);
+  // A desktop's cells large enough already.
+  assert.equal(HueMouse.fingerScale(30, 50), 1);
+});
+
 function fakeStorage(full = false) {
   const items = new Map();
   return {
