@@ -58,7 +58,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/huecrafterium.html
     --font-licence ${HUE_WEB_DIR}/FONT-LICENCE.txt
     --characters ${CMAKE_SOURCE_DIR}/src/console/cp437.h
     --program $<TARGET_FILE:huecrafterium>
-    --wasm $<TARGET_FILE_DIR:huecrafterium>/huecrafterium-program.wasm
+    --wasm $<TARGET_FILE_DIR:huecrafterium>/$<TARGET_FILE_BASE_NAME:huecrafterium>.wasm
     --output ${CMAKE_BINARY_DIR}/huecrafterium.html
     ${HUE_WEB_SCRIPTS}
   DEPENDS huecrafterium ${HUE_WEB_DIR}/make_page.py ${HUE_WEB_DIR}/page.html
