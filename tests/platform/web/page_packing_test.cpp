@@ -1,7 +1,7 @@
 // The program's WebAssembly is in the page gzipped: in each engine the page
 // starts with it inflated by the page's own inflater, as in a browser
-// without DecompressionStream, and a damaged program gives a message on
-// the page instead of a blank screen.
+// without DecompressionStream, its policy refuses eval, and a damaged
+// program gives a message on the page instead of a blank screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,6 +50,22 @@ class PagePackingTest : public EditorTest, public ::testing::WithParamInterface<
     engine.Navigate("file://" + path);
   }
 
+  // What differs between the page and `expected`, waited for: a screenshot
+  // may come before the frame that the page has drawn is painted.
+  static std::string Differences(browser::Engine& engine, const TextScreen& expected) {
+    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    std::string differences;
+    do {
+      const bool with_sample = engine.Evaluate("!document.getElementById('side').hidden") == true;
+      differences = ScreenDifferences(
+          [&engine](const std::string& expression) { return engine.Evaluate(expression); },
+          [&engine] { return engine.Screenshot(); }, expected, with_sample);
+      if (differences.empty()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (Clock::now() < deadline);
+    return differences;
+  }
+
   // Waits until `expression` is true in the page.
   static bool WaitUntil(browser::Engine& engine, const std::string& expression) {
     const auto deadline = Clock::now() + std::chrono::seconds(90);
@@ -61,7 +77,7 @@ class PagePackingTest : public EditorTest, public ::testing::WithParamInterface<
   }
 };
 
-TEST_P(PagePackingTest, StartsWithoutDecompressionStreamAndSaysWhenTheProgramIsDamaged) {
+TEST_P(PagePackingTest, StartsWithoutDecompressionStreamRefusesEvalAndSaysWhenDamaged) {
   const std::string page = ReadPage();
   ASSERT_NE(page.find("<script id=\"program-wasm\""), std::string::npos) << HUE_WEB_PAGE;
   const std::string without_stream = "window.DecompressionStream = undefined;";
@@ -69,16 +85,17 @@ TEST_P(PagePackingTest, StartsWithoutDecompressionStreamAndSaysWhenTheProgramIsD
       browser::StartEngine(GetParam(), directory + "/browser", 1400, 1100);
   const TextScreen expected = HeadlessRun(console, {})[0];
 
-  Open(*engine, "inflated-by-the-page.html", WithFirstScript(page, without_stream));
+  const std::string eval_probe =
+      "try { eval('1'); window.evalGave = 'ran'; } catch (error) { window.evalGave = error.name; }";
+  Open(*engine, "inflated-by-the-page.html", WithFirstScript(page, without_stream + eval_probe));
   ASSERT_TRUE(
       WaitUntil(*engine, "typeof HuePage !== 'undefined' && HuePage.stats.startupMs !== null"))
       << "no start-up screen without DecompressionStream";
   EXPECT_EQ(engine->Evaluate("typeof DecompressionStream"), "undefined");
-  const bool with_sample = engine->Evaluate("!document.getElementById('side').hidden") == true;
-  EXPECT_EQ(ScreenDifferences(
-                [&engine](const std::string& expression) { return engine->Evaluate(expression); },
-                [&engine] { return engine->Screenshot(); }, expected, with_sample),
-            "");
+  EXPECT_EQ(Differences(*engine, expected), "") << "without DecompressionStream";
+  // The page's policy lets its WebAssembly compile but no string run as
+  // code (a driver's own scripts may be let through: the page's are not).
+  EXPECT_EQ(engine->Evaluate("window.evalGave"), "EvalError");
 
   // Damaged, through the browser's own DecompressionStream and through the
   // page's inflater.
