@@ -1,7 +1,7 @@
 # The editor as one web page, with emscripten: the program is linked to
-# JavaScript with its WebAssembly inside (emcc's own HTML step is not used),
-# and make_page.py puts it, the page's scripts and the screen font into
-# huecrafterium.html.
+# JavaScript and WebAssembly (emcc's own HTML step is not used), and
+# make_page.py puts both, the WebAssembly gzipped, with the page's scripts
+# and the screen font into huecrafterium.html.
 set(HUE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 set(HUE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf CACHE FILEPATH
   "The screen font embedded in the page (Debian: fonts-dejavu-core)")
@@ -33,7 +33,6 @@ target_link_options(huecrafterium PRIVATE
   -sASYNCIFY
   "-sASYNCIFY_IMPORTS=['hue_wait_for_input']"
   -sASYNCIFY_STACK_SIZE=65536
-  -sSINGLE_FILE=1
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sINITIAL_MEMORY=16777216)
@@ -49,6 +48,8 @@ set(HUE_WEB_SCRIPTS
   ${HUE_WEB_DIR}/input_queue.js
   ${HUE_WEB_DIR}/beeper.js
   ${HUE_WEB_DIR}/key_bar.js
+  ${HUE_WEB_DIR}/inflate.js
+  ${HUE_WEB_DIR}/program_loader.js
   ${HUE_WEB_DIR}/page.js)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/huecrafterium.html
   COMMAND ${HUE_PAGE_PYTHON} ${HUE_WEB_DIR}/make_page.py
@@ -57,6 +58,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/huecrafterium.html
     --font-licence ${HUE_WEB_DIR}/FONT-LICENCE.txt
     --characters ${CMAKE_SOURCE_DIR}/src/console/cp437.h
     --program $<TARGET_FILE:huecrafterium>
+    --wasm $<TARGET_FILE_DIR:huecrafterium>/$<TARGET_FILE_BASE_NAME:huecrafterium>.wasm
     --output ${CMAKE_BINARY_DIR}/huecrafterium.html
     ${HUE_WEB_SCRIPTS}
   DEPENDS huecrafterium ${HUE_WEB_DIR}/make_page.py ${HUE_WEB_DIR}/page.html

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the web page: the HTML template with the font, the page's scripts
-and the program (JavaScript with its WebAssembly inside) put into it, so
+"""Writes the web page: the HTML template with the font, the page's scripts,
+the program's JavaScript glue and its WebAssembly (gzipped) put into it, so
 that the one file works opened straight from disk."""
 import argparse
 import base64
+import gzip
 import html
 import io
 import re
@@ -61,6 +62,14 @@ def screen_font(path, characters):
     return out.getvalue()
 
 
+def packed_program(wasm):
+    """The WebAssembly gzipped, as base64: a third of its base64 alone.
+    No time stamp, so that the same program gives the same page."""
+    if wasm[:4] != b"\0asm":
+        sys.exit("make_page.py: --wasm is not WebAssembly")
+    return base64.b64encode(gzip.compress(wasm, compresslevel=9, mtime=0)).decode("ascii")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--template", required=True)
@@ -68,7 +77,8 @@ def main():
     parser.add_argument("--font-licence", required=True)
     parser.add_argument("--characters", required=True,
                         help="the console's CP437 table (cp437.h): the glyphs the page keeps")
-    parser.add_argument("--program", required=True)
+    parser.add_argument("--program", required=True, help="emscripten's JavaScript glue")
+    parser.add_argument("--wasm", required=True, help="the program's WebAssembly")
     parser.add_argument("--output", required=True)
     parser.add_argument("scripts", nargs="+")
     args = parser.parse_args()
@@ -85,9 +95,12 @@ def main():
             scripts.append(script_text(f.read(), name))
     with open(args.program, encoding="utf-8") as f:
         program = script_text(f.read(), args.program)
+    with open(args.wasm, "rb") as f:
+        wasm = packed_program(f.read())
 
     for mark, text in (("@FONT_BASE64@", font), ("@FONT_LICENCE@", licence),
-                       ("@PAGE_SCRIPTS@", "\n".join(scripts)), ("@PROGRAM_SCRIPT@", program)):
+                       ("@PAGE_SCRIPTS@", "\n".join(scripts)), ("@PROGRAM_SCRIPT@", program),
+                       ("@PROGRAM_WASM@", wasm)):
         if page.count(mark) != 1:
             sys.exit(f"make_page.py: the template must hold {mark} once")
         page = page.replace(mark, text, 1)

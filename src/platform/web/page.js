@@ -503,4 +503,12 @@ var Module = {
     console.error(text);
     HuePage.say(text);
   },
+  // The program's WebAssembly, gzipped in the page (program_loader.js); the
+  // glue runs the program once `receive` has its instance.
+  instantiateWasm: (imports, receive) => {
+    const packed = document.getElementById('program-wasm').textContent;
+    HueProgramLoader.instantiate(packed, imports, window.DecompressionStream, HueInflate).then(
+      receive, (error) => HuePage.say(`The editor cannot start in this browser: ${error.message}`));
+    return {};
+  },
 };

@@ -1,6 +1,6 @@
 // The web page's pure scripts, run by node: keys, layout, mouse, the kept
 // colours, the page's files, the view's runs of cells, the input queue and
-// the beep.
+// the beep, and the inflating of the program.
 // Usage: node page_scripts_test.js DIRECTORY-OF-THE-SCRIPTS
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -15,6 +15,9 @@ const HuePageFiles = require(path.join(dir, 'page_files.js'));
 const HueScreenView = require(path.join(dir, 'screen_view.js'));
 const HueInputQueue = require(path.join(dir, 'input_queue.js'));
 const HueBeeper = require(path.join(dir, 'beeper.js'));
+const HueInflate = require(path.join(dir, 'inflate.js'));
+const HueProgramLoader = require(path.join(dir, 'program_loader.js'));
+const zlib = require('node:zlib');
 
 function keyEvent(key, modifiers = {}) {
   return {
@@ -394,4 +397,86 @@ test('beep: silent before the page was clicked or typed into, then the tone for 
   none.start(300);
   none.stop(50);
   assert.deepEqual(none.played, [{ frequency: 300, ms: 50, sounded: false }]);
+});
+
+// Bytes that deflate codes in every way: text that repeats near and far
+// (past 32 KB back), noise that does not repeat, long runs.
+function mixedBytes() {
+  const parts = [];
+  let seed = 7;
+  const noise = Buffer.alloc(5000);
+  for (let i = 0; i < noise.length; ++i) {
+    seed = (seed * 1103515245 + 12345) >>> 0;
+    noise[i] = seed >>> 24;
+  }
+  const text = Buffer.from('Kelvarnstoke(tm) Huecrafterium: the colours of every screen. '.repeat(40));
+  parts.push(text, noise, Buffer.alloc(40000, 0x20), noise, text, Buffer.alloc(300, 0xc4));
+  return Buffer.concat(parts);
+}
+
+// `first` in stored blocks, then `second` compressed, in one gzip member.
+function storedThenCompressed(first, second) {
+  return new Promise((resolve, reject) => {
+    const gzip = zlib.createGzip({ level: 0 });
+    const chunks = [];
+    gzip.on('data', (chunk) => chunks.push(chunk));
+    gzip.on('end', () => resolve(Buffer.concat(chunks)));
+    gzip.on('error', reject);
+    gzip.write(first);
+    gzip.flush(zlib.constants.Z_SYNC_FLUSH, () => {
+      gzip.params(9, zlib.constants.Z_DEFAULT_STRATEGY, () => gzip.end(second));
+    });
+  });
+}
+
+test('inflate: every kind of deflate block, as zlib writes it, comes back byte for byte', async () => {
+  const bytes = mixedBytes();
+  const mixed = await storedThenCompressed(bytes.subarray(0, 7001), bytes.subarray(7001));
+  assert.deepEqual(Buffer.from(HueInflate.gunzip(new Uint8Array(mixed))), bytes, 'stored, then codes');
+  const cases = [
+    ['stored blocks', zlib.gzipSync(bytes, { level: 0 })],
+    ['fixed codes', zlib.gzipSync(bytes, { strategy: zlib.constants.Z_FIXED })],
+    ['dynamic codes', zlib.gzipSync(bytes, { level: 9 })],
+    ['runs only', zlib.gzipSync(bytes, { strategy: zlib.constants.Z_RLE })],
+    ['codes alone', zlib.gzipSync(bytes, { strategy: zlib.constants.Z_HUFFMAN_ONLY })],
+    ['nothing', zlib.gzipSync(Buffer.alloc(0))],
+  ];
+  for (const [name, packed] of cases) {
+    assert.deepEqual(Buffer.from(HueInflate.gunzip(new Uint8Array(packed))), packed.length > 20
+      ? bytes : Buffer.alloc(0), name);
+  }
+});
+
+test('inflate: damaged data is refused, never taken for the program', () => {
+  const packed = zlib.gzipSync(mixedBytes());
+  const changed = (at, value) => {
+    const copy = Buffer.from(packed);
+    copy[at] = value ?? copy[at] ^ 0x10;
+    return copy;
+  };
+  const cases = [
+    ['not gzip', changed(0, 0)],
+    ['a changed byte', changed(packed.length >> 1)],
+    ['a changed CRC-32', changed(packed.length - 6)],
+    ['a longer length in the trailer', changed(packed.length - 3)],
+    ['cut short', packed.subarray(0, packed.length >> 1)],
+    ['nothing', Buffer.alloc(0)],
+  ];
+  for (const [name, bytes] of cases) {
+    assert.throws(() => HueInflate.gunzip(new Uint8Array(bytes)), /the packed program is damaged/, name);
+  }
+});
+
+test('program loader: the same WebAssembly through the browser\'s DecompressionStream or without', async () => {
+  // The smallest module that exports something: a function that returns 42.
+  const wasm = Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7f, 3, 2, 1, 0,
+    7, 8, 1, 4, 0x6b, 0x65, 0x79, 0x73, 0, 0, 10, 6, 1, 4, 0, 0x41, 42, 0x0b]);
+  const text = zlib.gzipSync(wasm, { level: 9 }).toString('base64');
+  assert.deepEqual(Buffer.from(HueProgramLoader.fromBase64(text)), zlib.gzipSync(wasm, { level: 9 }));
+  for (const Decompression of [DecompressionStream, undefined]) {
+    const instance = await HueProgramLoader.instantiate(text, {}, Decompression, HueInflate);
+    assert.equal(instance.exports.keys(), 42, String(Decompression));
+  }
+  await assert.rejects(HueProgramLoader.instantiate(text.slice(0, 20), {}, undefined, HueInflate),
+    /the packed program is damaged/);
 });
