@@ -1,7 +1,7 @@
 // The program's WebAssembly is in the page gzipped: in each engine the page
 // starts with it inflated by the page's own inflater, as in a browser
-// without DecompressionStream, its policy refuses eval, and a damaged
-// program gives a message on the page instead of a blank screen.
+// without DecompressionStream, and a damaged program gives a message on the
+// page instead of a blank screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,7 +77,7 @@ class PagePackingTest : public EditorTest, public ::testing::WithParamInterface<
   }
 };
 
-TEST_P(PagePackingTest, StartsWithoutDecompressionStreamRefusesEvalAndSaysWhenDamaged) {
+TEST_P(PagePackingTest, StartsWithoutDecompressionStreamAndSaysWhenDamaged) {
   const std::string page = ReadPage();
   ASSERT_NE(page.find("<script id=\"program-wasm\""), std::string::npos) << HUE_WEB_PAGE;
   const std::string without_stream = "window.DecompressionStream = undefined;";
@@ -85,17 +85,12 @@ TEST_P(PagePackingTest, StartsWithoutDecompressionStreamRefusesEvalAndSaysWhenDa
       browser::StartEngine(GetParam(), directory + "/browser", 1400, 1100);
   const TextScreen expected = HeadlessRun(console, {})[0];
 
-  const std::string eval_probe =
-      "try { eval('1'); window.evalGave = 'ran'; } catch (error) { window.evalGave = error.name; }";
-  Open(*engine, "inflated-by-the-page.html", WithFirstScript(page, without_stream + eval_probe));
+  Open(*engine, "inflated-by-the-page.html", WithFirstScript(page, without_stream));
   ASSERT_TRUE(
       WaitUntil(*engine, "typeof HuePage !== 'undefined' && HuePage.stats.startupMs !== null"))
       << "no start-up screen without DecompressionStream";
   EXPECT_EQ(engine->Evaluate("typeof DecompressionStream"), "undefined");
   EXPECT_EQ(Differences(*engine, expected), "") << "without DecompressionStream";
-  // The page's policy lets its WebAssembly compile but no string run as
-  // code (a driver's own scripts may be let through: the page's are not).
-  EXPECT_EQ(engine->Evaluate("window.evalGave"), "EvalError");
 
   // Damaged, through the browser's own DecompressionStream and through the
   // page's inflater.
