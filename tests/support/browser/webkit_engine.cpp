@@ -131,27 +131,27 @@ class WebKitEngine : public Engine {
   std::string Version() override { return version_; }
 
   void Click(double x, double y, int clicks) override {
-    nlohmann::json actions = nlohmann::json::array();
-    actions.push_back({{"type", "pointerMove"}, {"x", std::lround(x)}, {"y", std::lround(y)}});
+    nlohmann::json mouse = MouseTo(x, y);
     for (int i = 0; i < clicks; ++i) {
-      actions.push_back({{"type", "pointerDown"}, {"button", 0}});
-      actions.push_back({{"type", "pointerUp"}, {"button", 0}});
+      mouse["actions"].push_back({{"type", "pointerDown"}, {"button", 0}});
+      mouse["actions"].push_back({{"type", "pointerUp"}, {"button", 0}});
     }
-    nlohmann::json mouse = {{"type", "pointer"},
-                            {"id", "mouse"},
-                            {"parameters", {{"pointerType", "mouse"}}},
-                            {"actions", actions}};
     Call("POST", session_ + "/actions", {{"actions", nlohmann::json::array({mouse})}});
   }
+  // The mouse goes to the point first, as a user's hand does: a wheel
+  // alone, as the first input to a page just loaded on a busy machine,
+  // was now and then lost (no wheel event, no scroll; 2 runs in 37).
   void Wheel(double x, double y, double delta_y) override {
     nlohmann::json scroll = {{"type", "scroll"},
                              {"x", std::lround(x)},
                              {"y", std::lround(y)},
                              {"deltaX", 0},
                              {"deltaY", std::lround(delta_y)}};
-    nlohmann::json wheel = {
-        {"type", "wheel"}, {"id", "wheel"}, {"actions", nlohmann::json::array({scroll})}};
-    Call("POST", session_ + "/actions", {{"actions", nlohmann::json::array({wheel})}});
+    nlohmann::json wheel = {{"type", "wheel"},
+                            {"id", "wheel"},
+                            {"actions", nlohmann::json::array({{{"type", "pause"}}, scroll})}};
+    Call("POST", session_ + "/actions",
+         {{"actions", nlohmann::json::array({MouseTo(x, y), wheel})}});
   }
   // The driver's file upload: the element's "keys" are the files' paths,
   // one a line.
@@ -189,6 +189,15 @@ class WebKitEngine : public Engine {
   }
 
  private:
+  // The mouse's actions, from a move to (`x`, `y`) in the view on.
+  static nlohmann::json MouseTo(double x, double y) {
+    const nlohmann::json move = {
+        {"type", "pointerMove"}, {"x", std::lround(x)}, {"y", std::lround(y)}};
+    return {{"type", "pointer"},
+            {"id", "mouse"},
+            {"parameters", {{"pointerType", "mouse"}}},
+            {"actions", nlohmann::json::array({move})}};
+  }
   nlohmann::json Call(const std::string& method, const std::string& path,
                       const nlohmann::json& body) {
     const std::string text =
