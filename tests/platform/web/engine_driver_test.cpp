@@ -128,7 +128,12 @@ class EngineDriverTest : public EditorTest, public ::testing::WithParamInterface
 
   // The first event of `type` that the page noted, once it comes.
   json Event(const std::string& type) {
-    return WaitFor("events.find((event) => event.type === '" + type + "')");
+    const json event = WaitFor("events.find((event) => event.type === '" + type + "')");
+    if (event.is_null()) {
+      ADD_FAILURE() << "no " << type << " among " << engine->Evaluate("events").dump();
+      return json::object();
+    }
+    return event;
   }
 
   // A file of the test's with the bytes of every value.
@@ -181,6 +186,7 @@ TEST_P(EngineDriverTest, TheWheelTurnedDownAndUpGivesTheSignOfEachTurn) {
   EXPECT_NEAR(down["y"].get<double>(), 120, 1.0);
   EXPECT_EQ(down["trusted"], true);
 
+  SCOPED_TRACE("turned up");
   engine->Evaluate("(events.length = 0, true)");
   engine->Wheel(150, 120, -120);
   const json up = Event("wheel");
