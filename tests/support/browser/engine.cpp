@@ -70,6 +70,10 @@ void DropThroughFileInput(Engine& engine, double x, double y, const std::string&
       input.type = 'file';
       input.id = 'test-drop-file';
       input.style.display = 'none';
+      // The page sees a drop, not a file chosen in an input of its own.
+      for (const type of ['input', 'change']) {
+        input.addEventListener(type, (event) => event.stopPropagation());
+      }
       document.documentElement.appendChild(input);
     }
     input.value = '';
@@ -88,10 +92,13 @@ void DropThroughFileInput(Engine& engine, double x, double y, const std::string&
     const data = new DataTransfer();
     data.items.add(file);
     const target = document.elementFromPoint(x, y) || document.body;
-    for (const type of ['dragenter', 'dragover', 'drop']) {
-      target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, composed: true,
-                                                  clientX: x, clientY: y, dataTransfer: data }));
-    }
+    const fire = (type) => target.dispatchEvent(new DragEvent(type, {
+        bubbles: true, cancelable: true, composed: true, clientX: x, clientY: y,
+        dataTransfer: data }));
+    fire('dragenter');
+    // The drop comes only where the page took the drag, by cancelling its
+    // dragover; elsewhere the drag leaves.
+    fire(fire('dragover') ? 'dragleave' : 'drop');
     return true;
   })()js" + point +
                   ")");

@@ -1,5 +1,8 @@
 // WebKitGTK as an engine of engine.h: WebDriver over HTTP to
 // WebKitWebDriver and its MiniBrowser, on an X display of its own.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -20,9 +23,16 @@ constexpr auto kDeadline = kEngineDeadline;
 // MiniBrowser on a virtual X display of its own.
 class WebKitEngine : public Engine {
  public:
-  WebKitEngine(const std::string& folder, int width, int height) {
+  WebKitEngine(const std::string& folder, int width, int height)
+      : downloads_(folder + "/downloads") {
 #if defined(HUE_WEBKIT_DRIVER) && defined(HUE_MINIBROWSER) && defined(HUE_XVFB)
     display_ = std::make_unique<XDisplay>();
+    // WebKit saves a download unasked in the user's download folder of
+    // user-dirs.dirs, or in HOME when there is none; a folder that does
+    // not exist fails the download ("Load request cancelled").
+    std::filesystem::create_directories(downloads_);
+    std::filesystem::create_directories(folder + "/.config");
+    std::ofstream(folder + "/.config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/downloads\"\n";
     // Another program may take the port between its choice and its use:
     // then the driver is started again on another.
     for (int attempt = 0; attempt < 3 && !driver_; ++attempt) {
@@ -31,7 +41,8 @@ class WebKitEngine : public Engine {
           std::vector<std::string>{"timeout", "-k", "10", std::to_string(kBrowserSeconds),
                                    HUE_WEBKIT_DRIVER, "--port=" + std::to_string(port_)},
           folder + "/webkit.log",
-          std::vector<std::string>{"DISPLAY=" + display_->Name(), "HOME=" + folder});
+          std::vector<std::string>{"DISPLAY=" + display_->Name(), "HOME=" + folder,
+                                   "XDG_CONFIG_HOME=" + folder + "/.config"});
       bool up = false;
       for (int i = 0; i < 200 && !up; ++i) {
         try {
@@ -119,7 +130,74 @@ class WebKitEngine : public Engine {
   }
   std::string Version() override { return version_; }
 
+  void Click(double x, double y, int clicks) override {
+    nlohmann::json mouse = MouseTo(x, y);
+    for (int i = 0; i < clicks; ++i) {
+      mouse["actions"].push_back({{"type", "pointerDown"}, {"button", 0}});
+      mouse["actions"].push_back({{"type", "pointerUp"}, {"button", 0}});
+    }
+    Call("POST", session_ + "/actions", {{"actions", nlohmann::json::array({mouse})}});
+  }
+  // The mouse goes to the point first, as a user's hand does: a wheel
+  // alone, as the first input to a page just loaded on a busy machine,
+  // was now and then lost (no wheel event, no scroll; 2 runs in 37).
+  void Wheel(double x, double y, double delta_y) override {
+    nlohmann::json scroll = {{"type", "scroll"},
+                             {"x", std::lround(x)},
+                             {"y", std::lround(y)},
+                             {"deltaX", 0},
+                             {"deltaY", std::lround(delta_y)}};
+    nlohmann::json wheel = {{"type", "wheel"},
+                            {"id", "wheel"},
+                            {"actions", nlohmann::json::array({{{"type", "pause"}}, scroll})}};
+    Call("POST", session_ + "/actions",
+         {{"actions", nlohmann::json::array({MouseTo(x, y), wheel})}});
+  }
+  // The driver's file upload: the element's "keys" are the files' paths,
+  // one a line.
+  void SetInputFiles(const std::string& selector, const std::vector<std::string>& paths) override {
+    const nlohmann::json found =
+        Call("POST", session_ + "/element", {{"using", "css selector"}, {"value", selector}});
+    const std::string element = session_ + "/element/" + found.begin().value().get<std::string>();
+    if (paths.empty()) {
+      Call("POST", element + "/clear", nlohmann::json::object());
+      return;
+    }
+    std::string text;
+    for (const std::string& path : paths) text += (text.empty() ? "" : "\n") + path;
+    Call("POST", element + "/value", {{"text", text}});
+  }
+  // WebDriver has no drop from the desktop.
+  void DropFile(double x, double y, const std::string& path) override {
+    DropThroughFileInput(*this, x, y, path);
+  }
+  std::string DownloadFolder() override { return downloads_; }
+  bool Reload() override {
+    throw EngineCannot(
+        "WebKit under automation lets every page go without its \"leave the page?\" warning: "
+        "it never shows one, so a reload cannot say whether the page warned");
+  }
+  void AddStartScript(const std::string&) override {
+    throw EngineCannot(
+        "WebKitWebDriver speaks classic WebDriver alone (no BiDi: it refuses webSocketUrl), "
+        "which has no start scripts, and the MiniBrowser takes no user scripts");
+  }
+  void Zoom(double) override {
+    throw EngineCannot(
+        "the MiniBrowser zooms only by its keys, in steps of 1.2, and WebKit's zoom leaves "
+        "devicePixelRatio at 1");
+  }
+
  private:
+  // The mouse's actions, from a move to (`x`, `y`) in the view on.
+  static nlohmann::json MouseTo(double x, double y) {
+    const nlohmann::json move = {
+        {"type", "pointerMove"}, {"x", std::lround(x)}, {"y", std::lround(y)}};
+    return {{"type", "pointer"},
+            {"id", "mouse"},
+            {"parameters", {{"pointerType", "mouse"}}},
+            {"actions", nlohmann::json::array({move})}};
+  }
   nlohmann::json Call(const std::string& method, const std::string& path,
                       const nlohmann::json& body) {
     const std::string text =
@@ -137,7 +215,7 @@ class WebKitEngine : public Engine {
 #endif
   std::unique_ptr<Process> driver_;
   int port_ = 0;
-  std::string session_, version_;
+  std::string session_, version_, downloads_;
 };
 
 }  // namespace
