@@ -37,7 +37,6 @@ class ChromiumEngine : public Engine {
   }
 
   void Navigate(const std::string& url) override {
-    ForgetLoads();
     devtools_.Call("Page.navigate", {{"url", url}}, session_);
     devtools_.WaitForEvent("Page.loadEventFired", Clock::now() + kDeadline);
   }
@@ -128,7 +127,6 @@ class ChromiumEngine : public Engine {
   }
   std::string DownloadFolder() override { return downloads_; }
   bool Reload() override {
-    ForgetLoads();
     devtools_.Call("Page.reload", Json::object(), session_);
     // The warning, if one comes, comes before the new page loads.
     const Json first = devtools_.WaitForEvent(
@@ -158,20 +156,6 @@ class ChromiumEngine : public Engine {
         "Emulation.setDeviceMetricsOverride",
         {{"width", width}, {"height", height}, {"deviceScaleFactor", scale}, {"mobile", false}},
         session_);
-  }
-
-  // Load events and dialogs of earlier pages (the first about:blank's
-  // comes late on a loaded machine) must not pass for the next page's: every
-  // event the browser sent before an answer is read with that answer, and
-  // dropped here.
-  void ForgetLoads() {
-    devtools_.Call("Runtime.evaluate", {{"expression", "0"}}, session_);
-    while (!devtools_
-                .WaitForEvent(
-                    std::vector<std::string>{"Page.loadEventFired", "Page.javascriptDialogOpening"},
-                    Clock::now())
-                .is_null()) {
-    }
   }
 
   static std::string KeyCode(const std::string& key) {

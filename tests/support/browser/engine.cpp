@@ -63,6 +63,7 @@ void Engine::AddStartScript(const std::string&) {
 void Engine::Zoom(double) { throw EngineCannot("no zoom in this engine"); }
 
 void DropThroughFileInput(Engine& engine, double x, double y, const std::string& path) {
+  // The input's own events stop at it: the page hears only the drag's.
   engine.Evaluate(R"js((() => {
     let input = document.getElementById('test-drop-file');
     if (!input) {
@@ -70,16 +71,22 @@ void DropThroughFileInput(Engine& engine, double x, double y, const std::string&
       input.type = 'file';
       input.id = 'test-drop-file';
       input.style.display = 'none';
+      for (const type of ['input', 'change', 'cancel']) {
+        input.addEventListener(type, (event) => event.stopImmediatePropagation());
+      }
       document.documentElement.appendChild(input);
     }
     input.value = '';
     return true;
   })())js");
   engine.SetInputFiles("#test-drop-file", {path});
-  const std::string point = std::to_string(x) + ", " + std::to_string(y);
+  // As a browser drags: over the element under the point, and a drop only
+  // where the page took the drag (cancelled its dragover), else the drag
+  // leaves.
+  const std::string point = nlohmann::json(x).dump() + ", " + nlohmann::json(y).dump();
   engine.Evaluate(R"js((async (x, y) => {
     const input = document.getElementById('test-drop-file');
-    for (let i = 0; i < 500 && input.files.length === 0; ++i) {
+    for (let i = 0; i < 1500 && input.files.length === 0; ++i) {
       await new Promise((done) => setTimeout(done, 20));
     }
     const file = input.files[0];
@@ -88,10 +95,12 @@ void DropThroughFileInput(Engine& engine, double x, double y, const std::string&
     const data = new DataTransfer();
     data.items.add(file);
     const target = document.elementFromPoint(x, y) || document.body;
-    for (const type of ['dragenter', 'dragover', 'drop']) {
-      target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, composed: true,
-                                                  clientX: x, clientY: y, dataTransfer: data }));
-    }
+    const send = (type) => target.dispatchEvent(new DragEvent(type, { bubbles: true,
+        cancelable: type !== 'dragleave', composed: true, clientX: x, clientY: y,
+        dataTransfer: data }));
+    send('dragenter');
+    const taken = !send('dragover');
+    send(taken ? 'drop' : 'dragleave');
     return true;
   })()js" + point +
                   ")");
