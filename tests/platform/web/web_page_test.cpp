@@ -68,6 +68,16 @@ Bytes WithWord(Bytes file, std::size_t offset, int value) {
 
 constexpr std::size_t kTaggedAmountOffset = 44;
 
+// Whether the page offers kept colours; when not, what its storage holds.
+::testing::AssertionResult Offered(WebPage& page) {
+  if (page.Evaluate("document.getElementById('offer').hidden") == false) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "no kept colours offered; the storage holds "
+         << page.Evaluate("localStorage.getItem('huecrafterium.colours')").dump();
+}
+
 TEST_P(WebPageTest, TypicalEditShowsEveryScreenAndGivesBothFiles) {
   UnlessTheEngineCannot([&] {
     WebPage page(GetParam(), browser_folder);
@@ -320,7 +330,7 @@ TEST_P(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
     const std::vector<TextScreen> edited = RunBoth(page, edit);
     EXPECT_EQ(page.Evaluate("HuePage.unsaved"), true);
     EXPECT_TRUE(page.Reload()) << "no warning before the reload";
-    EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false);
+    EXPECT_TRUE(Offered(page));
 
     const Bytes kept = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 10);
     // A fresh headless run of a page that opens a file of the kept colours.
@@ -339,7 +349,7 @@ TEST_P(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
 
     // Saved: no warning; the colours are still offered until discarded.
     EXPECT_FALSE(page.Reload()) << "a warning with nothing unsaved";
-    EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false);
+    EXPECT_TRUE(Offered(page));
     page.Evaluate("document.getElementById('discard').click(), true");
     EXPECT_FALSE(page.Reload());
     EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), true);
@@ -393,15 +403,14 @@ TEST_P(WebPageTest, KeptColoursStayOfferedThroughAnEditAndAnOpenedFile) {
     for (std::size_t i = 0; i < meanwhile.size(); ++i) {
       page.Send(meanwhile[i]);
       EXPECT_TRUE(page.Shows(expected[i + 1])) << "after input " << i + 1;
-      EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false)
-          << "the offer withdrawn after input " << i + 1;
+      EXPECT_TRUE(Offered(page)) << "the offer withdrawn after input " << i + 1;
       // From the first change on, the offer says that Restore replaces it.
       EXPECT_EQ(page.Evaluate("document.getElementById('replaces').hidden"), i < 1)
           << "after input " << i + 1;
     }
 
     EXPECT_FALSE(page.Reload()) << "the opened file is saved as it is";
-    EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false);
+    EXPECT_TRUE(Offered(page));
     page.Evaluate("document.getElementById('restore').click(), true");
     page.Send(Char('S'));
     EXPECT_EQ(page.Download("Kelvar.Col"), kept) << "the earlier session's edit was lost";
@@ -418,7 +427,7 @@ TEST_P(WebPageTest, DiscardKeepsTheEditMadeWhileTheOfferWasOpen) {
     RunBoth(page, {Down(), Down(), Down(), Down(), Down(), Down(), Down(), Left(), Enter(), Up(),
                    Enter()});
     EXPECT_TRUE(page.Reload()) << "no warning before the reload";
-    EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false);
+    EXPECT_TRUE(Offered(page));
 
     // The new session edits while the offer is open; S on the headless
     // console gives the bytes of that edit.
@@ -438,14 +447,13 @@ TEST_P(WebPageTest, DiscardKeepsTheEditMadeWhileTheOfferWasOpen) {
       page.Send(meanwhile[i]);
       EXPECT_TRUE(page.Shows(expected[i + 1])) << "after input " << i + 1;
     }
-    EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false);
+    EXPECT_TRUE(Offered(page));
     page.Evaluate("document.getElementById('discard').click(), true");
     EXPECT_EQ(page.Evaluate("document.getElementById('offer').hidden"), true);
 
     // The tab closed with the edit unsaved: the next page offers the edit.
     EXPECT_TRUE(page.Reload()) << "no warning before the reload";
-    ASSERT_EQ(page.Evaluate("document.getElementById('offer').hidden"), false)
-        << "the edit made while the offer was open is lost";
+    ASSERT_TRUE(Offered(page)) << "the edit made while the offer was open is lost";
     page.Evaluate("document.getElementById('restore').click(), true");
     page.Send(Char('S'));
     EXPECT_EQ(page.Download("Kelvar.Col"), edited) << "what is kept is not the edit";
