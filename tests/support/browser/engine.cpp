@@ -63,7 +63,6 @@ void Engine::AddStartScript(const std::string&) {
 void Engine::Zoom(double) { throw EngineCannot("no zoom in this engine"); }
 
 void DropThroughFileInput(Engine& engine, double x, double y, const std::string& path) {
-  // The input's own events stop at it: the page hears only the drag's.
   engine.Evaluate(R"js((() => {
     let input = document.getElementById('test-drop-file');
     if (!input) {
@@ -71,8 +70,9 @@ void DropThroughFileInput(Engine& engine, double x, double y, const std::string&
       input.type = 'file';
       input.id = 'test-drop-file';
       input.style.display = 'none';
-      for (const type of ['input', 'change', 'cancel']) {
-        input.addEventListener(type, (event) => event.stopImmediatePropagation());
+      // The page sees a drop, not a file chosen in an input of its own.
+      for (const type of ['input', 'change']) {
+        input.addEventListener(type, (event) => event.stopPropagation());
       }
       document.documentElement.appendChild(input);
     }
@@ -80,13 +80,10 @@ void DropThroughFileInput(Engine& engine, double x, double y, const std::string&
     return true;
   })())js");
   engine.SetInputFiles("#test-drop-file", {path});
-  // As a browser drags: over the element under the point, and a drop only
-  // where the page took the drag (cancelled its dragover), else the drag
-  // leaves.
-  const std::string point = nlohmann::json(x).dump() + ", " + nlohmann::json(y).dump();
+  const std::string point = std::to_string(x) + ", " + std::to_string(y);
   engine.Evaluate(R"js((async (x, y) => {
     const input = document.getElementById('test-drop-file');
-    for (let i = 0; i < 1500 && input.files.length === 0; ++i) {
+    for (let i = 0; i < 500 && input.files.length === 0; ++i) {
       await new Promise((done) => setTimeout(done, 20));
     }
     const file = input.files[0];
@@ -95,12 +92,13 @@ void DropThroughFileInput(Engine& engine, double x, double y, const std::string&
     const data = new DataTransfer();
     data.items.add(file);
     const target = document.elementFromPoint(x, y) || document.body;
-    const send = (type) => target.dispatchEvent(new DragEvent(type, { bubbles: true,
-        cancelable: type !== 'dragleave', composed: true, clientX: x, clientY: y,
+    const fire = (type) => target.dispatchEvent(new DragEvent(type, {
+        bubbles: true, cancelable: true, composed: true, clientX: x, clientY: y,
         dataTransfer: data }));
-    send('dragenter');
-    const taken = !send('dragover');
-    send(taken ? 'drop' : 'dragleave');
+    fire('dragenter');
+    // The drop comes only where the page took the drag, by cancelling its
+    // dragover; elsewhere the drag leaves.
+    fire(fire('dragover') ? 'dragleave' : 'drop');
     return true;
   })()js" + point +
                   ")");
