@@ -130,10 +130,28 @@ const HuePage = (() => {
       // Measured as laid out: a grid magnified for a finger is drawn larger.
       const drawnLarger = magnified && magnified.element.contains(widthProbe) ? magnified.scale : 1;
       const advance = () => widthProbe.getBoundingClientRect().width / drawnLarger / HueLayout.kScreenColumns;
+      const tooWide = () => advance() > f.cellWidth * 1.001;
+      const setFontSize = (size) => consoleArea.style.setProperty('--font-size', `${size}px`);
       let fontSize = f.fontSize;
-      for (let tries = 0; tries < 4 && advance() > f.cellWidth * 1.001; ++tries) {
+      for (let tries = 0; tries < 4 && tooWide(); ++tries) {
         fontSize = (fontSize * f.cellWidth) / advance();
-        consoleArea.style.setProperty('--font-size', `${fontSize}px`);
+        setFontSize(fontSize);
+      }
+      if (tooWide()) {
+        // An engine that rounds each glyph's advance to whole pixels
+        // (WebKitGTK) draws a slightly smaller size just as wide, so the
+        // steps above may stop short: the largest size that fits, by
+        // halving the range.
+        let small = fontSize / 2;
+        let large = fontSize;
+        for (let step = 0; step < 10; ++step) {
+          const size = (small + large) / 2;
+          setFontSize(size);
+          if (tooWide()) large = size;
+          else small = size;
+        }
+        fontSize = small;
+        setFontSize(fontSize);
       }
       consoleArea.style.setProperty('--glyph-spacing', `${Math.max(0, f.cellWidth - advance())}px`);
       this.placeCursor();

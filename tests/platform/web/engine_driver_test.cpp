@@ -178,7 +178,7 @@ TEST_P(EngineDriverTest, AClickAndADoubleClickComeAsTheMouseAtThePointAsked) {
             json::array({1, 2}));
 }
 
-TEST_P(EngineDriverTest, TheWheelTurnedDownAndUpGivesTheSignOfEachTurn) {
+TEST_P(EngineDriverTest, TheWheelTurnedDownAndUpGivesEachTurnAsItCame) {
   OR_SKIP(engine->Wheel(150, 120, 120));
   const json down = Event("wheel");
   EXPECT_GT(down["deltaY"].get<double>(), 0) << down.dump();
@@ -191,6 +191,8 @@ TEST_P(EngineDriverTest, TheWheelTurnedDownAndUpGivesTheSignOfEachTurn) {
   engine->Wheel(150, 120, -120);
   const json up = Event("wheel");
   EXPECT_LT(up["deltaY"].get<double>(), 0) << up.dump();
+  // Each turn by itself, nothing of the turn before added to it.
+  EXPECT_NEAR(-up["deltaY"].get<double>(), down["deltaY"].get<double>(), 1.0) << up.dump();
 }
 
 TEST_P(EngineDriverTest, AFileChosenReachesTheInputWholeWithItsChangeEvent) {

@@ -47,12 +47,11 @@ TEST_P(EngineTest, EveryCellAfterEveryKeyAtTheFirstSizeAndAfterResizes) {
   const std::string folder = directory + "/browser";
   std::unique_ptr<browser::Engine> engine = browser::StartEngine(GetParam(), folder, 1024, 730);
   std::cerr << "engine: " << engine->Version() << "\n";
-  const std::vector<Step> steps = {
-      {"ArrowDown", Down()},   {"ArrowDown", Down()},
-      {"ArrowLeft", Left()},   {"Enter", Enter()},
-      {"ArrowUp", Up()},       {"Enter", Enter()},
-      {"h", Char('h')},        {"x", Char('x')},
-      {"ArrowRight", Right()}, {"Home", ExtendedKey("Home", 36, 0x47)}};
+  const std::vector<Step> steps = {{"ArrowDown", Down()},   {"ArrowDown", Down()},
+                                   {"ArrowLeft", Left()},   {"Enter", Enter()},
+                                   {"ArrowUp", Up()},       {"Enter", Enter()},
+                                   {"h", Char('h')},        {"x", Char('x')},
+                                   {"ArrowRight", Right()}, {"Home", ExtendedKey("Home", 0x47)}};
   std::vector<Input> inputs;
   for (const Step& step : steps) inputs.push_back(step.input);
   const std::vector<TextScreen> expected = HeadlessRun(console, inputs);

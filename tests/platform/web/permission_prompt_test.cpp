@@ -56,7 +56,7 @@ TEST_P(PermissionPromptTest, PageSaysThePromptIsOpenAndTakesKeysAgainAfterIt) {
   ASSERT_TRUE(page.Shows(expected[1]));
   // The pointer on the status line, clicked: the keyboard's focus is in
   // the page, and what is under the pointer gets the keys.
-  const browser::Json at = page.Evaluate(
+  const nlohmann::json at = page.Evaluate(
       "(() => { const box = document.getElementById('status').getBoundingClientRect();"
       " return [Math.round(screenX + outerWidth - innerWidth + box.left + 4),"
       " Math.round(screenY + outerHeight - innerHeight + box.top + box.height / 2)]; })()");

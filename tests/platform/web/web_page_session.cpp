@@ -8,7 +8,6 @@
 #include <sstream>
 #include <thread>
 
-#include "browser/base64.h"
 #include "browser/chromium.h"
 #include "colorset/color_file.h"
 #include "console/cp437.h"
@@ -19,7 +18,7 @@ namespace web_test {
 namespace {
 
 namespace fs = std::filesystem;
-using browser::Json;
+using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 // How long the page may take to show what a step leads to. It is only a
@@ -27,14 +26,10 @@ using Clock = std::chrono::steady_clock;
 // hold the browser back for tens of seconds.
 constexpr std::chrono::seconds kDeadline{90};
 
-Input KeyInput(std::string key, std::string code, int virtual_key, std::vector<int> pc,
-               std::string text = "") {
+Input KeyInput(std::string key, std::vector<int> pc) {
   Input input;
   input.key = std::move(key);
-  input.code = std::move(code);
-  input.virtual_key = virtual_key;
   input.pc = std::move(pc);
-  input.text = std::move(text);
   return input;
 }
 
@@ -84,22 +79,14 @@ constexpr char kShowGlyphs[] = "document.getElementById('test-hide-glyphs').remo
 
 }  // namespace
 
-Input Down() { return KeyInput("ArrowDown", "ArrowDown", 40, {0, 0x50}); }
-Input Up() { return KeyInput("ArrowUp", "ArrowUp", 38, {0, 0x48}); }
-Input Left() { return KeyInput("ArrowLeft", "ArrowLeft", 37, {0, 0x4B}); }
-Input Right() { return KeyInput("ArrowRight", "ArrowRight", 39, {0, 0x4D}); }
-Input ExtendedKey(const std::string& key, int virtual_key, int scan) {
-  return KeyInput(key, key, virtual_key, {0, scan});
-}
-Input Enter() { return KeyInput("Enter", "Enter", 13, {13}, "\r"); }
-Input Esc() { return KeyInput("Escape", "Escape", 27, {27}); }
-Input Char(char c) {
-  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::string code = std::isalpha(static_cast<unsigned char>(c)) ? std::string("Key") + upper
-                                                                       : std::string("Digit") + c;
-  return KeyInput(std::string(1, c), code, upper, {static_cast<unsigned char>(c)},
-                  std::string(1, c));
-}
+Input Down() { return KeyInput("ArrowDown", {0, 0x50}); }
+Input Up() { return KeyInput("ArrowUp", {0, 0x48}); }
+Input Left() { return KeyInput("ArrowLeft", {0, 0x4B}); }
+Input Right() { return KeyInput("ArrowRight", {0, 0x4D}); }
+Input ExtendedKey(const std::string& key, int scan) { return KeyInput(key, {0, scan}); }
+Input Enter() { return KeyInput("Enter", {13}); }
+Input Esc() { return KeyInput("Escape", {27}); }
+Input Char(char c) { return KeyInput(std::string(1, c), {static_cast<unsigned char>(c)}); }
 Input Click(int column, int row) {
   Input input;
   input.kind = Input::Kind::kPointer;
@@ -161,30 +148,21 @@ std::vector<TextScreen> HeadlessRun(HeadlessBackend& console, const std::vector<
   return screens;
 }
 
-WebPage::WebPage(const std::string& folder, int width, int height)
-    : folder_(folder), downloads_(folder + "/downloads"), width_(width), height_(height) {
-  Start(browser::HeadlessCommand(folder + "/profile", width, height));
-}
+WebPage::WebPage(browser::EngineKind kind, const std::string& folder, int width, int height)
+    : kind_(kind),
+      folder_(folder),
+      width_(width),
+      height_(height),
+      engine_(browser::StartEngine(kind, folder, width, height)) {}
 
 WebPage::WebPage(const std::string& folder, int width, int height, const browser::XDisplay& display)
-    : folder_(folder), downloads_(folder + "/downloads"), width_(width), height_(height) {
-  Start(browser::HeadedCommand(folder + "/profile", width, height, display.Name()));
-  // The window's own size, and its tab in front, where the keys go.
-  devtools_->Call("Emulation.clearDeviceMetricsOverride", Json::object(), session_);
-  devtools_->Call("Page.bringToFront", Json::object(), session_);
-}
+    : kind_(browser::EngineKind::kChromium),
+      folder_(folder),
+      width_(width),
+      height_(height),
+      engine_(browser::StartHeadedChromium(folder, width, height, display.Name())) {}
 
-void WebPage::Start(std::vector<std::string> command) {
-  fs::create_directories(downloads_);
-  devtools_ = std::make_unique<browser::DevTools>(std::move(command), folder_ + "/browser.log");
-  devtools_->Call("Browser.setDownloadBehavior",
-                  {{"behavior", "allow"}, {"downloadPath", downloads_}, {"eventsEnabled", true}});
-  session_ = devtools_->OpenPage(width_, height_);
-}
-
-browser::Json WebPage::Evaluate(const std::string& expression) {
-  return devtools_->Evaluate(session_, expression);
-}
+Json WebPage::Evaluate(const std::string& expression) { return engine_->Evaluate(expression); }
 
 bool WebPage::WaitUntil(const std::string& expression) {
   const auto deadline = Clock::now() + kDeadline;
@@ -196,62 +174,33 @@ bool WebPage::WaitUntil(const std::string& expression) {
 }
 
 void WebPage::WaitUntilStarted() {
-  const auto deadline = Clock::now() + kDeadline;
-  while (Clock::now() < deadline) {
-    if (Evaluate("typeof HuePage !== 'undefined' && HuePage.stats.startupMs !== null") == true) {
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!WaitUntil("typeof HuePage !== 'undefined' && HuePage.stats.startupMs !== null")) {
+    throw std::runtime_error("the page never showed its start-up screen");
   }
-  throw browser::DevToolsError("the page never showed its start-up screen");
 }
 
 void WebPage::Open() {
-  devtools_->Call("Page.navigate", {{"url", "file://" HUE_WEB_PAGE}}, session_);
-  devtools_->WaitForEvent("Page.loadEventFired", Clock::now() + kDeadline);
+  engine_->Navigate("file://" HUE_WEB_PAGE);
   WaitUntilStarted();
 }
 
 void WebPage::BlockStorage() {
-  devtools_->Call("Page.addScriptToEvaluateOnNewDocument",
-                  {{"source",
-                    "Object.defineProperty(window, 'localStorage', { get() { throw new "
-                    "DOMException('The site data is off', 'SecurityError'); } });"}},
-                  session_);
+  engine_->AddStartScript(
+      "Object.defineProperty(window, 'localStorage', { get() { throw new "
+      "DOMException('The site data is off', 'SecurityError'); } });");
 }
 
 bool WebPage::Reload() {
-  devtools_->Call("Page.reload", Json::object(), session_);
-  // The warning, if one comes, comes before the new page loads.
-  const Json first = devtools_->WaitForEvent(
-      std::vector<std::string>{"Page.javascriptDialogOpening", "Page.loadEventFired"},
-      Clock::now() + kDeadline);
-  const bool warned = first.value("method", "") == "Page.javascriptDialogOpening";
-  if (warned) {
-    devtools_->Call("Page.handleJavaScriptDialog", {{"accept", true}}, session_);
-    devtools_->WaitForEvent("Page.loadEventFired", Clock::now() + kDeadline);
-  }
+  const bool warned = engine_->Reload();
   WaitUntilStarted();
   return warned;
 }
 
 void WebPage::Send(const Input& input) {
   switch (input.kind) {
-    case Input::Kind::kKey: {
-      Json down = {{"type", input.text.empty() ? "rawKeyDown" : "keyDown"},
-                   {"key", input.key},
-                   {"code", input.code},
-                   {"windowsVirtualKeyCode", input.virtual_key}};
-      if (!input.text.empty()) down["text"] = input.text;
-      devtools_->Call("Input.dispatchKeyEvent", down, session_);
-      devtools_->Call("Input.dispatchKeyEvent",
-                      {{"type", "keyUp"},
-                       {"key", input.key},
-                       {"code", input.code},
-                       {"windowsVirtualKeyCode", input.virtual_key}},
-                      session_);
+    case Input::Kind::kKey:
+      engine_->Key(input.key);
       break;
-    }
     case Input::Kind::kPointer: {
       const Json grids = Evaluate(kReadGrids);
       const bool side = input.column > TextScreen::kColumns;
@@ -261,24 +210,9 @@ void WebPage::Send(const Input& input) {
       const double x = grid["left"].get<double>() + (column - 0.5) * cw;
       const double y = grid["top"].get<double>() + (input.row - 0.5) * ch;
       if (input.action == MouseAction::kClick) {
-        for (const char* type : {"mousePressed", "mouseReleased"}) {
-          devtools_->Call("Input.dispatchMouseEvent",
-                          {{"type", type},
-                           {"x", x},
-                           {"y", y},
-                           {"button", "left"},
-                           {"buttons", 1},
-                           {"clickCount", 1}},
-                          session_);
-        }
+        engine_->Click(x, y);
       } else {
-        devtools_->Call("Input.dispatchMouseEvent",
-                        {{"type", "mouseWheel"},
-                         {"x", x},
-                         {"y", y},
-                         {"deltaX", 0},
-                         {"deltaY", input.action == MouseAction::kWheelUp ? -100 : 100}},
-                        session_);
+        engine_->Wheel(x, y, input.action == MouseAction::kWheelUp ? -100 : 100);
       }
       break;
     }
@@ -287,58 +221,33 @@ void WebPage::Send(const Input& input) {
       std::ofstream(path, std::ios::binary)
           .write(reinterpret_cast<const char*>(input.file_bytes.data()),
                  static_cast<std::streamsize>(input.file_bytes.size()));
-      const Json document = devtools_->Call("DOM.getDocument", {{"depth", 0}}, session_);
-      const Json node = devtools_->Call(
-          "DOM.querySelector", {{"nodeId", document["root"]["nodeId"]}, {"selector", "#file"}},
-          session_);
-      devtools_->Call("DOM.setFileInputFiles",
-                      {{"files", Json::array({path})}, {"nodeId", node["nodeId"]}}, session_);
+      engine_->SetInputFiles("#file", {path});
       break;
     }
   }
 }
 
 void WebPage::Drop(const std::string& path) {
-  const double x = width_ / 2.0, y = height_ / 2.0;
-  const Json data = {
-      {"items", Json::array()}, {"files", Json::array({path})}, {"dragOperationsMask", 1}};
-  for (const char* type : {"dragEnter", "dragOver", "drop"}) {
-    devtools_->Call("Input.dispatchDragEvent", {{"type", type}, {"x", x}, {"y", y}, {"data", data}},
-                    session_);
-  }
+  engine_->DropFile(width_ / 2.0, height_ / 2.0, path);
 }
 
 void WebPage::Resize(int width, int height) {
   width_ = width;
   height_ = height;
-  devtools_->Call(
-      "Emulation.setDeviceMetricsOverride",
-      {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}},
-      session_);
+  engine_->SetViewport(width, height);
 }
 
-void WebPage::Zoom(double factor) {
-  devtools_->Call("Emulation.setDeviceMetricsOverride",
-                  {{"width", static_cast<int>(width_ / factor)},
-                   {"height", static_cast<int>(height_ / factor)},
-                   {"deviceScaleFactor", factor},
-                   {"mobile", false}},
-                  session_);
-}
+void WebPage::Zoom(double factor) { engine_->Zoom(factor); }
 
 double WebPage::CellHeight() { return Evaluate("HuePage.view.fitted.cellHeight").get<double>(); }
 
 std::string WebPage::Differences(const TextScreen& expected, bool with_sample) {
-  return ScreenDifferences(
-      [this](const std::string& expression) { return Evaluate(expression); },
-      [this] {
-        const Json shot = devtools_->Call("Page.captureScreenshot", {{"format", "png"}}, session_);
-        return browser::DecodeBase64(shot["data"]);
-      },
-      expected, with_sample, palette_);
+  return ScreenDifferences([this](const std::string& expression) { return Evaluate(expression); },
+                           [this] { return engine_->Screenshot(); }, expected, with_sample,
+                           palette_);
 }
 
-std::string ScreenDifferences(const std::function<browser::Json(const std::string&)>& evaluate,
+std::string ScreenDifferences(const std::function<Json(const std::string&)>& evaluate,
                               const std::function<std::string()>& screenshot,
                               const TextScreen& expected, bool with_sample,
                               const std::array<Rgb, 16>& palette) {
@@ -438,17 +347,24 @@ std::string ScreenDifferences(const std::function<browser::Json(const std::strin
 }
 
 Bytes WebPage::Download(const std::string& name) {
-  const fs::path path = fs::path(downloads_) / name;
+  const std::string downloads = engine_->DownloadFolder();
+  const fs::path path = fs::path(downloads) / name;
   const auto deadline = Clock::now() + kDeadline;
   while (Clock::now() < deadline) {
     std::error_code error;
+    // Chromium writes into NAME.crdownload, Firefox into NAME.part (with
+    // an empty NAME beside it), until the file is whole.
     bool partial = false;
-    for (const auto& entry : fs::directory_iterator(downloads_, error)) {
-      partial = partial || entry.path().extension() == ".crdownload";
+    for (const auto& entry : fs::directory_iterator(downloads, error)) {
+      const fs::path extension = entry.path().extension();
+      partial = partial || extension == ".crdownload" || extension == ".part";
     }
-    if (!partial && fs::exists(path, error)) {
+    if (!partial && fs::exists(path, error) && fs::file_size(path, error) > 0) {
       std::ifstream in(path, std::ios::binary);
-      return Bytes(std::istreambuf_iterator<char>(in), {});
+      Bytes bytes(std::istreambuf_iterator<char>(in), {});
+      in.close();
+      fs::remove(path, error);
+      return bytes;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -1,7 +1,7 @@
-// The web page in headless Chromium, next to the same run of the program on
-// the headless console: every cell the page shows (the glyph, its
-// foreground, and the pixel at the centre of its background) is compared
-// with the headless back end's screen after the same input.
+// The web page in a browser engine (browser::Engine), next to the same run
+// of the program on the headless console: every cell the page shows (the
+// glyph, its foreground, and the pixel at the centre of its background) is
+// compared with the headless back end's screen after the same input.
 #pragma once
 
 #include <array>
@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "browser/devtools.h"
+#include <nlohmann/json.hpp>
+
+#include "browser/engine.h"
 #include "browser/x_display.h"
 #include "console/mouse.h"
 #include "console/pc_colors.h"
@@ -22,9 +24,8 @@ namespace web_test {
 // One input, as the browser gets it and as the headless console does.
 struct Input {
   enum class Kind { kKey, kPointer, kFile } kind = Kind::kKey;
-  // A key: the DevTools key event and the PC codes it gives.
-  std::string key, code, text;
-  int virtual_key = 0;
+  // A key: its DOM key name and the PC codes it gives.
+  std::string key;
   std::vector<int> pc;
   // A mouse action at a console position; a double click is two clicks.
   MouseAction action = MouseAction::kNone;
@@ -42,9 +43,8 @@ Input Right();
 Input Enter();
 Input Esc();
 Input Char(char c);  // a plain character key
-// A key of the PC's extended keys: its DOM name, Windows key code and scan
-// code.
-Input ExtendedKey(const std::string& key, int virtual_key, int scan);
+// A key of the PC's extended keys: its DOM name and scan code.
+Input ExtendedKey(const std::string& key, int scan);
 Input Click(int column, int row);
 Input Wheel(MouseAction action, int column, int row);
 Input OpenFile(const std::string& name, const Bytes& bytes);
@@ -62,17 +62,19 @@ std::vector<Input> TypicalEdit();
 // background in `screenshot` (a PNG). `with_sample`: the live sample is
 // shown and compared too. `palette`: the colours of the page's 16 entries
 // (a simulated vision's, where one is chosen).
-std::string ScreenDifferences(const std::function<browser::Json(const std::string&)>& evaluate,
+std::string ScreenDifferences(const std::function<nlohmann::json(const std::string&)>& evaluate,
                               const std::function<std::string()>& screenshot,
                               const TextScreen& expected, bool with_sample,
                               const std::array<Rgb, 16>& palette = kVgaPalette);
 
-// The page in a browser, with its downloads in `downloads`.
+// The page in one browser engine, started with its profile in `folder`.
+// Whatever the engine's driver cannot do throws browser::EngineCannot.
 class WebPage {
  public:
-  WebPage(const std::string& folder, int width = 1400, int height = 1100);
-  // The page in a browser with its own window on `display`.
+  WebPage(browser::EngineKind kind, const std::string& folder, int width = 1400, int height = 1100);
+  // The page in Chromium with its own window on `display`.
   WebPage(const std::string& folder, int width, int height, const browser::XDisplay& display);
+  browser::EngineKind Kind() const { return kind_; }
   // Opens the page from disk and waits until its start-up screen is up.
   void Open();
   // Makes every later page of this tab throw at the mention of its local
@@ -96,9 +98,11 @@ class WebPage {
   void Zoom(double factor);
   // The height of a cell, in pixels.
   double CellHeight();
-  // The downloaded file `name`, waited for; empty when none came.
+  // The downloaded file `name`, waited for, and taken from the downloads'
+  // folder (so that a later download of the name comes under it again);
+  // empty when none came.
   Bytes Download(const std::string& name);
-  browser::Json Evaluate(const std::string& expression);
+  nlohmann::json Evaluate(const std::string& expression);
   // The colours Shows expects the page's 16 entries in (the VGA ones at
   // first): a simulated vision's.
   void ExpectPalette(const std::array<Rgb, 16>& palette) { palette_ = palette; }
@@ -108,12 +112,11 @@ class WebPage {
  private:
   std::string Differences(const TextScreen& expected, bool with_sample);
   void WaitUntilStarted();
-  void Start(std::vector<std::string> command);
 
-  std::string folder_, downloads_;
+  browser::EngineKind kind_;
+  std::string folder_;
   int width_, height_;
-  std::unique_ptr<browser::DevTools> devtools_;
-  std::string session_;
+  std::unique_ptr<browser::Engine> engine_;
   std::array<Rgb, 16> palette_ = kVgaPalette;
 };
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "browser/engine.h"
 
 #include "console/pc_colors.h"  // Rgb
 
@@ -24,6 +27,12 @@ std::vector<std::string> HeadlessCommand(const std::string& profile, int width, 
 // key events reach it.
 std::vector<std::string> HeadedCommand(const std::string& profile, int width, int height,
                                        const std::string& display);
+
+// Chromium as an Engine with its window on the X display `display`, the
+// view the window's own: for what only a browser's own window shows (its
+// permission prompts), typed into by real X key events.
+std::unique_ptr<Engine> StartHeadedChromium(const std::string& folder, int width, int height,
+                                            const std::string& display);
 
 struct Image {
   int width = 0, height = 0;

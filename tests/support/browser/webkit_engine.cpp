@@ -141,6 +141,8 @@ class WebKitEngine : public Engine {
   // The mouse goes to the point first, as a user's hand does: a wheel
   // alone, as the first input to a page just loaded on a busy machine,
   // was now and then lost (no wheel event, no scroll; 2 runs in 37).
+  // Each turn is a wheel of its own: the driver adds a wheel's deltas up
+  // from one call to the next (-100 then +100 came as +200).
   void Wheel(double x, double y, double delta_y) override {
     nlohmann::json scroll = {{"type", "scroll"},
                              {"x", std::lround(x)},
@@ -148,7 +150,7 @@ class WebKitEngine : public Engine {
                              {"deltaX", 0},
                              {"deltaY", std::lround(delta_y)}};
     nlohmann::json wheel = {{"type", "wheel"},
-                            {"id", "wheel"},
+                            {"id", "wheel" + std::to_string(++wheels_)},
                             {"actions", nlohmann::json::array({{{"type", "pause"}}, scroll})}};
     Call("POST", session_ + "/actions",
          {{"actions", nlohmann::json::array({MouseTo(x, y), wheel})}});
@@ -215,6 +217,7 @@ class WebKitEngine : public Engine {
 #endif
   std::unique_ptr<Process> driver_;
   int port_ = 0;
+  int wheels_ = 0;
   std::string session_, version_, downloads_;
 };
 
