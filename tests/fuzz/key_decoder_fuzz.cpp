@@ -167,7 +167,7 @@ void FuzzStream(Source& in, RawRun& run, std::uint8_t pace) {
 // Raw input: the byte after the set-up picks the stream a quarter of the
 // time (its low bits the pauses), else the ops.
 void FuzzRaw(Source& in, KeyDecoder& decoder, int awaited) {
-  RawRun run{decoder, awaited};
+  RawRun run{.decoder = decoder, .awaited = awaited};
   const std::uint8_t shape = in.Byte();
   if (shape >= 0xC0) {
     FuzzStream(in, run, shape & 0x3F);
