@@ -18,6 +18,18 @@ using Clock = std::chrono::steady_clock;
 
 class EngineTest : public EditorTest, public ::testing::WithParamInterface<EngineKind> {
  protected:
+  // Opens the page in `engine` and waits until its start-up screen is up.
+  static ::testing::AssertionResult OpenThePage(browser::Engine& engine) {
+    engine.Navigate("file://" HUE_WEB_PAGE);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (engine.Evaluate("typeof HuePage !== 'undefined' && HuePage.stats.startupMs !== null") !=
+           true) {
+      if (Clock::now() >= deadline) return ::testing::AssertionFailure() << "no start-up screen";
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   // Waits until the page shows `expected` cell for cell.
   ::testing::AssertionResult Shows(browser::Engine& engine, const TextScreen& expected) {
     const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -56,13 +68,7 @@ TEST_P(EngineTest, EveryCellAfterEveryKeyAtTheFirstSizeAndAfterResizes) {
   for (const Step& step : steps) inputs.push_back(step.input);
   const std::vector<TextScreen> expected = HeadlessRun(console, inputs);
 
-  engine->Navigate("file://" HUE_WEB_PAGE);
-  const auto deadline = Clock::now() + std::chrono::seconds(30);
-  while (engine->Evaluate("typeof HuePage !== 'undefined' && HuePage.stats.startupMs !== null") !=
-         true) {
-    ASSERT_LT(Clock::now(), deadline) << "no start-up screen";
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  ASSERT_TRUE(OpenThePage(*engine));
   ASSERT_TRUE(Shows(*engine, expected[0])) << "as the page first opens";
   const std::vector<std::pair<int, int>> sizes = {{1024, 730}, {700, 900}, {1500, 1000}};
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -93,13 +99,7 @@ TEST_P(EngineTest, TapsAloneReachEveryCommandOnAPhone) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     std::unique_ptr<browser::Engine> engine = browser::StartEngine(
         GetParam(), directory + "/browser-" + std::to_string(width), width, height);
-    engine->Navigate("file://" HUE_WEB_PAGE);
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (engine->Evaluate("typeof HuePage !== 'undefined' && HuePage.stats.startupMs !== null") !=
-           true) {
-      ASSERT_LT(Clock::now(), deadline) << "no start-up screen";
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    ASSERT_TRUE(OpenThePage(*engine));
     // A touch on the status line, before any key.
     const nlohmann::json status = engine->Evaluate(
         "(() => { const b = document.getElementById('status').getBoundingClientRect();"
@@ -144,13 +144,7 @@ TEST_P(EngineTest, AFingersFirstTapMagnifiesTheCellsAndItsNextTapClicks) {
     GTEST_SKIP() << browser::EngineName(GetParam())
                  << "'s driver taps as a mouse does: the page sees no finger";
   }
-  engine->Navigate("file://" HUE_WEB_PAGE);
-  const auto deadline = Clock::now() + std::chrono::seconds(30);
-  while (engine->Evaluate("typeof HuePage !== 'undefined' && HuePage.stats.startupMs !== null") !=
-         true) {
-    ASSERT_LT(Clock::now(), deadline) << "no start-up screen";
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  ASSERT_TRUE(OpenThePage(*engine));
   ASSERT_TRUE(Shows(*engine, expected[0]));
   // Where the centre of a cell of the screen is now, magnified or not.
   const auto tap_cell = [&engine](int column, int row) {
