@@ -49,34 +49,25 @@ class EngineTest : public EditorTest, public ::testing::WithParamInterface<Engin
   }
 };
 
-// The keys of the typical edit up to S, with the help window between.
-struct Step {
-  std::string key;
-  Input input;
-};
-
 TEST_P(EngineTest, EveryCellAfterEveryKeyAtTheFirstSizeAndAfterResizes) {
   const std::string folder = directory + "/browser";
   std::unique_ptr<browser::Engine> engine = browser::StartEngine(GetParam(), folder, 1024, 730);
   std::cerr << "engine: " << engine->Version() << "\n";
-  const std::vector<Step> steps = {{"ArrowDown", Down()},   {"ArrowDown", Down()},
-                                   {"ArrowLeft", Left()},   {"Enter", Enter()},
-                                   {"ArrowUp", Up()},       {"Enter", Enter()},
-                                   {"h", Char('h')},        {"x", Char('x')},
-                                   {"ArrowRight", Right()}, {"Home", ExtendedKey("Home", 0x47)}};
-  std::vector<Input> inputs;
-  for (const Step& step : steps) inputs.push_back(step.input);
+  // The keys of an edit, with the help window between, and a refused key.
+  const std::vector<Input> inputs = {
+      Down(),  Down(),    Left(),    Enter(), Up(),
+      Enter(), Char('h'), Char('x'), Right(), ExtendedKey("Home", 0x47)};
   const std::vector<TextScreen> expected = HeadlessRun(console, inputs);
 
   ASSERT_TRUE(OpenThePage(*engine));
   ASSERT_TRUE(Shows(*engine, expected[0])) << "as the page first opens";
   const std::vector<std::pair<int, int>> sizes = {{1024, 730}, {700, 900}, {1500, 1000}};
-  for (std::size_t i = 0; i < steps.size(); ++i) {
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
     if (i % 4 == 3)
       engine->SetViewport(sizes[(i / 4) % sizes.size()].first + 1,
                           sizes[(i / 4) % sizes.size()].second);
-    engine->Key(steps[i].key);
-    EXPECT_TRUE(Shows(*engine, expected[i + 1])) << "after " << steps[i].key;
+    engine->Key(inputs[i].key);
+    EXPECT_TRUE(Shows(*engine, expected[i + 1])) << "after " << inputs[i].key;
   }
   EXPECT_EQ(engine->Evaluate("HuePage.beeper.played.length"), console.Beeps()) << "Home beeps";
 }

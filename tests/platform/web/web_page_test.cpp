@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "browser/engine.h"
 #include "colorset/color_file.h"
@@ -57,7 +58,18 @@ class WebPageTest : public EditorTest, public ::testing::WithParamInterface<Engi
     return expected;
   }
 
+  // The headless run of a new session (as after a reload): the editor's
+  // state as at start-up, no colour file, a console of its own.
+  std::vector<TextScreen> NewSessionRun(const std::vector<Input>& inputs) {
+    huecrafterium::ResetEditorState();
+    std::filesystem::remove(kColorFileName);
+    new_session_console = std::make_unique<HeadlessBackend>();
+    InstallConsoleBackend(new_session_console.get());
+    return HeadlessRun(*new_session_console, inputs);
+  }
+
   std::string browser_folder;
+  std::unique_ptr<HeadlessBackend> new_session_console;
 };
 
 Bytes WithWord(Bytes file, std::size_t offset, int value) {
@@ -333,12 +345,8 @@ TEST_P(WebPageTest, ReloadWarnsAndOffersTheKeptColours) {
     EXPECT_TRUE(Offered(page));
 
     const Bytes kept = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 10);
-    // A fresh headless run of a page that opens a file of the kept colours.
-    huecrafterium::ResetEditorState();
-    std::filesystem::remove(kColorFileName);
-    HeadlessBackend fresh;
-    InstallConsoleBackend(&fresh);
-    const std::vector<TextScreen> restored = HeadlessRun(fresh, {OpenFile("kept", kept)});
+    // A new session that opens a file of the kept colours.
+    const std::vector<TextScreen> restored = NewSessionRun({OpenFile("kept", kept)});
     EXPECT_TRUE(page.Shows(restored[0]));
     page.Evaluate("document.getElementById('restore').click(), true");
     EXPECT_TRUE(page.Shows(restored[1]));
@@ -392,13 +400,9 @@ TEST_P(WebPageTest, KeptColoursStayOfferedThroughAnEditAndAnOpenedFile) {
     const Bytes kept = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 10);
 
     // The new session edits, then opens a file of other colours.
-    huecrafterium::ResetEditorState();
-    std::filesystem::remove(kColorFileName);
-    HeadlessBackend fresh;
-    InstallConsoleBackend(&fresh);
     const Bytes other = WithWord(DefaultColorFileBytes(), kTaggedAmountOffset, 12);
     const std::vector<Input> meanwhile = {Enter(), Up(), Enter(), OpenFile("other.Col", other)};
-    const std::vector<TextScreen> expected = HeadlessRun(fresh, meanwhile);
+    const std::vector<TextScreen> expected = NewSessionRun(meanwhile);
     EXPECT_TRUE(page.Shows(expected[0]));
     for (std::size_t i = 0; i < meanwhile.size(); ++i) {
       page.Send(meanwhile[i]);
@@ -431,14 +435,10 @@ TEST_P(WebPageTest, DiscardKeepsTheEditMadeWhileTheOfferWasOpen) {
 
     // The new session edits while the offer is open; S on the headless
     // console gives the bytes of that edit.
-    huecrafterium::ResetEditorState();
-    std::filesystem::remove(kColorFileName);
-    HeadlessBackend fresh;
-    InstallConsoleBackend(&fresh);
     const std::vector<Input> meanwhile = {Enter(), Up(), Enter()};
     std::vector<Input> saved = meanwhile;
     saved.push_back(Char('S'));
-    const std::vector<TextScreen> expected = HeadlessRun(fresh, saved);
+    const std::vector<TextScreen> expected = NewSessionRun(saved);
     const Bytes edited = ReadBytes(kColorFileName);
     ASSERT_EQ(edited.size(), DefaultColorFileBytes().size());
     ASSERT_NE(edited, DefaultColorFileBytes()) << "the edit changes nothing";

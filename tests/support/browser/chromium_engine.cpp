@@ -12,9 +12,6 @@
 namespace browser {
 namespace {
 
-using Clock = EngineClock;
-constexpr auto kDeadline = kEngineDeadline;
-
 // Chromium: the DevTools protocol over a pipe.
 class ChromiumEngine : public Engine {
  public:
@@ -38,7 +35,7 @@ class ChromiumEngine : public Engine {
 
   void Navigate(const std::string& url) override {
     devtools_.Call("Page.navigate", {{"url", url}}, session_);
-    devtools_.WaitForEvent("Page.loadEventFired", Clock::now() + kDeadline);
+    devtools_.WaitForEvent("Page.loadEventFired", EngineClock::now() + kEngineDeadline);
   }
   nlohmann::json Evaluate(const std::string& expression) override {
     return devtools_.Evaluate(session_, expression);
@@ -131,12 +128,13 @@ class ChromiumEngine : public Engine {
     // The warning, if one comes, comes before the new page loads.
     const Json first = devtools_.WaitForEvent(
         std::vector<std::string>{"Page.javascriptDialogOpening", "Page.loadEventFired"},
-        Clock::now() + kDeadline);
+        EngineClock::now() + kEngineDeadline);
     if (first.is_null()) throw std::runtime_error("Page.reload: the page never loaded again");
     const bool warned = first.value("method", "") == "Page.javascriptDialogOpening";
     if (warned) {
       devtools_.Call("Page.handleJavaScriptDialog", {{"accept", true}}, session_);
-      if (devtools_.WaitForEvent("Page.loadEventFired", Clock::now() + kDeadline).is_null()) {
+      if (devtools_.WaitForEvent("Page.loadEventFired", EngineClock::now() + kEngineDeadline)
+              .is_null()) {
         throw std::runtime_error("Page.reload: the page never loaded again");
       }
     }

@@ -13,9 +13,6 @@
 namespace browser {
 namespace {
 
-using Clock = EngineClock;
-constexpr auto kDeadline = kEngineDeadline;
-
 // WebDriver's pointer and wheel actions take whole CSS pixels.
 int Whole(double pixels) { return static_cast<int>(std::lround(pixels)); }
 
@@ -194,7 +191,7 @@ class FirefoxEngine : public Engine {
   // `on_event`.
   nlohmann::json Await(int id, const std::string& method,
                        const std::function<void(const nlohmann::json&)>& on_event = {}) {
-    const auto deadline = Clock::now() + kDeadline;
+    const auto deadline = EngineClock::now() + kEngineDeadline;
     std::string text;
     while (socket_->Receive(text, deadline)) {
       const nlohmann::json message = nlohmann::json::parse(text);

@@ -16,9 +16,6 @@
 namespace browser {
 namespace {
 
-using Clock = EngineClock;
-constexpr auto kDeadline = kEngineDeadline;
-
 // WebKitGTK: WebDriver over HTTP to WebKitWebDriver, which drives the
 // MiniBrowser on a virtual X display of its own.
 class WebKitEngine : public Engine {
